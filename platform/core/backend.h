@@ -1,0 +1,88 @@
+// The one interface between the window layer's core and a native backend.
+//
+// The core (window classes, windows, the message queue, menus, device
+// contexts) calls only this interface; it never includes a backend's header.
+// A backend reports native input upward through notify.h, so the translation
+// into window messages lives in the core, once.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace winlayer {
+
+// Opaque per-backend objects; the core only stores and hands back pointers.
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+};
+
+class NativeContext {
+public:
+    virtual ~NativeContext() = default;
+};
+
+// One image of an icon group, 32-bit ARGB (0xAARRGGBB), rows top to bottom.
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
+struct NativeWindowParams {
+    HWND hwnd = nullptr;          // the core's handle, passed back in notifications
+    std::string title;
+    int clientWidth = 0;          // the client area, without menu bar and frame
+    int clientHeight = 0;
+    HMENU menuBar = nullptr;      // drawn by the backend above the client area; may be null
+    bool resizable = false;
+    std::vector<IconImage> icons; // may be empty
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual const char* Name() const = 0;
+
+    // Connects to the native window system. False when it cannot.
+    virtual bool OpenDisplay() = 0;
+
+    // Null on failure. The window is created hidden.
+    virtual NativeWindow* CreateNativeWindow(const NativeWindowParams& params) = 0;
+    virtual void ShowNativeWindow(NativeWindow* window) = 0;
+    virtual void DestroyNativeWindow(NativeWindow* window) = 0;
+
+    // The menu bar's items or one of its drop-downs changed state
+    // (CheckMenuItem, EnableMenuItem): redraw what shows it.
+    virtual void MenuChanged(NativeWindow* window) = 0;
+
+    // Reads every native event waiting, without blocking, and reports each one
+    // through notify.h.
+    virtual void PumpNativeEvents() = 0;
+
+    // Whether the window can be drawn on (GetDC gives null when not).
+    virtual bool HasDrawable(NativeWindow* window) = 0;
+
+    // 1-based index of the offered format closest to the request, 0 when none fits.
+    virtual int ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) = 0;
+    virtual bool SetPixelFormat(NativeWindow* window, int format) = 0;
+
+    virtual NativeContext* CreateContext(NativeWindow* window) = 0;                // null on failure
+    virtual bool MakeCurrent(NativeWindow* window, NativeContext* context) = 0;    // both null: release
+    virtual bool DeleteContext(NativeContext* context) = 0;
+    virtual bool SwapBuffers(NativeWindow* window) = 0;
+};
+
+// The backend in use: chosen on first use, headless when ONDREL_BACKEND=headless
+// or when a test installed one, otherwise X11.
+Backend& ActiveBackend();
+
+// Lets tests and tools install a backend before the program starts.
+void InstallBackend(std::unique_ptr<Backend> backend);
+
+}  // namespace winlayer
