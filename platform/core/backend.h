@@ -51,6 +51,8 @@ public:
 
     // Connects to the native window system. False when it cannot.
     virtual bool OpenDisplay() = 0;
+    // The display that OpenDisplay tried, for the message when it failed.
+    virtual std::string DisplayName() const = 0;
 
     // Null on failure. The window is created hidden.
     virtual NativeWindow* CreateNativeWindow(const NativeWindowParams& params) = 0;
@@ -84,5 +86,8 @@ Backend& ActiveBackend();
 
 // Lets tests and tools install a backend before the program starts.
 void InstallBackend(std::unique_ptr<Backend> backend);
+
+std::unique_ptr<Backend> CreateHeadlessBackend();
+std::unique_ptr<Backend> CreateX11Backend();
 
 }  // namespace winlayer

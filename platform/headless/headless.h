@@ -1,0 +1,48 @@
+// Test interface of the headless backend: scripted native input and read-back
+// of presented frames. Used only by tests and tools.
+//
+// Input is queued in passes: everything queued before EndPass() is delivered
+// together, by the first native pump after the frame that precedes it was
+// presented (the first pass by the first pump of all). The core turns it into
+// exactly the messages that the desktop backend makes for the same input.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace winlayer::headless {
+
+// Installs a fresh headless backend as the active one; forgets earlier script,
+// frames and injected failures.
+void Activate();
+
+// Native input for the pass being scripted. Positions are client pixels.
+void LeftDown(int x, int y);
+void LeftUp(int x, int y);
+void RightDown(int x, int y);
+void RightUp(int x, int y);
+void PointerMotion(int x, int y);
+void Wheel(int notches);                        // > 0 away from the user
+void Key(UINT virtualKey, bool altHeld = false); // press and release
+void OpenMenu(int barIndex);                    // a click on a title of the menu bar
+void ChooseMenuItem(UINT commandId);            // a click on an item of the open drop-down
+void CloseBox();
+void EndPass();
+
+// Failures the next run meets, for the paths where a platform call fails.
+enum class Failure { GetDC, ChoosePixelFormat, SetPixelFormat, CreateContext, MakeCurrent, ReleaseCurrent };
+void InjectFailure(Failure failure);
+
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;             // rows top to bottom
+    std::uint32_t Pixel(int x, int y) const;    // 0xRRGGBBAA
+};
+
+int PresentedFrameCount();
+Frame LastPresentedFrame();
+
+}  // namespace winlayer::headless
