@@ -109,7 +109,7 @@ void X11Backend::Dispatch(XEvent& event) {
     case ButtonPress:
     case ButtonRelease:
     case MotionNotify:
-        if (event.xany.window != window->client()) return;
+        if (!window->IsClient(event.xany.window)) return;
         if (event.type == MotionNotify) {
             // Only the latest position of a run of motion counts, as on Windows.
             while (XEventsQueued(display, QueuedAlready) > 0) {
@@ -129,7 +129,7 @@ void X11Backend::Dispatch(XEvent& event) {
         window->keysDown.clear();
         return;
     case Expose:
-        if (event.xexpose.window == window->client() && event.xexpose.count == 0) NotifyExposed(window->hwnd());
+        if (window->IsClient(event.xexpose.window) && event.xexpose.count == 0) NotifyExposed(window->hwnd());
         return;
     case ClientMessage:
         DispatchClientMessage(*window, event);

@@ -49,7 +49,7 @@ X11Window::X11Window(const Connection& connection, const NativeWindowParams& par
     frame_ = XCreateWindow(display_, connection.root(), 0, 0, static_cast<unsigned>(clientWidth_),
                            static_cast<unsigned>(menuHeight_ + clientHeight_), 0, CopyFromParent, InputOutput,
                            CopyFromParent, CWBackPixel | CWEventMask, &attributes);
-    client_ = CreateClient(CopyFromParent, CopyFromParent, 0);
+    client_ = CreateClient(CopyFromParent, CopyFromParent, 0, false);
     if (!trap.Succeeded()) {
         ReportFailure("XCreateWindow", trap.ErrorText());
         frame_ = 0;
@@ -70,12 +70,15 @@ X11Window::~X11Window() {
     XFlush(display_);
 }
 
-Window X11Window::CreateClient(Visual* visual, int depth, Colormap colormap) {
+// Until GL draws, the client area shows the frame's colour; a GL window has
+// no background, since GL covers it whole in every frame.
+Window X11Window::CreateClient(Visual* visual, int depth, Colormap colormap, bool forGl) {
     XSetWindowAttributes attributes{};
-    attributes.background_pixmap = None;  // GL covers it whole in every frame
+    attributes.background_pixmap = None;
+    attributes.background_pixel = kFrameBackground;
     attributes.border_pixel = 0;
     attributes.event_mask = kClientEvents;
-    unsigned long mask = CWBackPixmap | CWBorderPixel | CWEventMask;
+    unsigned long mask = (forGl ? CWBackPixmap : CWBackPixel) | CWBorderPixel | CWEventMask;
     if (colormap != 0) {
         attributes.colormap = colormap;
         mask |= CWColormap;
@@ -150,7 +153,7 @@ void X11Window::Show() {
 bool X11Window::UseVisual(XVisualInfo* visual) {
     ErrorTrap trap(display_);
     const Colormap colormap = XCreateColormap(display_, connection_.root(), visual->visual, AllocNone);
-    const Window client = CreateClient(visual->visual, visual->depth, colormap);
+    const Window client = CreateClient(visual->visual, visual->depth, colormap, true);
     if (!trap.Succeeded()) {
         ReportFailure("creating the GL window", trap.ErrorText());
         return false;
@@ -158,13 +161,14 @@ bool X11Window::UseVisual(XVisualInfo* visual) {
     XMapWindow(display_, client);
     XDestroyWindow(display_, client_);
     if (clientColormap_ != 0) XFreeColormap(display_, clientColormap_);
+    replacedClient_ = client_;
     client_ = client;
     clientColormap_ = colormap;
     return true;
 }
 
 bool X11Window::Owns(Window w) const {
-    return w == frame_ || w == client_ || (menuBar_ != nullptr && menuBar_->Owns(w));
+    return w == frame_ || IsClient(w) || (menuBar_ != nullptr && menuBar_->Owns(w));
 }
 
 }  // namespace winlayer::x11

@@ -31,6 +31,8 @@ public:
     HWND hwnd() const { return hwnd_; }
     Window frame() const { return frame_; }
     Window client() const { return client_; }
+    // The client window, or the one it replaced, whose events may still be queued.
+    bool IsClient(Window w) const { return w == client_ || (w == replacedClient_ && w != 0); }
     int clientWidth() const { return clientWidth_; }
     int clientHeight() const { return clientHeight_; }
     MenuBar* menuBar() const { return menuBar_.get(); }
@@ -41,7 +43,7 @@ public:
 
 private:
     void SetHints(const NativeWindowParams& params);
-    Window CreateClient(Visual* visual, int depth, Colormap colormap);
+    Window CreateClient(Visual* visual, int depth, Colormap colormap, bool forGl);
 
     const Connection& connection_;
     Display* display_;
@@ -51,6 +53,7 @@ private:
     int menuHeight_;
     Window frame_ = 0;
     Window client_ = 0;
+    Window replacedClient_ = 0;
     Colormap clientColormap_ = 0;
     std::unique_ptr<MenuBar> menuBar_;
 };

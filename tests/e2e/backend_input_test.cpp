@@ -1,9 +1,11 @@
 // The desktop backend's translation of X input into window messages, seen
 // by a small Win32 program that prints every input message it receives.
+// Before any X header: Xlib defines None, which GoogleTest uses as a name.
+#include <gtest/gtest.h>
+
 #include "desktop_session.h"
 
 #include <X11/keysym.h>
-#include <gtest/gtest.h>
 
 #include <sstream>
 #include <thread>

@@ -1,10 +1,12 @@
 // The real program on a real X server (Xvfb), driven as a user drives it.
+// Before any X header: Xlib defines None, which GoogleTest uses as a name.
+#include <gtest/gtest.h>
+
 #include "desktop_session.h"
 
 #include "curves/math_manager.h"
 
 #include <X11/keysym.h>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 
@@ -80,6 +82,14 @@ protected:
 
     std::string Output() { return session_.program().StandardOutput(); }
 
+    // Input queued before the close box is handled after it (the layer posts
+    // the close), so a key's lines are awaited before the window is closed.
+    void PressAndAwait(KeySym key, const std::string& printed) {
+        session_.driver().Key(key);
+        EXPECT_TRUE(session_.WaitFor([&] { return Output().size() >= printed.size(); }))
+            << "key " << XKeysymToString(key) << " printed nothing";
+    }
+
     DesktopSession session_;
 };
 
@@ -93,7 +103,7 @@ TEST_F(DesktopTest, CloseBoxEndsARunWithTheStartAndShutdownLines) {
 
 TEST_F(DesktopTest, ClicksThenKeyDPrintTheCurveThroughTheClickedPoints) {
     ClickControlPoints();
-    session_.driver().Key(XK_d);
+    PressAndAwait(XK_d, StartupLines() + DisplayPointLines(NLI));
     EXPECT_EQ(session_.CloseAndWait(), 0);
     EXPECT_EQ(Output(), StartupLines() + DisplayPointLines(NLI) + kShutdownLines);
 }
@@ -105,7 +115,7 @@ TEST_F(DesktopTest, ChoosingBBFormInTheAlgorithmMenuPrintsTheBBFormPoints) {
     ASSERT_EQ(items.size(), 3u) << "items NLI, BB-Form, Midpoint Subdivision; " << session_.Error();
     session_.driver().Click(dropDown.CentreX(), dropDown.y + (items[1].first + items[1].second) / 2);
     EXPECT_TRUE(DropDownCloses());
-    session_.driver().Key(XK_d);
+    PressAndAwait(XK_d, StartupLines() + DisplayPointLines(BBForm));
     EXPECT_EQ(session_.CloseAndWait(), 0);
     EXPECT_EQ(Output(), StartupLines() + DisplayPointLines(BBForm) + kShutdownLines);
 }
@@ -121,8 +131,10 @@ TEST_F(DesktopTest, ScreenshotShowsMarkersCurveShellsAndMenu) {
         EXPECT_TRUE(AnyNear(client, static_cast<int>(point.x), static_cast<int>(point.y), 1, IsCurveRed))
             << "no curve at display point " << i;
     }
-    const Point2& shellStart = curves.shells.front().front();
-    EXPECT_TRUE(AnyNear(client, static_cast<int>(shellStart.x), static_cast<int>(shellStart.y), 1, IsShellBlue));
+    // Halfway along the first shell's first segment, off the control polygon.
+    const Point2& a = curves.shells.front()[0];
+    const Point2& b = curves.shells.front()[1];
+    EXPECT_TRUE(AnyNear(client, static_cast<int>((a.x + b.x) / 2), static_cast<int>((a.y + b.y) / 2), 1, IsShellBlue));
 
     const Rect dropDown = session_.OpenMenu(1);
     EXPECT_EQ(session_.ItemRows(dropDown).size(), 3u) << session_.Error();
@@ -143,7 +155,7 @@ TEST_F(DesktopTest, EscapeOrAClickElsewhereClosesTheDropDownAndPlacesNoPoint) {
     session_.OpenMenu(2);
     session_.driver().Click(session_.client().x + 500, session_.client().y + 300);
     EXPECT_TRUE(DropDownCloses()) << "a click elsewhere; " << session_.Error();
-    session_.driver().Key(XK_p);
+    PressAndAwait(XK_p, StartupLines() + "\n");
     EXPECT_EQ(session_.CloseAndWait(), 0);
     EXPECT_EQ(Output(), StartupLines() + "\n" + kShutdownLines);
 }

@@ -88,14 +88,51 @@ Rect XDriver::Geometry(Window window) {
     return rect;
 }
 
+// XTest input is queued in the server and may be handled after requests
+// sent later (a client message, say): each step waits until the server's
+// pointer or keyboard state shows it was handled, and so delivered.
+bool XDriver::AwaitServer(const std::function<bool()>& handled) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!handled()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void XDriver::QueryPointer(int& x, int& y, unsigned& mask) {
+    Window root = 0;
+    Window child = 0;
+    int windowX = 0;
+    int windowY = 0;
+    XQueryPointer(display_, root_, &root, &child, &x, &y, &windowX, &windowY, &mask);
+}
+
 void XDriver::MoveTo(int x, int y) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
-    XSync(display_, False);
+    AwaitServer([&] {
+        int atX = 0;
+        int atY = 0;
+        unsigned mask = 0;
+        QueryPointer(atX, atY, mask);
+        return atX == x && atY == y;
+    });
 }
 
 void XDriver::Button(unsigned button, bool press) {
     XTestFakeButtonEvent(display_, button, press ? True : False, CurrentTime);
-    XSync(display_, False);
+    // The wheel's buttons go down and up at once and leave no state to see.
+    if (button > 3) {
+        XSync(display_, False);
+        return;
+    }
+    AwaitServer([&] {
+        int x = 0;
+        int y = 0;
+        unsigned mask = 0;
+        QueryPointer(x, y, mask);
+        return ((mask & (Button1Mask << (button - 1))) != 0) == press;
+    });
 }
 
 void XDriver::Click(int x, int y, unsigned button) {
@@ -106,14 +143,22 @@ void XDriver::Click(int x, int y, unsigned button) {
 
 KeyCode XDriver::KeycodeOf(KeySym keysym) { return XKeysymToKeycode(display_, keysym); }
 
+bool XDriver::KeyIsDown(KeyCode code) {
+    char keys[32] = {};
+    XQueryKeymap(display_, keys);
+    return (keys[code / 8] & (1 << (code % 8))) != 0;
+}
+
 void XDriver::KeyDown(KeySym keysym) {
-    XTestFakeKeyEvent(display_, KeycodeOf(keysym), True, CurrentTime);
-    XSync(display_, False);
+    const KeyCode code = KeycodeOf(keysym);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    AwaitServer([&] { return KeyIsDown(code); });
 }
 
 void XDriver::KeyUp(KeySym keysym) {
-    XTestFakeKeyEvent(display_, KeycodeOf(keysym), False, CurrentTime);
-    XSync(display_, False);
+    const KeyCode code = KeycodeOf(keysym);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    AwaitServer([&] { return !KeyIsDown(code); });
 }
 
 void XDriver::Key(KeySym keysym) {

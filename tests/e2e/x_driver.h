@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
 
 private:
     Window FindByTitle(Window under, const std::string& title);
+    bool AwaitServer(const std::function<bool()>& handled);
+    void QueryPointer(int& x, int& y, unsigned& mask);
+    bool KeyIsDown(KeyCode code);
     bool Viewable(Window window);
 
     Display* display_ = nullptr;
