@@ -1,0 +1,12 @@
+#pragma once
+
+#include "curves/point.h"
+
+// u·b + (1 − u)·a for x and y: 1 − u formed in double, both products and
+// their sum in double, the sum rounded to float. u = 0 gives a, u = 1 gives b.
+inline Point2 Blend(const Point2& a, const Point2& b, float u) {
+    const double wb = static_cast<double>(u);
+    const double wa = 1.0 - wb;
+    return {static_cast<float>(wb * static_cast<double>(b.x) + wa * static_cast<double>(a.x)),
+            static_cast<float>(wb * static_cast<double>(b.y) + wa * static_cast<double>(a.y))};
+}

@@ -1,0 +1,43 @@
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include "render/draw.h"
+
+float PixelToClipX(float x) {
+    return static_cast<float>(static_cast<double>(x) / 320.0 - 1.0);
+}
+
+float PixelToClipY(float y) {
+    return static_cast<float>(static_cast<double>(y) / -240.0 + 1.0);
+}
+
+void DrawPolyline(const PointList& points, float r, float g, float b) {
+    glBegin(GL_LINE_STRIP);
+    glColor3f(r, g, b);
+    for (const Point2& point : points) {
+        glVertex2f(PixelToClipX(point.x), PixelToClipY(point.y));
+    }
+    glEnd();
+}
+
+void DrawPointMarker(float x, float y) {
+    const float left = static_cast<float>(static_cast<double>(x) - kMarkerHalfSide);
+    const float right = static_cast<float>(static_cast<double>(x) + kMarkerHalfSide);
+    const float top = static_cast<float>(static_cast<double>(y) - kMarkerHalfSide);
+    const float bottom = static_cast<float>(static_cast<double>(y) + kMarkerHalfSide);
+
+    glBegin(GL_LINE_LOOP);
+    glColor3f(kMarkerColour.r, kMarkerColour.g, kMarkerColour.b);
+    glVertex2f(PixelToClipX(left), PixelToClipY(top));
+    glVertex2f(PixelToClipX(right), PixelToClipY(top));
+    glVertex2f(PixelToClipX(right), PixelToClipY(bottom));
+    glVertex2f(PixelToClipX(left), PixelToClipY(bottom));
+    glEnd();
+}
+
+void DrawPointMarkers(const PointList& points) {
+    for (const Point2& point : points) {
+        DrawPointMarker(point.x, point.y);
+    }
+}
