@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,8 @@ struct KeyCase {
     const char* flags;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
 class CurveWindowKeys : public CurveWindowTest, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(CurveWindowKeys, SetOnlyTheirFlag) {
@@ -136,6 +139,8 @@ struct CommandCase {
     CurveAlgorithm algorithm;
     const char* flags;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
 
 class CurveWindowCommands : public CurveWindowTest, public testing::WithParamInterface<CommandCase> {};
 
@@ -182,6 +187,8 @@ struct WheelCase {
     short delta;       // magnitude of each delta
     float t;
 };
+
+void PrintTo(const WheelCase& c, std::ostream* out) { *out << c.name; }
 
 class CurveWindowWheel : public CurveWindowTest, public testing::WithParamInterface<WheelCase> {};
 

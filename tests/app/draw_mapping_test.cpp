@@ -17,7 +17,8 @@ TEST(DrawMapping, PixelsMapToClipSpace) {
         {{640.0f, 480.0f}, {1.0f, -1.0f}},
         {{320.0f, 240.0f}, {0.0f, 0.0f}},
         {{100.0f, 50.0f}, {-0.6875f, 0.7916667f}},
-        {{639.0f, 479.0f}, {0.996875f, -0.9958333f}},
+        // The float nearest to -0.99583333..., which prints as -0.9958333.
+        {{639.0f, 479.0f}, {0.996875f, -0.99583333f}},
     };
     for (const MappingCase& c : cases) {
         EXPECT_EQ(PixelToClipX(c.pixel.x), c.clip.x) << "x " << c.pixel.x;

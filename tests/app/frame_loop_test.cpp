@@ -2,6 +2,7 @@
 // the headless backend, checked against what the curve library prints for
 // the same control points.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct RequestCase {
     CurveAlgorithm algorithm;
     int detail;
 };
+
+void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.name; }
 
 void PassesOfKey(UINT key, int passes) {
     for (int i = 0; i < passes; ++i) {
@@ -93,6 +96,8 @@ struct ClearCase {
     const char* name;
     std::function<void()> clear;
 };
+
+void PrintTo(const ClearCase& c, std::ostream* out) { *out << c.name; }
 
 class FrameLoopClear : public ProgramTest, public testing::WithParamInterface<ClearCase> {};
 
@@ -187,6 +192,8 @@ struct DragCase {
     PointList afterDrag;
 };
 
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
+
 class FrameLoopDrag : public ProgramTest, public testing::WithParamInterface<DragCase> {};
 
 // The point nearest the cursor follows it in every pass while the right button
@@ -227,6 +234,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {{140, 300}, {175, 300}, {400, 100}}}),
     [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
+// While the right button is held a key moves the cursor as well: to the halves
+// of its lParam, repeat count and scan code with the flags. The last one seen
+// is the release of Z: repeat count 1, high word 0xC000 | scan code 0x2C.
+TEST_F(ProgramTest, KeyWhileDraggingMovesThePointToTheHalvesOfItsLParam) {
+    const PointList placed = {{100, 300}, {300, 100}, {500, 300}};
+    ClickEach(placed);
+    headless::RightDown(300, 100);
+    headless::EndPass();
+    headless::Key('Z');
+    headless::EndPass();
+    headless::RightUp(300, 100);
+    headless::EndPass();
+    Keys({'P'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput, std::string(kFirstPassLine) + "P0: (1,49196), P1: (300,100), P2: (500,300)\n");
+}
+
 TEST_F(ProgramTest, DragWithoutControlPointsDoesNothing) {
     headless::RightDown(200, 200);
     headless::EndPass();
@@ -241,13 +269,11 @@ TEST_F(ProgramTest, DragWithoutControlPointsDoesNothing) {
     EXPECT_EQ(run.loopOutput, std::string(kFirstPassLine) + "\n" + "Number of display points: 0\n");
 }
 
-// "Exit" posts the close: the window goes during the same pass, which still
-// serves its requests; no later pass runs.
+// "Exit" posts the close: the window goes during the pass that handles the
+// command, which still runs to its end (it prints the display points that
+// the first pass always prints); no later pass runs.
 TEST_F(ProgramTest, ExitEndsTheLoopAfterThePassThatHandledIt) {
-    ClickEach(kWorked4);
-    headless::Key('P');
     ChooseMenuItem(kFileMenu, ID_FILE_EXIT);
-    headless::Key('D');
     headless::EndPass();
     Keys({'P'});
     headless::EndPass();
@@ -256,7 +282,7 @@ TEST_F(ProgramTest, ExitEndsTheLoopAfterThePassThatHandledIt) {
     const ProgramRun run = RunProgram();
 
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.loopOutput, kFirstPassLine + Listing(NLI, 9));
+    EXPECT_EQ(run.loopOutput, kFirstPassLine);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,10 +59,11 @@ Point2 Along(const Point2& a, const Point2& b, float s) {
     return {a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s};
 }
 
-// Every segment of the polyline shows the ink at a quarter, half and three quarters of its length.
-void ExpectPolylineInk(const headless::Frame& frame, const PointList& points, Ink ink, const char* what) {
+// Every segment of the polyline shows the ink at the given fractions of its length.
+void ExpectPolylineInk(const headless::Frame& frame, const PointList& points, Ink ink, const char* what,
+                       std::initializer_list<float> fractions = {0.25f, 0.5f, 0.75f}) {
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        for (float s : {0.25f, 0.5f, 0.75f}) {
+        for (float s : fractions) {
             const Point2 p = Along(points[i], points[i + 1], s);
             EXPECT_TRUE(InkNear(frame, p.x, p.y, ink)) << what << " segment " << i << " at " << s << ": (" << p.x
                                                         << ", " << p.y << ")";
@@ -93,6 +96,10 @@ void ExpectMarker(const headless::Frame& frame, const Point2& point) {
     EXPECT_GE(bottom, 4) << "bottom side";
 }
 
+// The first shell touches the curve at the fraction t of its length, where
+// the curve covers it: look near its ends.
+constexpr std::initializer_list<float> kShellFractions = {0.2f, 0.8f};
+
 const PointList kArch = {{100.0f, 400.0f}, {320.0f, 60.0f}, {540.0f, 400.0f}};
 
 struct SceneCase {
@@ -102,6 +109,8 @@ struct SceneCase {
     CurveAlgorithm algorithm;
     bool shellsShown;
 };
+
+void PrintTo(const SceneCase& c, std::ostream* out) { *out << c.name; }
 
 class ScenePixels : public ProgramTest, public testing::WithParamInterface<SceneCase> {};
 
@@ -143,7 +152,7 @@ TEST_P(ScenePixels, DrawTheModelInItsColours) {
 
     if (scene.shellsShown) {
         ASSERT_FALSE(model->shells.empty());
-        ExpectPolylineInk(frame, model->shells.front(), Ink::Blue, "first shell");
+        ExpectPolylineInk(frame, model->shells.front(), Ink::Blue, "first shell", kShellFractions);
     } else {
         EXPECT_EQ(CountInk(frame, Ink::Blue), 0);
     }
@@ -156,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SceneCase{"OnePointShowsOnlyItsMarker", {{200.0f, 150.0f}}, Nothing, NLI, false},
         SceneCase{"TwoPointsShowTheSegmentAndMarkers", {{150.0f, 350.0f}, {452.0f, 131.0f}}, Nothing, NLI, false},
+        // Only the clicks ask for a recompute here: theirs copies displayShells into the model.
         SceneCase{"ThreePointsUnderNliShowCurveAndShells", kArch, Nothing, NLI, true},
         SceneCase{"BBFormShowsNoShells", kArch,
                   [] { ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_BBFORM); }, BBForm, false},
@@ -180,9 +190,25 @@ TEST_F(ProgramTest, WheelStepsMoveTheShells) {
         t = static_cast<float>(static_cast<double>(t) + static_cast<double>(0.02f));
     }
     const auto moved = ReferenceModel(kArch, NLI, 9, t);
-    ExpectPolylineInk(run.lastFrame, moved->shells.front(), Ink::Blue, "shell at the new t");
+    ExpectPolylineInk(run.lastFrame, moved->shells.front(), Ink::Blue, "shell at the new t", kShellFractions);
     // At t = 0.5 the first shell was the line y = 230 from x = 210 to 430.
     EXPECT_FALSE(InkNear(run.lastFrame, 250.0f, 230.0f, Ink::Blue));
+}
+
+// A clear leaves the old shells in the model; the clicks that follow recompute
+// before two points are held again, so the old shells are never drawn.
+TEST_F(ProgramTest, ShellsFromBeforeAClearAreNotDrawnAgain) {
+    ClickEach(kArch);
+    headless::Key('C');
+    headless::EndPass();
+    const PointList two = {{150.0f, 350.0f}, {452.0f, 131.0f}};
+    ClickEach(two);
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(CountInk(run.lastFrame, Ink::Blue), 0);
+    ExpectPolylineInk(run.lastFrame, two, Ink::Grey, "control polygon");
 }
 
 TEST_F(ProgramTest, ClearLeavesOnlyTheBackground) {
