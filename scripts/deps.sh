@@ -5,7 +5,7 @@ ONDREL_PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
-  libx11-dev libxft-dev libxtst-dev fonts-dejavu-core
+  libx11-dev libxft-dev libxtst-dev libpng-dev fonts-dejavu-core
   xvfb xdotool x11-utils
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
 )
