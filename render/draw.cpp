@@ -21,18 +21,25 @@ void DrawPolyline(const PointList& points, float r, float g, float b) {
     glEnd();
 }
 
-void DrawPointMarker(float x, float y) {
+std::array<Point2, 4> MarkerCornersInClipSpace(float x, float y) {
     const float left = static_cast<float>(static_cast<double>(x) - kMarkerHalfSide);
     const float right = static_cast<float>(static_cast<double>(x) + kMarkerHalfSide);
     const float top = static_cast<float>(static_cast<double>(y) - kMarkerHalfSide);
     const float bottom = static_cast<float>(static_cast<double>(y) + kMarkerHalfSide);
+    return {{
+        {PixelToClipX(left), PixelToClipY(top)},
+        {PixelToClipX(right), PixelToClipY(top)},
+        {PixelToClipX(right), PixelToClipY(bottom)},
+        {PixelToClipX(left), PixelToClipY(bottom)},
+    }};
+}
 
+void DrawPointMarker(float x, float y) {
     glBegin(GL_LINE_LOOP);
     glColor3f(kMarkerColour.r, kMarkerColour.g, kMarkerColour.b);
-    glVertex2f(PixelToClipX(left), PixelToClipY(top));
-    glVertex2f(PixelToClipX(right), PixelToClipY(top));
-    glVertex2f(PixelToClipX(right), PixelToClipY(bottom));
-    glVertex2f(PixelToClipX(left), PixelToClipY(bottom));
+    for (const Point2& corner : MarkerCornersInClipSpace(x, y)) {
+        glVertex2f(corner.x, corner.y);
+    }
     glEnd();
 }
 

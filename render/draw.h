@@ -2,6 +2,8 @@
 // (origin top-left, y downward) and mapped to clip space here.
 #pragma once
 
+#include <array>
+
 #include "curves/point.h"
 
 struct Colour {
@@ -22,6 +24,11 @@ constexpr double kMarkerHalfSide = 2.5;
 // rounded to the float that glVertex2f receives.
 float PixelToClipX(float x);
 float PixelToClipY(float y);
+
+// The corners of the marker around (x, y) in clip space, in drawing order:
+// top-left, top-right, bottom-right, bottom-left on the screen. Each corner is
+// formed as a float in pixels first, then mapped.
+std::array<Point2, 4> MarkerCornersInClipSpace(float x, float y);
 
 // A line strip through the points in one colour; an empty list still issues
 // glBegin, glColor3f and glEnd.

@@ -124,11 +124,9 @@ int ClosestPixelFormat(const PIXELFORMATDESCRIPTOR& request) {
     return best;
 }
 
-EglDisplay::~EglDisplay() {
-    if (display_ == nullptr) return;
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglTerminate(display_);
-    eglReleaseThread();
+EglDisplay& EglDisplay::Shared() {
+    static EglDisplay display;
+    return display;
 }
 
 bool EglDisplay::Usable() {

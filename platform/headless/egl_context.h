@@ -27,13 +27,14 @@ struct Rgba {
 
 class EglContext;
 
-// The EGL display, opened on first use.
+// The EGL display, opened on first use and kept for the rest of the process,
+// as a display connection is: terminating it unloads Mesa's driver while
+// memory of the driver's is still held.
 class EglDisplay {
 public:
-    EglDisplay() = default;
+    static EglDisplay& Shared();
     EglDisplay(const EglDisplay&) = delete;
     EglDisplay& operator=(const EglDisplay&) = delete;
-    ~EglDisplay();
 
     // Whether contexts can be made; the first call opens the display.
     bool Usable();
@@ -45,6 +46,7 @@ public:
     void Destroy(EglContext& context);
 
 private:
+    EglDisplay() = default;
     bool tried_ = false;
     void* display_ = nullptr;          // EGLDisplay
     void* config_ = nullptr;           // EGLConfig; null with EGL_KHR_no_config_context

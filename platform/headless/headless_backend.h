@@ -86,7 +86,7 @@ private:
 
     std::vector<std::unique_ptr<HeadlessWindow>> windows_;
     std::vector<std::unique_ptr<EglContext>> contexts_;
-    EglDisplay egl_;
+    EglDisplay& egl_ = EglDisplay::Shared();
     EglContext* current_ = nullptr;
     HeadlessWindow* currentWindow_ = nullptr;
 
