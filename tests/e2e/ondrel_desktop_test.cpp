@@ -168,7 +168,9 @@ TEST_F(DesktopTest, LostConnectionEndsTheProgramThroughItsShutdown) {
 }
 
 TEST(DesktopNoServerTest, UnreachableDisplayGivesOneErrorLineAndExitCode1) {
-    ChildProcess program({ONDREL_EXE}, {{"DISPLAY", ":9417"}});
+    ChildProcess::Environment environment{{"DISPLAY", ":9417"}};
+    AddTestEnvironment(environment);
+    ChildProcess program({ONDREL_EXE}, environment);
     EXPECT_EQ(program.Wait(30s), 1);
     EXPECT_EQ(program.StandardOutput(), "");
     EXPECT_EQ(program.StandardError(), "ondrel: cannot open display \":9417\"\n");
