@@ -34,7 +34,10 @@ void ResetLayer() {
     for (auto& [handle, context] : layer.glContexts) backend.DeleteContext(context.native);
     for (auto& [hwnd, window] : layer.windows)
         if (window->native != nullptr) backend.DestroyNativeWindow(window->native);
+    // Handle values stay unique across resets, so an old handle names nothing new.
+    const std::uintptr_t lastHandle = layer.lastHandle;
     layer = LayerState();
+    layer.lastHandle = lastHandle;
 }
 
 }  // namespace winlayer

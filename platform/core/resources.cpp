@@ -106,7 +106,8 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName) {
     // Without a module only the system's icons are there.
     if (instance == nullptr && IsStockId(id)) return SharedHandle(Layer().stockIcons, id, {});
     if (instance == ProgramModule()) {
-        if (const IconGroupResource* group = FindIconGroup(id)) return SharedHandle(Layer().programIcons, id, ImagesOf(*group));
+        if (const IconGroupResource* group = FindIconGroup(id))
+            return SharedHandle(Layer().programIcons, id, ImagesOf(*group));
     }
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;

@@ -41,6 +41,66 @@ std::vector<IconImage> IconsOf(const WindowClass& windowClass) {
     return images;
 }
 
+HMENU MenuOfNewWindow(const WindowClass& windowClass, HMENU given) {
+    if (given != nullptr && LookUpMenu(given) != nullptr) return given;
+    if (windowClass.menuNameIsId) return MenuFromResource(windowClass.menuId);
+    if (!windowClass.menuName.empty()) return LoadMenuA(windowClass.instance, windowClass.menuName.c_str());
+    return nullptr;
+}
+
+// The new window, in the layer but not yet on the native side.
+HWND AddWindow(const WindowClass& windowClass, DWORD style, DWORD exStyle, LPCSTR title, HMENU menu,
+               HINSTANCE instance) {
+    auto window = std::make_unique<Window>();
+    window->hwnd = NewHandle<HWND>();
+    window->className = windowClass.name;
+    window->proc = windowClass.proc;
+    window->instance = instance;
+    window->style = style & ~WS_VISIBLE;   // visible once shown
+    window->exStyle = exStyle;
+    window->title = title != nullptr ? title : "";
+    window->extraBytes.assign(static_cast<size_t>(windowClass.windowExtraBytes), 0);
+    window->menu = MenuOfNewWindow(windowClass, menu);
+    if (Menu* bar = LookUpMenu(window->menu)) bar->owner = window->hwnd;
+    const HWND hwnd = window->hwnd;
+    Layer().windows.emplace(hwnd, std::move(window));
+    return hwnd;
+}
+
+// WM_GETMINMAXINFO: the procedure may narrow the sizes the window can have.
+void ApplyTrackingLimits(HWND hwnd, int& width, int& height) {
+    MINMAXINFO limits = {};
+    limits.ptMaxSize = {kScreenWidth, kScreenHeight};
+    limits.ptMaxTrackSize = {kScreenWidth, kScreenHeight};
+    limits.ptMinTrackSize = {kMinTrackWidth, kMinTrackHeight};
+    CallProcedure(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    width = std::max<int>(limits.ptMinTrackSize.x, std::min<int>(width, limits.ptMaxTrackSize.x));
+    height = std::max<int>(limits.ptMinTrackSize.y, std::min<int>(height, limits.ptMaxTrackSize.y));
+}
+
+// WM_NCCALCSIZE splits the window into frame and client area; then the native window is made.
+bool PlaceAndMakeNative(HWND hwnd, RECT bounds, const std::vector<IconImage>& icons) {
+    if (Window* window = LookUpWindow(hwnd)) window->windowRect = bounds;
+    CallProcedure(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&bounds));
+    Window* window = LookUpWindow(hwnd);
+    if (window == nullptr) return false;
+    bounds.right = std::max(bounds.left, bounds.right);
+    bounds.bottom = std::max(bounds.top, bounds.bottom);
+    window->clientRect = bounds;
+
+    NativeWindowParams native;
+    native.hwnd = hwnd;
+    native.title = window->title;
+    native.clientWidth = Width(bounds);
+    native.clientHeight = Height(bounds);
+    native.menuBar = window->menu;
+    native.resizable = (window->style & WS_THICKFRAME) != 0;
+    native.icons = icons;
+    window->native = ActiveBackend().CreateNativeWindow(native);
+    if (window->native == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return window->native != nullptr;
+}
+
 bool ActivatesOnShow(int command) {
     return command != SW_SHOWNOACTIVATE && command != SW_SHOWNA && command != SW_SHOWMINNOACTIVE &&
            command != SW_MINIMIZE && command != SW_FORCEMINIMIZE;
@@ -87,30 +147,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    LayerState& layer = Layer();
-
-    auto owned = std::make_unique<Window>();
-    Window& window = *owned;
-    window.hwnd = NewHandle<HWND>();
-    window.className = windowClass->name;
-    window.proc = windowClass->proc;
-    window.instance = instance;
     // Overlapped windows always have a caption.
     if ((style & WS_POPUP) == 0) style |= WS_CAPTION | WS_CLIPSIBLINGS;
-    const bool showAfterCreation = (style & WS_VISIBLE) != 0;
-    window.style = style & ~WS_VISIBLE;
-    window.exStyle = exStyle;
-    window.title = windowName != nullptr ? windowName : "";
-    window.extraBytes.assign(static_cast<size_t>(windowClass->windowExtraBytes), 0);
-    if (menu != nullptr && LookUpMenu(menu) != nullptr) {
-        window.menu = menu;
-    } else if (windowClass->menuNameIsId) {
-        window.menu = MenuFromResource(windowClass->menuId);
-    } else if (!windowClass->menuName.empty()) {
-        window.menu = LoadMenuA(windowClass->instance, windowClass->menuName.c_str());
-    }
-    if (Menu* bar = LookUpMenu(window.menu)) bar->owner = window.hwnd;
-
     if (x == CW_USEDEFAULT) {
         x = kDefaultX;
         y = kDefaultY;
@@ -119,19 +157,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         width = kDefaultWidth;
         height = kDefaultHeight;
     }
-    const HWND hwnd = window.hwnd;
+    const HWND hwnd = AddWindow(*windowClass, style, exStyle, windowName, menu, instance);
     const std::vector<IconImage> icons = IconsOf(*windowClass);
-    const bool resizable = (style & WS_THICKFRAME) != 0;
-    layer.windows.emplace(hwnd, std::move(owned));
 
-    MINMAXINFO limits = {};
-    limits.ptMaxSize = {kScreenWidth, kScreenHeight};
-    limits.ptMaxTrackSize = {kScreenWidth, kScreenHeight};
-    limits.ptMinTrackSize = {kMinTrackWidth, kMinTrackHeight};
-    CallProcedure(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-    width = std::max<int>(limits.ptMinTrackSize.x, std::min<int>(width, limits.ptMaxTrackSize.x));
-    height = std::max<int>(limits.ptMinTrackSize.y, std::min<int>(height, limits.ptMaxTrackSize.y));
-
+    ApplyTrackingLimits(hwnd, width, height);
     CREATESTRUCTA creation = {};
     creation.lpCreateParams = param;
     creation.hInstance = instance;
@@ -150,37 +179,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         AbandonCreation(hwnd);
         return nullptr;
     }
-
-    RECT bounds = {x, y, x + width, y + height};
-    if (Window* created = LookUpWindow(hwnd)) created->windowRect = bounds;
-    CallProcedure(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&bounds));
-    Window* created = LookUpWindow(hwnd);
-    if (created == nullptr) return nullptr;
-    bounds.right = std::max(bounds.left, bounds.right);
-    bounds.bottom = std::max(bounds.top, bounds.bottom);
-    created->clientRect = bounds;
-
-    NativeWindowParams native;
-    native.hwnd = hwnd;
-    native.title = created->title;
-    native.clientWidth = Width(bounds);
-    native.clientHeight = Height(bounds);
-    native.menuBar = created->menu;
-    native.resizable = resizable;
-    native.icons = icons;
-    created->native = ActiveBackend().CreateNativeWindow(native);
-    if (created->native == nullptr) {
+    if (!PlaceAndMakeNative(hwnd, {x, y, x + width, y + height}, icons)) {
         AbandonCreation(hwnd);
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-
     if (CallProcedure(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation)) == -1) {
         DestroyWindow(hwnd);
         return nullptr;
     }
-    if (LookUpWindow(hwnd) == nullptr) return nullptr;
-    if (showAfterCreation) ShowWindow(hwnd, SW_SHOW);
+    if (LookUpWindow(hwnd) != nullptr && (style & WS_VISIBLE) != 0) ShowWindow(hwnd, SW_SHOW);
     return LookUpWindow(hwnd) != nullptr ? hwnd : nullptr;
 }
 
@@ -231,6 +238,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     CallProcedure(hwnd, WM_NCDESTROY, 0, 0);
 
     window = LookUpWindow(hwnd);
+    if (window == nullptr) return TRUE;
     if (window->native != nullptr) ActiveBackend().DestroyNativeWindow(window->native);
     if (window->menu != nullptr) DestroyMenuTree(window->menu);
     if (window->dc != nullptr) layer.deviceContexts.erase(window->dc);

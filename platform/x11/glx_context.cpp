@@ -47,8 +47,10 @@ bool OfferedAsPixelFormat(Display* display, GLXFBConfig config) {
 
 }  // namespace
 
+// Contexts are destroyed also after a lost connection: the driver's side of
+// them lives in this process.
 Glx::~Glx() {
-    if (connection_.Usable()) {
+    if (connection_.display() != nullptr) {
         if (current_ != nullptr) glXMakeContextCurrent(connection_.display(), None, None, nullptr);
         for (const auto& context : contexts_) glXDestroyContext(connection_.display(), context->context);
     }
@@ -166,11 +168,11 @@ bool Glx::MakeCurrent(X11Window* window, NativeContext* native) {
 bool Glx::DeleteContext(NativeContext* native) {
     auto found = std::find_if(contexts_.begin(), contexts_.end(), [native](const auto& c) { return c.get() == native; });
     if (found == contexts_.end()) return false;
-    if (connection_.Usable()) {
+    {
         ErrorTrap trap(connection_.display());
         if (current_ == found->get()) glXMakeContextCurrent(connection_.display(), None, None, nullptr);
         glXDestroyContext(connection_.display(), (*found)->context);
-        if (!trap.Succeeded()) ReportFailure("glXDestroyContext", trap.ErrorText());
+        if (!trap.Succeeded() && connection_.Usable()) ReportFailure("glXDestroyContext", trap.ErrorText());
     }
     if (current_ == found->get()) {
         current_ = nullptr;
@@ -183,7 +185,7 @@ bool Glx::DeleteContext(NativeContext* native) {
 void Glx::ForgetWindow(X11Window& window) {
     if (currentWindow_ != &window) return;
     // GL loses its drawable with the window, as on Windows: the context is no longer current.
-    if (connection_.Usable()) {
+    {
         ErrorTrap trap(connection_.display());
         glXMakeContextCurrent(connection_.display(), None, None, nullptr);
     }

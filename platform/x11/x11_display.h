@@ -34,7 +34,8 @@ public:
     // $DISPLAY as it was when Open ran, "" when unset.
     const std::string& Name() const { return name_; }
 
-    // Open and not lost: the only state in which the display may be touched.
+    // Open and not lost: the only state in which the backend makes requests
+    // that ask for something; after a loss it only frees what it holds.
     bool Usable() const;
     // True once, on the first call after the connection broke.
     bool TakeLoss();

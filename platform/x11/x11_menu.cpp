@@ -77,8 +77,9 @@ MenuBar::MenuBar(const Connection& connection, Window frame, int width, HMENU me
     DrawBar();
 }
 
+// Also after a lost connection: Xlib then sends nothing, and what Xft holds
+// on our side is freed all the same.
 MenuBar::~MenuBar() {
-    if (!connection_.Usable()) return;
     if (IsOpen()) CloseDropDown();
     if (dropDraw_ != nullptr) XftDrawDestroy(dropDraw_);
     if (dropPixmap_ != 0) XFreePixmap(display_, dropPixmap_);

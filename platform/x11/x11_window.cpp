@@ -64,7 +64,7 @@ X11Window::X11Window(const Connection& connection, const NativeWindowParams& par
 
 X11Window::~X11Window() {
     menuBar_.reset();
-    if (!connection_.Usable() || frame_ == 0) return;
+    if (frame_ == 0) return;
     XDestroyWindow(display_, frame_);
     if (clientColormap_ != 0) XFreeColormap(display_, clientColormap_);
     XFlush(display_);

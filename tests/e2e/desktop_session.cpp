@@ -58,9 +58,21 @@ bool DesktopSession::WaitFor(const std::function<bool()>& condition, std::chrono
     return false;
 }
 
+void AddTestEnvironment(ChildProcess::Environment& environment) {
+    // Pixels are compared as llvmpipe draws them.
+    environment["LIBGL_ALWAYS_SOFTWARE"] = "1";
+    environment["GALLIUM_DRIVER"] = "llvmpipe";
+    environment["LSAN_OPTIONS"] = std::string("suppressions=") + ONDREL_LSAN_SUPPRESSIONS + ":print_suppressions=0";
+    const std::string preload = ONDREL_E2E_PRELOAD;
+    if (preload.empty()) return;
+    environment["LD_PRELOAD"] = preload;
+    environment["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0";
+}
+
 bool DesktopSession::Start(const std::string& executable, const std::string& title,
                            ChildProcess::Environment environment) {
     if (!error_.empty()) return false;
+    AddTestEnvironment(environment);
     environment["DISPLAY"] = server_.display();
     program_ = std::make_unique<ChildProcess>(std::vector<std::string>{executable}, environment);
     window_ = driver_->WaitForWindow(title, 30s);

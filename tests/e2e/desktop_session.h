@@ -23,6 +23,10 @@ bool IsYellow(std::uint32_t pixel);
 bool IsDark(std::uint32_t pixel);
 bool AnyNear(const Image& image, int x, int y, int radius, bool (*test)(std::uint32_t));
 
+// What every program under test runs with: llvmpipe, the leak suppressions,
+// and under the sanitizers Mesa's driver preloaded (see CMakeLists.txt).
+void AddTestEnvironment(ChildProcess::Environment& environment);
+
 class DesktopSession {
 public:
     DesktopSession();   // starts the server; check Error() after each step
