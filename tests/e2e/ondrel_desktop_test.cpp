@@ -6,8 +6,10 @@
 
 #include "curves/math_manager.h"
 
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace e2e {
@@ -99,6 +101,41 @@ TEST_F(DesktopTest, CloseBoxEndsARunWithTheStartAndShutdownLines) {
     EXPECT_EQ(session_.CloseAndWait(), 0);
     EXPECT_EQ(Output(), StartupLines() + kShutdownLines);
     EXPECT_EQ(session_.program().StandardError(), "");
+}
+
+TEST_F(DesktopTest, WindowTellsTheWindowManagerItsNameClassFixedSizeCloseBoxAndIcon) {
+    XDriver& driver = session_.driver();
+    const Window window = session_.window();
+    EXPECT_EQ(driver.TextProperty(window, "_NET_WM_NAME"), kTitle);
+    EXPECT_EQ(driver.TextProperty(window, "WM_CLASS"), std::string("ondrel\0Ondrel\0", 14));
+
+    // WM_NORMAL_HINTS: flags, x, y, width, height, min width and height, max width and height, ...
+    const Rect frame = driver.Geometry(window);
+    const std::vector<long> size = driver.Property(window, "WM_NORMAL_HINTS");
+    ASSERT_GE(size.size(), 9u);
+    EXPECT_EQ(size[0] & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+    EXPECT_EQ((std::vector<long>{size[5], size[6], size[7], size[8]}),
+              (std::vector<long>{frame.width, frame.height, frame.width, frame.height}));
+
+    // _MOTIF_WM_HINTS: move and close only; no resize, minimise or maximise.
+    const std::vector<long> motif = driver.Property(window, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[0] & 1, 1);
+    EXPECT_EQ(motif[1], (1 << 2) | (1 << 5));
+
+    const std::vector<long> protocols = driver.Property(window, "WM_PROTOCOLS");
+    EXPECT_NE(std::find(protocols.begin(), protocols.end(), static_cast<long>(driver.AtomNamed("WM_DELETE_WINDOW"))),
+              protocols.end());
+
+    // _NET_WM_ICON: width, height and the pixels of each image of icon group 103.
+    const std::vector<long> icon = driver.Property(window, "_NET_WM_ICON");
+    std::vector<long> sizes;
+    for (std::size_t at = 0; at + 1 < icon.size(); at += 2 + static_cast<std::size_t>(icon[at] * icon[at + 1])) {
+        EXPECT_EQ(icon[at], icon[at + 1]);
+        sizes.push_back(icon[at]);
+    }
+    EXPECT_EQ(sizes, (std::vector<long>{48, 32, 16}));
+    EXPECT_EQ(session_.CloseAndWait(), 0);
 }
 
 TEST_F(DesktopTest, ClicksThenKeyDPrintTheCurveThroughTheClickedPoints) {

@@ -108,6 +108,33 @@ void XDriver::QueryPointer(int& x, int& y, unsigned& mask) {
     XQueryPointer(display_, root_, &root, &child, &x, &y, &windowX, &windowY, &mask);
 }
 
+Atom XDriver::AtomNamed(const char* name) { return XInternAtom(display_, name, False); }
+
+std::vector<long> XDriver::Property(Window window, const char* name) {
+    std::vector<long> items;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, AtomNamed(name), 0, 1 << 20, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) != Success || data == nullptr)
+        return items;
+    for (unsigned long i = 0; i < count; ++i) {
+        if (format == 32) items.push_back(reinterpret_cast<long*>(data)[i]);
+        else if (format == 16) items.push_back(reinterpret_cast<short*>(data)[i]);
+        else items.push_back(data[i]);
+    }
+    XFree(data);
+    return items;
+}
+
+std::string XDriver::TextProperty(Window window, const char* name) {
+    std::string text;
+    for (long byte : Property(window, name)) text += static_cast<char>(byte);
+    return text;
+}
+
 void XDriver::MoveTo(int x, int y) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     AwaitServer([&] {

@@ -39,6 +39,11 @@ public:
     Rect Geometry(Window window);          // in root coordinates
     std::vector<Window> Children(Window window);
 
+    // A window property: its items (bytes, or 32-bit values as longs).
+    std::vector<long> Property(Window window, const char* name);
+    std::string TextProperty(Window window, const char* name);
+    Atom AtomNamed(const char* name);
+
     void MoveTo(int x, int y);
     void Button(unsigned button, bool press);
     void Click(int x, int y, unsigned button = 1);
