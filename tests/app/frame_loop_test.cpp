@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, FrameLoopRequests,
     testing::Values(
         RequestCase{"NliAtTheStartDetail", [] {}, NLI, 9},
-        RequestCase{"DetailUpStopsAtNine", [] { PassesOfKey('Q', 2); }, NLI, 9},
+        RequestCase{"DetailUpAtNine", [] { PassesOfKey('Q', 1); }, NLI, 9},
+        RequestCase{"DetailUpStopsAtNine", [] { PassesOfKey('Q', 3); PassesOfKey('A', 1); }, NLI, 8},
         RequestCase{"DetailDownByOne", [] { PassesOfKey('A', 1); }, NLI, 8},
         RequestCase{"DetailDownStopsAtOne", [] { PassesOfKey('A', 10); }, NLI, 1},
         RequestCase{"DetailBackUpFromOne", [] { PassesOfKey('A', 10); PassesOfKey('Q', 2); }, NLI, 3},

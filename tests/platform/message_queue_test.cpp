@@ -115,6 +115,15 @@ TEST_F(MessageQueueTest, ThreadMessagesAndFiltersSelectWhatIsTaken) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     ASSERT_TRUE(PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+
+    // GetMessageA answers FALSE for the quit message, with its exit code.
+    PostMessageA(hwnd, WM_USER + 2, 0, 0);
+    PostQuitMessage(5);
+    EXPECT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 2));
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 5u);
 }
 
 }  // namespace
