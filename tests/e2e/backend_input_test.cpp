@@ -155,10 +155,13 @@ TEST_F(BackendInputTest, MenuOpensSwitchesAndChoosesOnlyEnabledItems) {
     session_.driver().MoveTo(bar.x + (titles[0].first + titles[0].second) / 2, bar.CentreY());
     ASSERT_TRUE(session_.WaitFor([&] { return Lines(Output(), false).size() == 3; }));
 
-    Window dropDown = 0;
-    ASSERT_TRUE(session_.WaitFor([&] { return (dropDown = session_.driver().FindDropDown()) != 0; }));
-    const Rect again = session_.driver().Geometry(dropDown);
-    EXPECT_EQ(again.height, file.height);
+    // The drop-down takes its items' size once the window procedure has seen WM_INITMENUPOPUP.
+    Rect again;
+    EXPECT_TRUE(session_.WaitFor([&] {
+        const Window dropDown = session_.driver().FindDropDown();
+        if (dropDown != 0) again = session_.driver().Geometry(dropDown);
+        return dropDown != 0 && again.height == file.height;
+    })) << "the File drop-down again";
     session_.driver().Click(again.CentreX(), again.y + (fileItems[0].first + fileItems[0].second) / 2);
     EXPECT_TRUE(session_.WaitFor([&] { return session_.driver().FindDropDown() == 0; }));
     EXPECT_EQ(LinesUpToMarker(), (std::vector<std::string>{"WM_INITMENUPOPUP 0", "WM_INITMENUPOPUP 1",
