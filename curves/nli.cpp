@@ -1,5 +1,6 @@
 #include "curves/blend.h"
 #include "curves/math_manager.h"
+#include "curves/nli_batch.h"
 #include "curves/polygon_ops.h"
 #include "curves/sampling.h"
 
@@ -13,8 +14,28 @@ void Math_Manager::ComputeNLI(int detail) {
         shells.clear();
         ComputeShells(t);
     }
-    const std::uint32_t last = static_cast<std::uint32_t>(controlPoints.size() - 1);
-    ForEachSampleBelowOne(step, [this, last](float s) { displayPoints.push_back(NLIPoint(0, last, s)); });
+    // The samples are gathered and evaluated together: one walk of the
+    // recursion per batch (a single batch up to detail 16), each sample
+    // giving exactly NLIPoint(0, n − 1, s).
+    const std::uint32_t count = static_cast<std::uint32_t>(controlPoints.size());
+    const nli_batch::Isa isa = nli_batch::Widest();
+    float params[nli_batch::kMaxSamples];
+    std::size_t pending = 0;
+    const auto evaluatePending = [&] {
+        const std::size_t start = displayPoints.size();
+        displayPoints.resize(start + pending);
+        nli_batch::Evaluate(isa, controlPoints.data(), count, params, pending, displayPoints.data() + start);
+        pending = 0;
+    };
+    ForEachSampleBelowOne(step, [&](float s) {
+        params[pending++] = s;
+        if (pending == nli_batch::kMaxSamples) {
+            evaluatePending();
+        }
+    });
+    if (pending > 0) {
+        evaluatePending();
+    }
     displayPoints.push_back(controlPoints.back());
 }
 

@@ -15,11 +15,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::string> Lines(const std::string& text, bool withMotion) {
+// The lines printed, without paints and, unless asked for, without moves.
+std::vector<std::string> Lines(const std::string& text, bool withMotion, bool withPaint = false) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        if (withMotion || line.rfind("WM_MOUSEMOVE", 0) != 0) lines.push_back(line);
+    for (std::string line; std::getline(stream, line);) {
+        if (!withMotion && line.rfind("WM_MOUSEMOVE", 0) == 0) continue;
+        if (!withPaint && line == "WM_PAINT") continue;
+        lines.push_back(line);
+    }
     return lines;
 }
 
@@ -151,14 +155,26 @@ TEST_F(BackendInputTest, MenuOpensSwitchesAndChoosesOnlyEnabledItems) {
     session_.driver().MoveTo(bar.x + (titles[0].first + titles[0].second) / 2, bar.CentreY());
     ASSERT_TRUE(session_.WaitFor([&] { return Lines(Output(), false).size() == 3; }));
 
-    Window dropDown = 0;
-    ASSERT_TRUE(session_.WaitFor([&] { return (dropDown = session_.driver().FindDropDown()) != 0; }));
-    const Rect again = session_.driver().Geometry(dropDown);
-    EXPECT_EQ(again.height, file.height);
+    // The drop-down takes its items' size once the window procedure has seen WM_INITMENUPOPUP.
+    Rect again;
+    EXPECT_TRUE(session_.WaitFor([&] {
+        const Window dropDown = session_.driver().FindDropDown();
+        if (dropDown != 0) again = session_.driver().Geometry(dropDown);
+        return dropDown != 0 && again.height == file.height;
+    })) << "the File drop-down again";
     session_.driver().Click(again.CentreX(), again.y + (fileItems[0].first + fileItems[0].second) / 2);
     EXPECT_TRUE(session_.WaitFor([&] { return session_.driver().FindDropDown() == 0; }));
     EXPECT_EQ(LinesUpToMarker(), (std::vector<std::string>{"WM_INITMENUPOPUP 0", "WM_INITMENUPOPUP 1",
                                                            "WM_INITMENUPOPUP 0", "WM_COMMAND 100"}));
+}
+
+TEST_F(BackendInputTest, UncoveredClientAreaIsPaintedAgain) {
+    ASSERT_TRUE(session_.WaitFor([&] { return Lines(Output(), false, true) == std::vector<std::string>{"WM_PAINT"}; }))
+        << "the first paint";
+    const Rect client = session_.client();
+    session_.driver().CoverAndUncover({client.x + 100, client.y + 100, 200, 150});
+    EXPECT_TRUE(session_.WaitFor([&] { return Lines(Output(), false, true).size() == 2; })) << Output();
+    EXPECT_EQ(Lines(Output(), false, true), (std::vector<std::string>{"WM_PAINT", "WM_PAINT"}));
 }
 
 TEST_F(BackendInputTest, CloseBoxClosesAndDestroysTheWindow) {

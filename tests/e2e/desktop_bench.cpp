@@ -66,9 +66,12 @@ int main(int argc, char** argv) {
     std::printf("launch to first presented frame: median %.0f ms (min %.0f, max %.0f, 5 runs)\n", launches[2],
                 launches.front(), launches.back());
 
-    {
+    // llvmpipe wakes a thread per core for every frame; LP_NUM_THREADS=2 is a two-core machine's share.
+    for (const char* threads : {"", "2"}) {
         e2e::DesktopSession session;
-        if (!session.Start(executable, kTitle)) return Fail(session);
+        e2e::ChildProcess::Environment environment;
+        if (*threads != '\0') environment["LP_NUM_THREADS"] = threads;
+        if (!session.Start(executable, kTitle, environment)) return Fail(session);
         std::this_thread::sleep_for(1s);
         const pid_t pid = session.program().pid();
         const double before = CpuSeconds(pid);
@@ -76,7 +79,8 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(10s);
         const double used = CpuSeconds(pid) - before;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::printf("idle window: %.1f%% of one core over %.1f s\n", 100.0 * used / seconds, seconds);
+        std::printf("idle window%s: %.1f%% of one core over %.1f s\n",
+                    *threads != '\0' ? " (LP_NUM_THREADS=2)" : "", 100.0 * used / seconds, seconds);
         session.CloseAndWait();
     }
 
@@ -85,7 +89,8 @@ int main(int argc, char** argv) {
         const std::string hudDir = mkdtemp(dirTemplate);
         e2e::DesktopSession session;
         if (!session.Start(executable, kTitle,
-                           {{"GALLIUM_HUD", "fps"}, {"GALLIUM_HUD_DUMP_DIR", hudDir}, {"GALLIUM_HUD_PERIOD", "1"}}))
+                           {{"GALLIUM_HUD", "fps"}, {"GALLIUM_HUD_VISIBLE", "false"},
+                            {"GALLIUM_HUD_DUMP_DIR", hudDir}, {"GALLIUM_HUD_PERIOD", "1"}}))
             return Fail(session);
         for (int i = 0; i < 20; ++i) {
             const int x = 40 + i * 29;
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
         const e2e::Rect client = session.client();
         session.driver().MoveTo(client.x + 330, client.y + 240);
         session.driver().Button(3, true);
+        const std::size_t countedBefore = CountedFps(hudDir).size();
         const auto start = Clock::now();
         for (int step = 0; Clock::now() - start < 6s; ++step) {
             const double angle = step * 0.05;
@@ -102,15 +108,15 @@ int main(int argc, char** argv) {
                                     client.y + 240 + static_cast<int>(std::lround(150 * std::sin(angle))));
             std::this_thread::sleep_for(2ms);
         }
+        const std::vector<double> fps = CountedFps(hudDir);
         session.driver().Button(3, false);
         session.CloseAndWait();
-        // The first and last periods are partly idle; the ones between were all dragging.
-        std::vector<double> fps = CountedFps(hudDir);
+        // Periods that began after the button went down and ended before it came up.
         std::printf("dragging, 20 points, detail 9, NLI:");
-        if (fps.size() < 10) {
+        if (fps.size() < countedBefore + 3) {
             std::printf(" no frame counts (GALLIUM_HUD dump unavailable)\n");
         } else {
-            std::vector<double> dragging(fps.end() - 6, fps.end() - 1);
+            std::vector<double> dragging(fps.begin() + static_cast<long>(countedBefore) + 1, fps.end());
             std::sort(dragging.begin(), dragging.end());
             std::printf(" median %.1f frames per second (min %.1f, max %.1f over %zu s)\n",
                         dragging[dragging.size() / 2], dragging.front(), dragging.back(), dragging.size());

@@ -60,6 +60,7 @@ LRESULT CALLBACK EchoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYUP: PrintKey("WM_SYSKEYUP", wParam, lParam); break;
     case WM_INITMENUPOPUP: Print("WM_INITMENUPOPUP %ld\n", static_cast<long>(LOWORD(lParam))); break;
     case WM_COMMAND: Print("WM_COMMAND %ld\n", static_cast<long>(LOWORD(wParam))); break;
+    case WM_PAINT: Print("WM_PAINT\n"); break;
     case WM_CLOSE: Print("WM_CLOSE\n"); break;
     case WM_DESTROY:
         Print("WM_DESTROY\n");

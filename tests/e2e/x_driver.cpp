@@ -135,6 +135,19 @@ std::string XDriver::TextProperty(Window window, const char* name) {
     return text;
 }
 
+void XDriver::CoverAndUncover(const Rect& area) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(display_, DefaultScreen(display_));
+    const Window cover = XCreateWindow(display_, root_, area.x, area.y, static_cast<unsigned>(area.width),
+                                       static_cast<unsigned>(area.height), 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display_, cover);
+    XSync(display_, False);
+    XDestroyWindow(display_, cover);
+    XSync(display_, False);
+}
+
 void XDriver::MoveTo(int x, int y) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     AwaitServer([&] {

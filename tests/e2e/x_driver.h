@@ -44,6 +44,9 @@ public:
     std::string TextProperty(Window window, const char* name);
     Atom AtomNamed(const char* name);
 
+    // Maps a window of our own over the area, then takes it away again.
+    void CoverAndUncover(const Rect& area);
+
     void MoveTo(int x, int y);
     void Button(unsigned button, bool press);
     void Click(int x, int y, unsigned button = 1);
