@@ -1,6 +1,7 @@
 // Native input from the backends (notify.h), turned into the messages Win32
-// makes for the same input. Device input is queued as input; menu commands
-// and the close box are posted; a drop-down about to open is sent to.
+// makes for the same input. Device input and the close box are queued as
+// input, in the order they happened; menu commands are posted; a drop-down
+// about to open is sent to.
 #include "core/layer_state.h"
 #include "core/menu_model.h"
 #include "core/notify.h"
@@ -117,8 +118,10 @@ void NotifyMenuItemChosen(HWND hwnd, UINT commandId) {
 
 void NotifyCloseRequested(HWND hwnd) {
     if (LookUpWindow(hwnd) == nullptr) return;
-    // Through the window procedure, whose default handling closes the window.
-    PostToQueue(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    // A click on the close box is input: it keeps its place after keys and
+    // buttons that came before it. It reaches the window procedure, whose
+    // default handling closes the window.
+    PostInput(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void NotifyExposed(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }

@@ -183,6 +183,17 @@ TEST_F(InputTest, TheCloseBox) {
     EXPECT_FALSE(IsWindow(hwnd));
 }
 
+// A key pressed just before the close box is handled before the close.
+TEST_F(InputTest, TheCloseBoxKeepsItsPlaceAfterEarlierInput) {
+    QuitOnDestroy();
+    headless::Key('Q');
+    headless::CloseBox();
+    Deliver();
+    std::vector<Expected> expected = kKeyQ;
+    expected.insert(expected.end(), kCloseBox.begin(), kCloseBox.end());
+    ExpectSequence(log->seen(), expected, "key, then close box");
+}
+
 TEST_F(InputTest, AltF4ClosesLikeTheCloseBox) {
     QuitOnDestroy();
     headless::Key(VK_F4, true);
