@@ -1,26 +1,35 @@
-# Sourced by the other scripts: makes sure Debian's packages for the build,
-# the tests and the cross build are installed.
+# Sourced by the other scripts: makes sure Debian's packages are installed,
+# those that building and running the program needs ("run"), or those and
+# what the tests, the benchmarks and the cross build need as well ("test").
 
-ONDREL_PACKAGES=(
+ONDREL_RUN_PACKAGES=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
-  libx11-dev libxft-dev libxtst-dev libpng-dev fonts-dejavu-core
-  xvfb xdotool x11-utils
+  libx11-dev libxft-dev fonts-dejavu-core
+)
+ONDREL_TEST_PACKAGES=(
+  "${ONDREL_RUN_PACKAGES[@]}"
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libxtst-dev libpng-dev xvfb xdotool x11-utils
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
 )
 
 ondrel_missing_packages() {
   local pkg missing=()
-  for pkg in "${ONDREL_PACKAGES[@]}"; do
+  local -n wanted=$1
+  for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$pkg")
   done
   echo "${missing[@]}"
 }
 
+# ondrel_install_deps run|test
 ondrel_install_deps() {
   local missing
-  missing=$(ondrel_missing_packages)
+  case "${1:-test}" in
+    run) missing=$(ondrel_missing_packages ONDREL_RUN_PACKAGES) ;;
+    *) missing=$(ondrel_missing_packages ONDREL_TEST_PACKAGES) ;;
+  esac
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "These packages are missing: $missing" >&2
