@@ -73,6 +73,11 @@ public:
     // 1-based index of the offered format closest to the request, 0 when none fits.
     virtual int ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) = 0;
     virtual bool SetPixelFormat(NativeWindow* window, int format) = 0;
+    // Number of offered formats; fills `descriptor` (when not null) with the 1-based `format`.
+    // A backend that cannot describe its formats offers none here.
+    virtual int DescribePixelFormat(NativeWindow* /*window*/, int /*format*/, PIXELFORMATDESCRIPTOR* /*descriptor*/) {
+        return 0;
+    }
 
     virtual NativeContext* CreateContext(NativeWindow* window) = 0;                // null on failure
     virtual bool MakeCurrent(NativeWindow* window, NativeContext* context) = 0;    // both null: release

@@ -26,6 +26,8 @@ void NotifyMenuItemChosen(HWND hwnd, UINT commandId);
 void NotifyCloseRequested(HWND hwnd);
 // Part of the client area must be redrawn.
 void NotifyExposed(HWND hwnd);
+// The window manager placed the window: its client area's top-left corner on the screen.
+void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY);
 // The connection to the window system is gone: every window counts as destroyed.
 void NotifyDisplayLost();
 

@@ -29,6 +29,7 @@ void Key(UINT virtualKey, bool altHeld = false); // press and release
 void OpenMenu(int barIndex);                    // a click on a title of the menu bar
 void ChooseMenuItem(UINT commandId);            // a click on an item of the open drop-down
 void CloseBox();
+void LoseDisplay();                             // the connection to the window system breaks
 void EndPass();
 
 // Failures the next run meets, for the paths where a platform call fails.

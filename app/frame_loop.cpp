@@ -1,0 +1,112 @@
+#include "app/frame_loop.h"
+
+#include <GL/gl.h>
+
+#include "render/draw.h"
+
+namespace {
+
+void ClearFrame() {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void DrawInColour(const PointList& points, const Colour& colour) {
+    DrawPolyline(points, colour.r, colour.g, colour.b);
+}
+
+void DrawScene(const Math_Manager& mathManager, CurveAlgorithm algorithm) {
+    const PointList& controlPoints = mathManager.controlPoints;
+    if (controlPoints.size() >= 2) {
+        if (algorithm == CurveAlgorithm::NLI) {
+            for (const PointList& shell : mathManager.shells) {
+                DrawInColour(shell, kShellColour);
+            }
+        }
+        DrawInColour(controlPoints, kControlPolygonColour);
+        if (controlPoints.size() >= 3) {
+            DrawInColour(mathManager.displayPoints, kCurveColour);
+        }
+    }
+    DrawPointMarkers(controlPoints);
+}
+
+// One pass, after the messages of this pass have been dispatched.
+void ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC deviceContext, int& detailLevel) {
+    ClearFrame();
+
+    mathManager.t = input.t;
+
+    if (input.addPointRequest && mathManager.controlPoints.size() < MAX_CONTROL_POINTS) {
+        mathManager.controlPoints.push_back(Point2{input.cursorX, input.cursorY});
+        mathManager.Recompute(input.algorithm, detailLevel);
+    }
+    input.addPointRequest = false;
+
+    if (input.detailUpRequest) {
+        ++detailLevel;
+        input.detailUpRequest = false;
+        input.recomputeRequest = true;
+    }
+    if (input.detailDownRequest) {
+        --detailLevel;
+        input.detailDownRequest = false;
+        input.recomputeRequest = true;
+    }
+    if (detailLevel < kMinDetailLevel) {
+        detailLevel = kMinDetailLevel;
+    } else if (detailLevel > kMaxDetailLevel) {
+        detailLevel = kMaxDetailLevel;
+    }
+
+    if (input.recomputeRequest) {
+        mathManager.showShells = input.displayShells;
+        mathManager.Recompute(input.algorithm, detailLevel);
+        input.recomputeRequest = false;
+    }
+
+    if (input.printControlPointsRequest) {
+        mathManager.PrintControlPoints();
+        input.printControlPointsRequest = false;
+    }
+    if (input.printDisplayPointsRequest) {
+        mathManager.PrintDisplayPoints();
+        input.printDisplayPointsRequest = false;
+    }
+
+    if (input.clearRequest) {
+        ClearFrame();
+        mathManager.controlPoints.clear();
+        mathManager.displayPoints.clear();
+        input.clearRequest = false;
+    }
+
+    // Every pass while the right button is held, moved or not.
+    if (input.dragging && !mathManager.controlPoints.empty()) {
+        const Point2 cursor{input.cursorX, input.cursorY};
+        mathManager.controlPoints[mathManager.FindNearestControlPoint(cursor)] = cursor;
+        mathManager.Recompute(input.algorithm, detailLevel);
+    }
+
+    DrawScene(mathManager, input.algorithm);
+    SwapBuffers(deviceContext);
+}
+
+}  // namespace
+
+void PumpMessages() {
+    // One record for the whole run, shared by every call.
+    static MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void RunFrameLoop(OndrelWindow& window, Math_Manager& mathManager, HDC deviceContext) {
+    int detailLevel = kStartDetailLevel;
+    while (IsWindow(window.windowHandle)) {
+        PumpMessages();
+        ServeRequestsAndDraw(window.input, mathManager, deviceContext, detailLevel);
+    }
+}

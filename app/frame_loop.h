@@ -1,0 +1,22 @@
+// The program's only loop: drains the message queue, serves the requests that
+// the curve window recorded, in a fixed order, and draws and presents a frame.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+#include "curves/math_manager.h"
+#include "window/ondrel_window.h"
+
+constexpr std::size_t MAX_CONTROL_POINTS = 20;
+
+constexpr int kStartDetailLevel = 9;
+constexpr int kMinDetailLevel = 1;
+constexpr int kMaxDetailLevel = 9;
+
+// Dispatches every waiting message without waiting for more.
+void PumpMessages();
+
+// Runs passes while the window exists; presents each frame on deviceContext.
+void RunFrameLoop(OndrelWindow& window, Math_Manager& mathManager, HDC deviceContext);

@@ -1,0 +1,73 @@
+// USER32: the default handling of the messages the layer's windows get.
+//
+//   WM_NCCREATE           TRUE: creation goes on
+//   WM_NCCALCSIZE         the client area is the window less the frame (frame_metrics.h)
+//   WM_CLOSE              DestroyWindow
+//   WM_SYSCOMMAND         SC_CLOSE sends WM_CLOSE
+//   WM_SYSKEYDOWN         Alt+F4 sends WM_SYSCOMMAND SC_CLOSE
+//   WM_RBUTTONUP          sends WM_CONTEXTMENU (wParam the window, lParam the screen position)
+//   WM_PAINT              validates the window
+//   WM_ERASEBKGND         1 when the class has a background brush (the native side draws it)
+//   anything else         0
+#include "core/frame_metrics.h"
+#include "core/layer_state.h"
+#include "core/window_class.h"
+
+namespace winlayer {
+namespace {
+
+void SubtractFrame(HWND hwnd, RECT& rect) {
+    const Window* window = LookUpWindow(hwnd);
+    const FrameInsets insets = NonClientInsets(window->style, window->menu != nullptr);
+    rect.left += insets.left;
+    rect.top += insets.top;
+    rect.right -= insets.right;
+    rect.bottom -= insets.bottom;
+}
+
+}  // namespace
+}  // namespace winlayer
+
+extern "C" {
+
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    using namespace winlayer;
+    const Window* window = LookUpWindow(hwnd);
+    if (window == nullptr) return 0;
+    switch (message) {
+    case WM_NCCREATE: return TRUE;
+    case WM_NCCALCSIZE:
+        if (lParam != 0) {
+            RECT& rect = wParam != FALSE ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                         : *reinterpret_cast<RECT*>(lParam);
+            SubtractFrame(hwnd, rect);
+        }
+        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (lParam & (1 << 29)) != 0) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_RBUTTONUP: {
+        POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ClientToScreen(hwnd, &point);
+        SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(point.x, point.y));
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(hwnd, &paint);
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        const WindowClass* windowClass = LookUpClass(window->className.c_str());
+        return windowClass != nullptr && windowClass->background != nullptr ? 1 : 0;
+    }
+    default: return 0;
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,71 @@
+// KERNEL32: the module handle, the last error, time and the command line.
+#include "core/layer_state.h"
+#include "core/startup.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace winlayer {
+namespace {
+
+// The program's one module; its resources are ProgramResources().
+const HMODULE kProgramModule = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x400000));
+
+struct CommandLine {
+    std::string whole;        // GetCommandLineA: the program and its arguments
+    std::string arguments;    // WinMain's: what follows the program's name
+};
+
+CommandLine& TheCommandLine() {
+    static CommandLine line;
+    return line;
+}
+
+// Quotes an argument that holds a blank, as a Windows command line does.
+std::string Quoted(const std::string& argument) {
+    if (!argument.empty() && argument.find_first_of(" \t") == std::string::npos) return argument;
+    return '"' + argument + '"';
+}
+
+}  // namespace
+
+HMODULE ProgramModule() { return kProgramModule; }
+
+void SetCommandLine(int argc, char** argv) {
+    CommandLine& line = TheCommandLine();
+    line = CommandLine();
+    for (int i = 0; i < argc; ++i) {
+        const std::string part = Quoted(argv[i] != nullptr ? argv[i] : "");
+        line.whole += (i == 0 ? "" : " ") + part;
+        if (i > 0) line.arguments += (i == 1 ? "" : " ") + part;
+    }
+}
+
+LPSTR CommandLineArguments() { return TheCommandLine().arguments.data(); }
+
+}  // namespace winlayer
+
+extern "C" {
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+    if (moduleName == nullptr) return winlayer::ProgramModule();
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+LPSTR WINAPI GetCommandLineA(void) { return winlayer::TheCommandLine().whole.data(); }
+
+DWORD WINAPI GetLastError(void) { return winlayer::Layer().lastError; }
+
+void WINAPI SetLastError(DWORD errorCode) { winlayer::Layer().lastError = errorCode; }
+
+void WINAPI Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+DWORD WINAPI GetTickCount(void) {
+    static const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+}  // extern "C"

@@ -1,0 +1,142 @@
+// The state of the window layer: every class, window, menu, icon, device
+// context and GL context, and the thread's message queue. One program thread
+// uses it; the core's files share it through Layer().
+//
+// Handles are numbers that are never reused, so a stale handle never names a
+// newer object; every call looks its handles up here before using them.
+#pragma once
+
+#include <windows.h>
+
+#include "core/backend.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace winlayer {
+
+struct WindowClass {
+    ATOM atom = 0;
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int windowExtraBytes = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    bool menuNameIsId = false;
+    WORD menuId = 0;
+    std::string menuName;
+};
+
+struct Window {
+    HWND hwnd = nullptr;
+    std::string className;     // the class's registered name; its key in LayerState::classes
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR userData = 0;
+    LONG_PTR id = 0;
+    std::vector<unsigned char> extraBytes;
+    std::string title;
+    RECT windowRect = {};      // screen coordinates
+    RECT clientRect = {};      // screen coordinates
+    HMENU menu = nullptr;
+    NativeWindow* native = nullptr;
+    bool visible = false;
+    bool shownBefore = false;
+    bool needsPaint = false;
+    bool needsErase = false;
+    bool destroying = false;
+    HDC dc = nullptr;
+    int dcsGivenOut = 0;
+    int pixelFormat = 0;
+};
+
+struct MenuItem {
+    std::string text;
+    UINT commandId = 0;
+    UINT state = 0;            // MF_CHECKED, MF_GRAYED, MF_DISABLED
+    bool separator = false;
+    HMENU popup = nullptr;
+};
+
+struct Menu {
+    std::vector<MenuItem> items;
+    HMENU parent = nullptr;    // the menu that holds this one as a drop-down
+    HWND owner = nullptr;      // for a menu bar: the window that shows it
+};
+
+struct GlContext {
+    NativeContext* native = nullptr;
+};
+
+struct LayerState {
+    std::uintptr_t lastHandle = 0x10000;
+
+    std::map<std::string, WindowClass> classes;   // by lower-case name: class names ignore case
+    ATOM lastAtom = 0xC000;
+    std::map<HWND, std::unique_ptr<Window>> windows;
+    std::map<HMENU, Menu> menus;
+    std::map<HICON, std::vector<IconImage>> icons;   // stock icons and cursors have no images
+    // Loaded icons and cursors are shared: the same id gives the same handle.
+    std::map<int, HICON> programIcons;
+    std::map<int, HICON> stockIcons;
+    std::map<int, HCURSOR> stockCursors;
+    std::map<HDC, HWND> deviceContexts;
+    std::map<HGLRC, GlContext> glContexts;
+    HGLRC currentContext = nullptr;
+    HDC currentDC = nullptr;
+    HWND focus = nullptr;
+
+    // Posted messages come before input, as in Win32's queues: a WM_CHAR that
+    // TranslateMessage posts is retrieved before the next key.
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    bool quitPosted = false;
+    int quitCode = 0;
+
+    WPARAM mouseButtons = 0;   // MK_ flags of the buttons held
+    POINT cursorScreen = {};
+    std::vector<bool> keysDown = std::vector<bool>(256, false);
+
+    DWORD lastError = 0;
+};
+
+LayerState& Layer();
+
+// A new handle value of any kind, never given out before.
+template <typename Handle>
+Handle NewHandle() {
+    Layer().lastHandle += 4;
+    return reinterpret_cast<Handle>(Layer().lastHandle);
+}
+
+// Null for a handle that names no window (null, destroyed or never made).
+Window* LookUpWindow(HWND hwnd);
+Menu* LookUpMenu(HMENU menu);
+
+// Calls the window's procedure; 0 when the window is gone.
+LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Appends a message to the thread's posted messages, or to its input from the devices.
+void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Builds a menu from the program's menu resource; null when there is none with this id.
+HMENU MenuFromResource(int resourceId);
+void DestroyMenuTree(HMENU menu);
+// The window whose menu bar holds this menu, directly or as a drop-down.
+HWND MenuOwner(HMENU menu);
+
+// Forgets every object; the backend keeps running. Used when a backend is installed.
+void ResetLayer();
+
+}  // namespace winlayer

@@ -1,0 +1,160 @@
+// USER32: the thread's message queue. PeekMessageA first reads the native
+// events (which queue input or send what Win32 sends at once), then returns,
+// of the messages that pass the filter: the first posted one, else the first
+// input, else WM_QUIT once PostQuitMessage was called, else WM_PAINT for a
+// visible window that needs painting. It never waits.
+#include "core/layer_state.h"
+
+#include <cctype>
+
+namespace winlayer {
+namespace {
+
+bool InRange(UINT message, UINT filterMin, UINT filterMax) {
+    if (filterMin == 0 && filterMax == 0) return true;
+    return message >= filterMin && message <= filterMax;
+}
+
+// hwnd null: any message of the thread; (HWND)-1: only those posted to no window.
+bool ForWindow(HWND target, HWND filter) {
+    if (filter == nullptr) return true;
+    if (filter == reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1))) return target == nullptr;
+    return target == filter;
+}
+
+MSG Stamped(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg = {};
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = GetTickCount();
+    msg.pt = Layer().cursorScreen;
+    return msg;
+}
+
+bool TakeQueued(std::deque<MSG>& queue, MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (!ForWindow(it->hwnd, filter) || !InRange(it->message, filterMin, filterMax)) continue;
+        *out = *it;
+        if (remove) queue.erase(it);
+        return true;
+    }
+    return false;
+}
+
+bool TakePaint(MSG* out, HWND filter, UINT filterMin, UINT filterMax) {
+    if (!InRange(WM_PAINT, filterMin, filterMax)) return false;
+    for (const auto& [hwnd, window] : Layer().windows) {
+        if (!window->visible || !window->needsPaint || !ForWindow(hwnd, filter)) continue;
+        // WM_PAINT stays until the window is validated (BeginPaint, ValidateRect).
+        *out = Stamped(hwnd, WM_PAINT, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+// The character of a key, for TranslateMessage; 0 for keys that give none.
+WPARAM CharacterOf(WPARAM virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return virtualKey - 'A' + 'a';
+    if (virtualKey >= '0' && virtualKey <= '9') return virtualKey;
+    switch (virtualKey) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_BACK: return '\b';
+    case VK_TAB: return '\t';
+    case VK_ESCAPE: return 0x1B;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Layer().posted.push_back(Stamped(hwnd, message, wParam, lParam));
+}
+
+void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Layer().input.push_back(Stamped(hwnd, message, wParam, lParam));
+}
+
+}  // namespace winlayer
+
+extern "C" {
+
+BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd != nullptr && winlayer::LookUpWindow(hwnd) == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    winlayer::PostToQueue(hwnd, message, wParam, lParam);
+    return TRUE;
+}
+
+LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (winlayer::LookUpWindow(hwnd) == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return winlayer::CallProcedure(hwnd, message, wParam, lParam);
+}
+
+LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc != nullptr ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+void WINAPI PostQuitMessage(int exitCode) {
+    winlayer::Layer().quitPosted = true;
+    winlayer::Layer().quitCode = exitCode;
+}
+
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    using namespace winlayer;
+    if (msg == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    ActiveBackend().PumpNativeEvents();
+    const bool remove = (removeFlags & PM_REMOVE) != 0;
+    LayerState& layer = Layer();
+    if (TakeQueued(layer.posted, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
+    if (TakeQueued(layer.input, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
+    // WM_QUIT passes every filter.
+    if (layer.quitPosted) {
+        *msg = Stamped(nullptr, WM_QUIT, static_cast<WPARAM>(layer.quitCode), 0);
+        if (remove) layer.quitPosted = false;
+        return TRUE;
+    }
+    return TakePaint(msg, hwnd, filterMin, filterMax) ? TRUE : FALSE;
+}
+
+BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    if (msg == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    // No native call waits for events here, so the wait is a short sleep between looks.
+    while (!PeekMessageA(msg, hwnd, filterMin, filterMax, PM_REMOVE)) Sleep(1);
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL WINAPI TranslateMessage(const MSG* msg) {
+    if (msg == nullptr) return FALSE;
+    const bool system = msg->message == WM_SYSKEYDOWN;
+    if (msg->message != WM_KEYDOWN && !system) return FALSE;
+    const WPARAM character = winlayer::CharacterOf(msg->wParam);
+    if (character != 0) winlayer::PostToQueue(msg->hwnd, system ? WM_SYSCHAR : WM_CHAR, character, msg->lParam);
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* msg) {
+    // WM_QUIT and other messages of no window reach no procedure.
+    if (msg == nullptr || msg->hwnd == nullptr) return 0;
+    if (winlayer::LookUpWindow(msg->hwnd) == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return winlayer::CallProcedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+}  // extern "C"

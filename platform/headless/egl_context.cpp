@@ -1,0 +1,252 @@
+#include "headless/egl_context.h"
+
+// Keep X11's headers (and their macros) out: the surfaceless platform needs none.
+#define EGL_NO_X11
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+namespace winlayer::headless {
+namespace {
+
+PIXELFORMATDESCRIPTOR Format(BYTE alphaBits, BYTE depthBits, BYTE stencilBits) {
+    PIXELFORMATDESCRIPTOR format = {};
+    format.nSize = sizeof(format);
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_SWAP_COPY;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = static_cast<BYTE>(24 + alphaBits);
+    format.cRedBits = 8;
+    format.cRedShift = 16;
+    format.cGreenBits = 8;
+    format.cGreenShift = 8;
+    format.cBlueBits = 8;
+    format.cBlueShift = 0;
+    format.cAlphaBits = alphaBits;
+    format.cAlphaShift = alphaBits != 0 ? 24 : 0;
+    format.cDepthBits = depthBits;
+    format.cStencilBits = stencilBits;
+    format.iLayerType = PFD_MAIN_PLANE;
+    return format;
+}
+
+// Lower is closer. Missing what was asked for weighs more than having more.
+int Distance(const PIXELFORMATDESCRIPTOR& offered, const PIXELFORMATDESCRIPTOR& request) {
+    int distance = 0;
+    const bool wantsDouble = (request.dwFlags & PFD_DOUBLEBUFFER) != 0;
+    const bool hasDouble = (offered.dwFlags & PFD_DOUBLEBUFFER) != 0;
+    if ((request.dwFlags & PFD_DOUBLEBUFFER_DONTCARE) == 0 && wantsDouble != hasDouble) distance += 1000;
+    auto weigh = [&distance](int have, int want, int shortWeight) {
+        distance += have < want ? (want - have) * shortWeight : have - want;
+    };
+    if (request.cColorBits != 0) weigh(offered.cColorBits, request.cColorBits, 10);
+    weigh(offered.cAlphaBits, request.cAlphaBits, 10);
+    if ((request.dwFlags & PFD_DEPTH_DONTCARE) == 0) weigh(offered.cDepthBits, request.cDepthBits, 4);
+    weigh(offered.cStencilBits, request.cStencilBits, 10);
+    return distance;
+}
+
+bool HasExtension(const char* list, const char* name) {
+    if (list == nullptr) return false;
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + length, name)) {
+        const bool starts = at == list || at[-1] == ' ';
+        const bool ends = at[length] == '\0' || at[length] == ' ';
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+// The framebuffer-object entry points, which GL 1.1 does not export.
+struct FramebufferCalls {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+
+    bool Load() {
+        if (checkFramebufferStatus != nullptr) return true;
+        auto load = [](auto& entry, const char* name) {
+            entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(eglGetProcAddress(name));
+            return entry != nullptr;
+        };
+        return load(genFramebuffers, "glGenFramebuffers") && load(deleteFramebuffers, "glDeleteFramebuffers") &&
+               load(bindFramebuffer, "glBindFramebuffer") && load(genRenderbuffers, "glGenRenderbuffers") &&
+               load(deleteRenderbuffers, "glDeleteRenderbuffers") && load(bindRenderbuffer, "glBindRenderbuffer") &&
+               load(renderbufferStorage, "glRenderbufferStorage") &&
+               load(framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+               load(checkFramebufferStatus, "glCheckFramebufferStatus");
+    }
+};
+
+FramebufferCalls& Fbo() {
+    static FramebufferCalls calls;
+    return calls;
+}
+
+}  // namespace
+
+const std::vector<PIXELFORMATDESCRIPTOR>& OfferedPixelFormats() {
+    static const std::vector<PIXELFORMATDESCRIPTOR> formats = {
+        Format(8, 24, 8),
+        Format(0, 24, 8),
+        Format(0, 16, 0),
+        Format(0, 0, 0),
+    };
+    return formats;
+}
+
+int ClosestPixelFormat(const PIXELFORMATDESCRIPTOR& request) {
+    const unsigned needed = request.dwFlags & (PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL);
+    if (request.iPixelType != PFD_TYPE_RGBA) return 0;
+    const auto& formats = OfferedPixelFormats();
+    int best = 0;
+    int bestDistance = 0;
+    for (size_t i = 0; i < formats.size(); ++i) {
+        if ((formats[i].dwFlags & needed) != needed) continue;
+        const int distance = Distance(formats[i], request);
+        if (best == 0 || distance < bestDistance) {
+            best = static_cast<int>(i) + 1;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+EglDisplay& EglDisplay::Shared() {
+    static EglDisplay display;
+    return display;
+}
+
+bool EglDisplay::Usable() {
+    if (tried_) return display_ != nullptr;
+    tried_ = true;
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") ||
+        !HasExtension(clientExtensions, "EGL_EXT_platform_base"))
+        return false;
+    const auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr) return false;
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE) return false;
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    if (!HasExtension(extensions, "EGL_KHR_surfaceless_context") || eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) {
+        eglTerminate(display);
+        return false;
+    }
+    if (!HasExtension(extensions, "EGL_KHR_no_config_context")) {
+        const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint count = 0;
+        if (eglChooseConfig(display, wanted, &config, 1, &count) != EGL_TRUE || count < 1) {
+            eglTerminate(display);
+            return false;
+        }
+        config_ = config;
+    }
+    profileAttributes_ = HasExtension(extensions, "EGL_KHR_create_context");
+    display_ = display;
+    return true;
+}
+
+std::unique_ptr<EglContext> EglDisplay::CreateContext() {
+    if (!Usable() || eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) return nullptr;
+    const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK_KHR,
+                                    EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT_KHR, EGL_NONE};
+    const EGLint* attributes = profileAttributes_ ? compatibility : nullptr;
+    EGLContext context = eglCreateContext(display_, static_cast<EGLConfig>(config_), EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT) return nullptr;
+    auto made = std::make_unique<EglContext>();
+    made->context_ = context;
+    return made;
+}
+
+bool EglDisplay::MakeCurrent(EglContext* context, int width, int height, const PIXELFORMATDESCRIPTOR* format) {
+    if (context == nullptr) {
+        return display_ == nullptr ||
+               eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) == EGL_TRUE;
+    }
+    if (display_ == nullptr || format == nullptr ||
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context->context_) != EGL_TRUE)
+        return false;
+    FramebufferCalls& fbo = Fbo();
+    if (!fbo.Load()) return false;
+    const bool sameTarget = context->framebuffer_ != 0 && context->width_ == width && context->height_ == height &&
+                            std::memcmp(&context->format_, format, sizeof *format) == 0;
+    if (!sameTarget) {
+        if (context->framebuffer_ != 0) {
+            fbo.deleteFramebuffers(1, &context->framebuffer_);
+            fbo.deleteRenderbuffers(1, &context->colour_);
+            if (context->depth_ != 0) fbo.deleteRenderbuffers(1, &context->depth_);
+            context->depth_ = 0;
+        }
+        fbo.genFramebuffers(1, &context->framebuffer_);
+        fbo.bindFramebuffer(GL_FRAMEBUFFER, context->framebuffer_);
+        fbo.genRenderbuffers(1, &context->colour_);
+        fbo.bindRenderbuffer(GL_RENDERBUFFER, context->colour_);
+        fbo.renderbufferStorage(GL_RENDERBUFFER, format->cAlphaBits != 0 ? GL_RGBA8 : GL_RGB8, width, height);
+        fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, context->colour_);
+        if (format->cDepthBits != 0) {
+            const bool withStencil = format->cStencilBits != 0;
+            fbo.genRenderbuffers(1, &context->depth_);
+            fbo.bindRenderbuffer(GL_RENDERBUFFER, context->depth_);
+            fbo.renderbufferStorage(GL_RENDERBUFFER, withStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16,
+                                    width, height);
+            fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, withStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                        GL_RENDERBUFFER, context->depth_);
+        }
+        fbo.bindRenderbuffer(GL_RENDERBUFFER, 0);
+        if (fbo.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+        context->width_ = width;
+        context->height_ = height;
+        context->format_ = *format;
+    }
+    fbo.bindFramebuffer(GL_FRAMEBUFFER, context->framebuffer_);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    // A window system sets the viewport to the window when a context is first made current on it.
+    if (!context->madeCurrentBefore_) {
+        glViewport(0, 0, width, height);
+        context->madeCurrentBefore_ = true;
+    }
+    return true;
+}
+
+void EglDisplay::Destroy(EglContext& context) {
+    // The context's framebuffer objects go with it.
+    if (display_ != nullptr && context.context_ != nullptr) eglDestroyContext(display_, context.context_);
+    context.context_ = nullptr;
+}
+
+Rgba EglContext::ReadFramebuffer() const {
+    Rgba image;
+    if (eglGetCurrentContext() != context_ || framebuffer_ == 0) return image;
+    image.width = width_;
+    image.height = height_;
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<size_t>(height_));
+    Fbo().bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    // GL counts rows from the bottom; frames are read top to bottom.
+    image.pixels.resize(bottomUp.size());
+    for (int row = 0; row < height_; ++row) {
+        std::memcpy(image.pixels.data() + static_cast<size_t>(row) * rowBytes,
+                    bottomUp.data() + static_cast<size_t>(height_ - 1 - row) * rowBytes, rowBytes);
+    }
+    return image;
+}
+
+}  // namespace winlayer::headless

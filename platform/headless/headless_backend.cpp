@@ -1,0 +1,249 @@
+#include "headless/headless_backend.h"
+
+#include "core/menu_model.h"
+#include "core/notify.h"
+
+#include <algorithm>
+
+namespace winlayer {
+
+std::unique_ptr<Backend> CreateHeadlessBackend() { return std::make_unique<headless::HeadlessBackend>(); }
+
+namespace headless {
+namespace {
+
+HeadlessBackend* current = nullptr;
+
+// PC scan codes (set 1) of the keys a script presses; the desktop backend
+// reports the same codes (X key code - 8).
+UINT ScanCode(UINT virtualKey) {
+    static const UINT letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                                     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return letters[virtualKey - 'A'];
+    if (virtualKey >= '1' && virtualKey <= '9') return 0x02 + (virtualKey - '1');
+    if (virtualKey >= VK_F1 && virtualKey <= VK_F10) return 0x3B + (virtualKey - VK_F1);
+    switch (virtualKey) {
+    case '0': return 0x0B;
+    case VK_ESCAPE: return 0x01;
+    case VK_BACK: return 0x0E;
+    case VK_TAB: return 0x0F;
+    case VK_RETURN: return 0x1C;
+    case VK_SPACE: return 0x39;
+    case VK_F11: return 0x57;
+    case VK_F12: return 0x58;
+    default: return 0;
+    }
+}
+
+bool InClientArea(const HeadlessWindow& window, int x, int y) {
+    return x >= 0 && y >= 0 && x < window.params.clientWidth && y < window.params.clientHeight;
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend() { current = this; }
+
+HeadlessBackend::~HeadlessBackend() {
+    egl_.MakeCurrent(nullptr, 0, 0, nullptr);
+    for (auto& context : contexts_) egl_.Destroy(*context);
+    if (current == this) current = nullptr;
+}
+
+HeadlessBackend* HeadlessBackend::Current() { return current; }
+
+HeadlessWindow* HeadlessBackend::Find(NativeWindow* window) const {
+    for (const auto& owned : windows_)
+        if (owned.get() == window) return owned.get();
+    return nullptr;
+}
+
+bool HeadlessBackend::Fails(Failure failure) {
+    const auto found = failures_.find(failure);
+    if (found == failures_.end()) return false;
+    failures_.erase(found);
+    return true;
+}
+
+NativeWindow* HeadlessBackend::CreateNativeWindow(const NativeWindowParams& params) {
+    if (displayLost_) return nullptr;
+    windows_.push_back(std::make_unique<HeadlessWindow>(params));
+    return windows_.back().get();
+}
+
+void HeadlessBackend::ShowNativeWindow(NativeWindow* window) {
+    if (HeadlessWindow* found = Find(window)) found->shown = true;
+}
+
+void HeadlessBackend::DestroyNativeWindow(NativeWindow* window) {
+    if (currentWindow_ == window) currentWindow_ = nullptr;
+    windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
+                                  [window](const auto& owned) { return owned.get() == window; }),
+                   windows_.end());
+}
+
+void HeadlessBackend::MenuChanged(NativeWindow*) {}
+
+bool HeadlessBackend::HasDrawable(NativeWindow* window) {
+    return !displayLost_ && Find(window) != nullptr && !Fails(Failure::GetDC);
+}
+
+int HeadlessBackend::ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) {
+    if (Find(window) == nullptr || Fails(Failure::ChoosePixelFormat) || !egl_.Usable()) return 0;
+    return ClosestPixelFormat(request);
+}
+
+bool HeadlessBackend::SetPixelFormat(NativeWindow* window, int format) {
+    HeadlessWindow* found = Find(window);
+    const int count = static_cast<int>(OfferedPixelFormats().size());
+    if (found == nullptr || format < 1 || format > count || Fails(Failure::SetPixelFormat) || !egl_.Usable())
+        return false;
+    found->pixelFormat = format;
+    return true;
+}
+
+int HeadlessBackend::DescribePixelFormat(NativeWindow*, int format, PIXELFORMATDESCRIPTOR* descriptor) {
+    const auto& formats = OfferedPixelFormats();
+    const int count = static_cast<int>(formats.size());
+    if (descriptor != nullptr && format >= 1 && format <= count) *descriptor = formats[static_cast<size_t>(format - 1)];
+    return count;
+}
+
+NativeContext* HeadlessBackend::CreateContext(NativeWindow* window) {
+    const HeadlessWindow* found = Find(window);
+    if (found == nullptr || found->pixelFormat == 0 || Fails(Failure::CreateContext)) return nullptr;
+    std::unique_ptr<EglContext> context = egl_.CreateContext();
+    if (!context) return nullptr;
+    contexts_.push_back(std::move(context));
+    return contexts_.back().get();
+}
+
+bool HeadlessBackend::MakeCurrent(NativeWindow* window, NativeContext* context) {
+    if (context == nullptr) {
+        if (Fails(Failure::ReleaseCurrent) || !egl_.MakeCurrent(nullptr, 0, 0, nullptr)) return false;
+        current_ = nullptr;
+        currentWindow_ = nullptr;
+        return true;
+    }
+    HeadlessWindow* target = Find(window);
+    const auto owned = std::find_if(contexts_.begin(), contexts_.end(),
+                                    [context](const auto& candidate) { return candidate.get() == context; });
+    if (target == nullptr || target->pixelFormat == 0 || owned == contexts_.end() || Fails(Failure::MakeCurrent))
+        return false;
+    const PIXELFORMATDESCRIPTOR& format = OfferedPixelFormats()[static_cast<size_t>(target->pixelFormat - 1)];
+    if (!egl_.MakeCurrent(owned->get(), target->params.clientWidth, target->params.clientHeight, &format)) {
+        egl_.MakeCurrent(nullptr, 0, 0, nullptr);
+        current_ = nullptr;
+        currentWindow_ = nullptr;
+        return false;
+    }
+    current_ = owned->get();
+    currentWindow_ = target;
+    return true;
+}
+
+bool HeadlessBackend::DeleteContext(NativeContext* context) {
+    const auto owned = std::find_if(contexts_.begin(), contexts_.end(),
+                                    [context](const auto& candidate) { return candidate.get() == context; });
+    if (owned == contexts_.end()) return false;
+    if (current_ == owned->get()) MakeCurrent(nullptr, nullptr);
+    egl_.Destroy(**owned);
+    contexts_.erase(owned);
+    return true;
+}
+
+bool HeadlessBackend::SwapBuffers(NativeWindow* window) {
+    if (current_ == nullptr || currentWindow_ == nullptr || currentWindow_ != window) return false;
+    Rgba image = current_->ReadFramebuffer();
+    if (image.pixels.empty()) return false;
+    lastFrame_.width = image.width;
+    lastFrame_.height = image.height;
+    lastFrame_.rgba = std::move(image.pixels);
+    ++presentedFrames_;
+    return true;
+}
+
+void HeadlessBackend::PumpNativeEvents() {
+    if (delivering_) return;
+    delivering_ = true;
+    // Pass k waits for the k-th presented frame; pass 0 goes with the first pump.
+    while (!passes_.empty() && (deliveredPasses_ == 0 || presentedFrames_ >= deliveredPasses_)) {
+        const std::vector<ScriptEvent> pass = std::move(passes_.front());
+        passes_.pop_front();
+        if (passes_.empty()) passes_.emplace_back();
+        ++deliveredPasses_;
+        for (const ScriptEvent& event : pass) Deliver(event);
+    }
+    delivering_ = false;
+}
+
+void HeadlessBackend::MovePointerTo(HeadlessWindow& target, int x, int y) {
+    if (pointerKnown_ && pointerX_ == x && pointerY_ == y) return;
+    pointerKnown_ = true;
+    pointerX_ = x;
+    pointerY_ = y;
+    NotifyPointerMotion(target.params.hwnd, x, y);
+}
+
+void HeadlessBackend::Deliver(const ScriptEvent& event) {
+    using Kind = ScriptEvent::Kind;
+    if (displayLost_ || windows_.empty()) return;
+    // Input goes to the newest window, the program's one.
+    HeadlessWindow& target = *windows_.back();
+    const HWND hwnd = target.params.hwnd;
+    switch (event.kind) {
+    case Kind::LeftDown:
+    case Kind::LeftUp:
+    case Kind::RightDown:
+    case Kind::RightUp:
+    case Kind::Motion: {
+        // Pointer input outside the client area is not the window's (no capture).
+        if (!InClientArea(target, event.x, event.y)) {
+            pointerKnown_ = false;
+            return;
+        }
+        MovePointerTo(target, event.x, event.y);
+        if (event.kind == Kind::Motion) return;
+        const bool left = event.kind == Kind::LeftDown || event.kind == Kind::LeftUp;
+        const bool pressed = event.kind == Kind::LeftDown || event.kind == Kind::RightDown;
+        NotifyButton(hwnd, left ? MouseButton::Left : MouseButton::Right, pressed, event.x, event.y);
+        return;
+    }
+    case Kind::Wheel: {
+        POINT screen = {pointerKnown_ ? pointerX_ : 0, pointerKnown_ ? pointerY_ : 0};
+        ClientToScreen(hwnd, &screen);
+        NotifyWheel(hwnd, event.notches, screen.x, screen.y);
+        return;
+    }
+    case Kind::Key:
+        NotifyKey(hwnd, event.key, ScanCode(event.key), true, false, event.alt);
+        NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt);
+        return;
+    case Kind::OpenMenu: {
+        const std::vector<MenuItemView> titles = MenuItems(target.params.menuBar);
+        if (event.barIndex < 0 || static_cast<size_t>(event.barIndex) >= titles.size()) return;
+        const HMENU popup = titles[static_cast<size_t>(event.barIndex)].popup;
+        if (popup == nullptr) return;
+        openDropDown_ = popup;
+        NotifyMenuOpening(hwnd, popup, event.barIndex);
+        return;
+    }
+    case Kind::ChooseItem: {
+        // A click on an item of the open drop-down; a grayed item leaves it open.
+        for (const MenuItemView& item : MenuItems(openDropDown_)) {
+            if (item.separator || item.popup != nullptr || item.commandId != event.commandId) continue;
+            if (!item.grayed) openDropDown_ = nullptr;
+            NotifyMenuItemChosen(hwnd, event.commandId);
+            return;
+        }
+        return;
+    }
+    case Kind::CloseBox: NotifyCloseRequested(hwnd); return;
+    case Kind::LoseDisplay:
+        displayLost_ = true;
+        NotifyDisplayLost();
+        return;
+    }
+}
+
+}  // namespace headless
+}  // namespace winlayer

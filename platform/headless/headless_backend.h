@@ -1,0 +1,107 @@
+// The headless backend: no display, native windows in memory, offscreen GL
+// (egl_context.h), input from a script (headless.h), frames kept for reading.
+//
+// Implemented:
+//  - windows with their client size and menu bar; showing; destroying
+//  - four double-buffered RGBA pixel formats (see egl_context.cpp), chosen by
+//    closeness; contexts made current on a framebuffer object of the window's
+//    client size, with the viewport set at the first make-current
+//  - SwapBuffers reads the frame back (rows top to bottom) and counts it
+//  - scripted input, in passes: buttons, motion, wheel, keys, drop-downs,
+//    the close box, a lost display; pointer input only over the client area
+//  - failures injected into the next GetDC, pixel format or context call
+// Missing:
+//  - resizing, several screens; keys give no Alt press of their own
+#pragma once
+
+#include "core/backend.h"
+#include "headless/egl_context.h"
+#include "headless/headless.h"
+
+#include <deque>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace winlayer::headless {
+
+class HeadlessWindow : public NativeWindow {
+public:
+    explicit HeadlessWindow(const NativeWindowParams& params) : params(params) {}
+    NativeWindowParams params;
+    bool shown = false;
+    int pixelFormat = 0;
+};
+
+struct ScriptEvent {
+    enum class Kind { LeftDown, LeftUp, RightDown, RightUp, Motion, Wheel, Key, OpenMenu, ChooseItem, CloseBox, LoseDisplay };
+    Kind kind = Kind::Motion;
+    int x = 0;
+    int y = 0;
+    int notches = 0;
+    UINT key = 0;
+    bool alt = false;
+    int barIndex = 0;
+    UINT commandId = 0;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+
+    const char* Name() const override { return "headless"; }
+    bool OpenDisplay() override { return true; }
+    std::string DisplayName() const override { return "headless"; }
+
+    NativeWindow* CreateNativeWindow(const NativeWindowParams& params) override;
+    void ShowNativeWindow(NativeWindow* window) override;
+    void DestroyNativeWindow(NativeWindow* window) override;
+    void MenuChanged(NativeWindow* window) override;
+    void PumpNativeEvents() override;
+    bool HasDrawable(NativeWindow* window) override;
+    int ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) override;
+    bool SetPixelFormat(NativeWindow* window, int format) override;
+    int DescribePixelFormat(NativeWindow* window, int format, PIXELFORMATDESCRIPTOR* descriptor) override;
+    NativeContext* CreateContext(NativeWindow* window) override;
+    bool MakeCurrent(NativeWindow* window, NativeContext* context) override;
+    bool DeleteContext(NativeContext* context) override;
+    bool SwapBuffers(NativeWindow* window) override;
+
+    // The script (headless.h).
+    void Queue(const ScriptEvent& event) { passes_.back().push_back(event); }
+    void EndPass() { passes_.emplace_back(); }
+    void Inject(Failure failure) { failures_.insert(failure); }
+    int PresentedFrames() const { return presentedFrames_; }
+    const Frame& LastFrame() const { return lastFrame_; }
+
+    // The backend that headless.h talks to; null when none exists.
+    static HeadlessBackend* Current();
+
+private:
+    HeadlessWindow* Find(NativeWindow* window) const;
+    bool Fails(Failure failure);   // once per injection
+    void Deliver(const ScriptEvent& event);
+    void MovePointerTo(HeadlessWindow& target, int x, int y);
+
+    std::vector<std::unique_ptr<HeadlessWindow>> windows_;
+    std::vector<std::unique_ptr<EglContext>> contexts_;
+    EglDisplay& egl_ = EglDisplay::Shared();
+    EglContext* current_ = nullptr;
+    HeadlessWindow* currentWindow_ = nullptr;
+
+    std::deque<std::vector<ScriptEvent>> passes_ = std::deque<std::vector<ScriptEvent>>(1);
+    int deliveredPasses_ = 0;
+    bool delivering_ = false;
+    bool pointerKnown_ = false;
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+    HMENU openDropDown_ = nullptr;
+    bool displayLost_ = false;
+    std::multiset<Failure> failures_;
+
+    int presentedFrames_ = 0;
+    Frame lastFrame_;
+};
+
+}  // namespace winlayer::headless

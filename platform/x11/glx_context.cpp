@@ -1,0 +1,234 @@
+#include "glx_context.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace winlayer::x11 {
+
+namespace {
+
+constexpr std::chrono::nanoseconds kFramePeriod{1000000000 / 60};
+
+int Attribute(Display* display, GLXFBConfig config, int attribute) {
+    int value = 0;
+    glXGetFBConfigAttrib(display, config, attribute, &value);
+    return value;
+}
+
+// Whether the space-separated extension list holds exactly this name.
+bool ListsExtension(const char* list, const char* name) {
+    if (list == nullptr) return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        const bool startsWord = at == list || at[-1] == ' ';
+        const bool endsWord = at[length] == ' ' || at[length] == '\0';
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
+// The formats that GL windows can use: double-buffered RGBA with 8 bits per colour channel.
+bool OfferedAsPixelFormat(Display* display, GLXFBConfig config) {
+    if (!Attribute(display, config, GLX_DOUBLEBUFFER)) return false;
+    if (!(Attribute(display, config, GLX_RENDER_TYPE) & GLX_RGBA_BIT)) return false;
+    if (!(Attribute(display, config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT)) return false;
+    if (!Attribute(display, config, GLX_X_RENDERABLE)) return false;
+    if (Attribute(display, config, GLX_RED_SIZE) != 8 || Attribute(display, config, GLX_GREEN_SIZE) != 8 ||
+        Attribute(display, config, GLX_BLUE_SIZE) != 8)
+        return false;
+    XVisualInfo* visual = glXGetVisualFromFBConfig(display, config);
+    if (visual == nullptr) return false;
+    XFree(visual);
+    return true;
+}
+
+}  // namespace
+
+// Contexts are destroyed also after a lost connection: the driver's side of
+// them lives in this process.
+Glx::~Glx() {
+    if (connection_.display() != nullptr) {
+        if (current_ != nullptr) glXMakeContextCurrent(connection_.display(), None, None, nullptr);
+        for (const auto& context : contexts_) glXDestroyContext(connection_.display(), context->context);
+    }
+    if (configs_ != nullptr) XFree(configs_);
+}
+
+bool Glx::LoadFormats() {
+    if (formatsLoaded_) return !formats_.empty();
+    formatsLoaded_ = true;
+    Display* display = connection_.display();
+    int errorBase = 0;
+    int eventBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!glXQueryExtension(display, &errorBase, &eventBase) || !glXQueryVersion(display, &major, &minor) ||
+        (major == 1 && minor < 3)) {
+        ReportFailure("GLX", "the X server offers no GLX 1.3");
+        return false;
+    }
+    int count = 0;
+    configs_ = glXGetFBConfigs(display, connection_.screen(), &count);
+    for (int i = 0; i < count; ++i)
+        if (OfferedAsPixelFormat(display, configs_[i])) formats_.push_back(configs_[i]);
+
+    const char* extensions = glXQueryExtensionsString(display, connection_.screen());
+    if (ListsExtension(extensions, "GLX_EXT_swap_control")) swapControl_ = SwapControl::Ext;
+    else if (ListsExtension(extensions, "GLX_MESA_swap_control")) swapControl_ = SwapControl::Mesa;
+    else if (ListsExtension(extensions, "GLX_SGI_swap_control")) swapControl_ = SwapControl::Sgi;
+    return !formats_.empty();
+}
+
+int Glx::ChoosePixelFormat(const PIXELFORMATDESCRIPTOR& request) {
+    if (!connection_.Usable() || request.iPixelType != PFD_TYPE_RGBA || !LoadFormats()) return 0;
+    Display* display = connection_.display();
+    // Closest depth first, then closest alpha and stencil; the first of equals wins.
+    auto distance = [&](GLXFBConfig config) {
+        const int depth = std::abs(Attribute(display, config, GLX_DEPTH_SIZE) - request.cDepthBits);
+        const int alpha = std::abs(Attribute(display, config, GLX_ALPHA_SIZE) - request.cAlphaBits);
+        const int stencil = std::abs(Attribute(display, config, GLX_STENCIL_SIZE) - request.cStencilBits);
+        return (depth * 256 + alpha) * 256 + stencil;
+    };
+    int best = 0;
+    int bestDistance = 0;
+    for (std::size_t i = 0; i < formats_.size(); ++i) {
+        const int d = distance(formats_[i]);
+        if (best == 0 || d < bestDistance) {
+            best = static_cast<int>(i) + 1;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool Glx::SetPixelFormat(X11Window& window, int format) {
+    if (!connection_.Usable() || !LoadFormats() || format < 1 || format > static_cast<int>(formats_.size()))
+        return false;
+    // A window's pixel format is set once.
+    if (window.pixelFormat != 0) return window.pixelFormat == format;
+    XVisualInfo* visual = glXGetVisualFromFBConfig(connection_.display(), formats_[static_cast<std::size_t>(format - 1)]);
+    if (visual == nullptr) return false;
+    const bool ok = window.UseVisual(visual);
+    XFree(visual);
+    if (ok) window.pixelFormat = format;
+    return ok;
+}
+
+GlxContext* Glx::CreateContext(X11Window& window) {
+    if (!connection_.Usable() || window.pixelFormat == 0) return nullptr;
+    ErrorTrap trap(connection_.display());
+    GLXContext context = glXCreateNewContext(connection_.display(),
+                                             formats_[static_cast<std::size_t>(window.pixelFormat - 1)],
+                                             GLX_RGBA_TYPE, nullptr, True);
+    if (!trap.Succeeded() || context == nullptr) {
+        ReportFailure("glXCreateNewContext", context == nullptr ? "no context" : trap.ErrorText());
+        if (context != nullptr) glXDestroyContext(connection_.display(), context);
+        return nullptr;
+    }
+    auto owned = std::make_unique<GlxContext>();
+    owned->context = context;
+    contexts_.push_back(std::move(owned));
+    return contexts_.back().get();
+}
+
+GlxContext* Glx::Owned(NativeContext* native) const {
+    for (const auto& context : contexts_)
+        if (context.get() == native) return context.get();
+    return nullptr;
+}
+
+bool Glx::MakeCurrent(X11Window* window, NativeContext* native) {
+    GlxContext* context = Owned(native);
+    if (window == nullptr && native == nullptr) {
+        if (current_ == nullptr) return true;
+        if (!connection_.Usable()) return false;
+        ErrorTrap trap(connection_.display());
+        const Bool released = glXMakeContextCurrent(connection_.display(), None, None, nullptr);
+        if (!trap.Succeeded() || !released) return false;
+        current_ = nullptr;
+        currentWindow_ = nullptr;
+        return true;
+    }
+    if (window == nullptr || context == nullptr || !connection_.Usable() || window->pixelFormat == 0) return false;
+    ErrorTrap trap(connection_.display());
+    const Bool made = glXMakeContextCurrent(connection_.display(), window->client(), window->client(), context->context);
+    if (!trap.Succeeded() || !made) {
+        ReportFailure("glXMakeContextCurrent", made ? trap.ErrorText() : "refused");
+        return false;
+    }
+    current_ = context;
+    currentWindow_ = window;
+    if (!window->swapIntervalSet) EnableSwapControl(*window);
+    return true;
+}
+
+bool Glx::DeleteContext(NativeContext* native) {
+    auto found = std::find_if(contexts_.begin(), contexts_.end(), [native](const auto& c) { return c.get() == native; });
+    if (found == contexts_.end()) return false;
+    {
+        ErrorTrap trap(connection_.display());
+        if (current_ == found->get()) glXMakeContextCurrent(connection_.display(), None, None, nullptr);
+        glXDestroyContext(connection_.display(), (*found)->context);
+        if (!trap.Succeeded() && connection_.Usable()) ReportFailure("glXDestroyContext", trap.ErrorText());
+    }
+    if (current_ == found->get()) {
+        current_ = nullptr;
+        currentWindow_ = nullptr;
+    }
+    contexts_.erase(found);
+    return true;
+}
+
+void Glx::ForgetWindow(X11Window& window) {
+    if (currentWindow_ != &window) return;
+    // GL loses its drawable with the window, as on Windows: the context is no longer current.
+    {
+        ErrorTrap trap(connection_.display());
+        glXMakeContextCurrent(connection_.display(), None, None, nullptr);
+    }
+    current_ = nullptr;
+    currentWindow_ = nullptr;
+}
+
+void Glx::EnableSwapControl(X11Window& window) {
+    window.swapIntervalSet = true;
+    using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
+    using SwapIntervalInt = int (*)(int);
+    using SwapIntervalUnsigned = int (*)(unsigned);
+    auto address = [](const char* name) { return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)); };
+    ErrorTrap trap(connection_.display());
+    switch (swapControl_) {
+    case SwapControl::Ext:
+        if (auto f = reinterpret_cast<SwapIntervalExt>(address("glXSwapIntervalEXT")))
+            f(connection_.display(), window.client(), 1);
+        break;
+    case SwapControl::Mesa:
+        if (auto f = reinterpret_cast<SwapIntervalUnsigned>(address("glXSwapIntervalMESA"))) f(1);
+        break;
+    case SwapControl::Sgi:
+        if (auto f = reinterpret_cast<SwapIntervalInt>(address("glXSwapIntervalSGI"))) f(1);
+        break;
+    case SwapControl::Absent:
+        break;
+    }
+    if (!trap.Succeeded()) swapControl_ = SwapControl::Absent;
+}
+
+void Glx::PaceToDeadline() {
+    const auto now = std::chrono::steady_clock::now();
+    if (nextDeadline_ <= now - kFramePeriod) nextDeadline_ = now;  // fell behind: start over
+    nextDeadline_ += kFramePeriod;
+    std::this_thread::sleep_until(nextDeadline_);
+}
+
+bool Glx::SwapBuffers(X11Window& window) {
+    if (!connection_.Usable() || window.pixelFormat == 0) return false;
+    glXSwapBuffers(connection_.display(), window.client());
+    if (swapControl_ == SwapControl::Absent) PaceToDeadline();
+    return connection_.Usable();
+}
+
+}  // namespace winlayer::x11

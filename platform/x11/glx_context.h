@@ -1,0 +1,56 @@
+// GL through GLX: pixel formats from the FBConfigs, legacy contexts, and the
+// buffer swap at the display's pace.
+#pragma once
+
+#include "x11_display.h"
+#include "x11_window.h"
+
+#include <GL/glx.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace winlayer::x11 {
+
+class GlxContext final : public NativeContext {
+public:
+    GLXContext context = nullptr;
+};
+
+class Glx {
+public:
+    explicit Glx(const Connection& connection) : connection_(connection) {}
+    Glx(const Glx&) = delete;
+    Glx& operator=(const Glx&) = delete;
+    ~Glx();
+
+    int ChoosePixelFormat(const PIXELFORMATDESCRIPTOR& request);
+    bool SetPixelFormat(X11Window& window, int format);
+    GlxContext* CreateContext(X11Window& window);
+    bool MakeCurrent(X11Window* window, NativeContext* context);
+    bool DeleteContext(NativeContext* context);
+    bool SwapBuffers(X11Window& window);
+    // The window is about to go: a context current on it is released first.
+    void ForgetWindow(X11Window& window);
+
+private:
+    enum class SwapControl { Absent, Ext, Mesa, Sgi };
+
+    bool LoadFormats();
+    GlxContext* Owned(NativeContext* context) const;
+    void EnableSwapControl(X11Window& window);
+    void PaceToDeadline();
+
+    const Connection& connection_;
+    bool formatsLoaded_ = false;
+    GLXFBConfig* configs_ = nullptr;         // everything the server offers
+    std::vector<GLXFBConfig> formats_;       // those offered as pixel formats, index + 1
+    SwapControl swapControl_ = SwapControl::Absent;
+    std::vector<std::unique_ptr<GlxContext>> contexts_;
+    GlxContext* current_ = nullptr;
+    X11Window* currentWindow_ = nullptr;
+    std::chrono::steady_clock::time_point nextDeadline_{};
+};
+
+}  // namespace winlayer::x11

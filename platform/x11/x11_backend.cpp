@@ -1,0 +1,118 @@
+// The desktop backend: Xlib windows, a menu bar drawn with Xft, GL through GLX.
+//
+// Implemented:
+//  - fixed-size top-level window: title (WM_NAME, _NET_WM_NAME), WM_CLASS,
+//    size hints min = max, Motif hints without resize, minimise, maximise;
+//    WM_DELETE_WINDOW and _NET_WM_PING; _NET_WM_ICON from the icon group
+//  - menu bar and drop-downs drawn by us (DejaVu Sans through Xft, pixmap
+//    double buffering): check marks, grayed items, highlight under the
+//    pointer, switching along the bar, Escape or a click elsewhere closes,
+//    arrow keys and Enter inside an open drop-down
+//  - input over the client window only (the implicit grab of a press is
+//    released): buttons 1, 2, 3, motion, wheel (buttons 4 and 5), keys with
+//    virtual-key codes, scan codes, auto-repeat and Alt
+//  - GLX 1.3 pixel formats (double-buffered RGBA 8/8/8, closest depth),
+//    legacy contexts, swap control where GLX lists it, else a 60 Hz pace
+//  - X errors trapped into failed calls; a lost connection destroys every
+//    window through the core and the program ends through its normal path
+// Missing:
+//  - resizable windows (the size is fixed), several screens, DPI scaling
+//  - menu mnemonics and keyboard activation of the bar (F10, Alt)
+//  - input methods: keys give virtual-key codes only, no WM_CHAR text
+#include "x11_backend.h"
+
+#include "core/notify.h"
+
+#include <algorithm>
+
+namespace winlayer {
+
+std::unique_ptr<Backend> CreateX11Backend() { return std::make_unique<x11::X11Backend>(); }
+
+namespace x11 {
+
+X11Backend::~X11Backend() {
+    for (const auto& window : windows_) glx_.ForgetWindow(*window);
+    windows_.clear();
+}
+
+bool X11Backend::OpenDisplay() { return connection_.display() != nullptr || connection_.Open(); }
+
+X11Window* X11Backend::Find(NativeWindow* window) const {
+    for (const auto& owned : windows_)
+        if (owned.get() == window) return owned.get();
+    return nullptr;
+}
+
+X11Window* X11Backend::FindByXWindow(Window w) const {
+    for (const auto& owned : windows_)
+        if (owned->Owns(w)) return owned.get();
+    return nullptr;
+}
+
+NativeWindow* X11Backend::CreateNativeWindow(const NativeWindowParams& params) {
+    if (!connection_.Usable()) return nullptr;
+    auto window = std::make_unique<X11Window>(connection_, params);
+    if (!window->Created()) return nullptr;
+    windows_.push_back(std::move(window));
+    return windows_.back().get();
+}
+
+void X11Backend::ShowNativeWindow(NativeWindow* native) {
+    X11Window* window = Find(native);
+    if (window != nullptr && connection_.Usable()) window->Show();
+}
+
+void X11Backend::DestroyNativeWindow(NativeWindow* native) {
+    auto found = std::find_if(windows_.begin(), windows_.end(), [native](const auto& w) { return w.get() == native; });
+    if (found == windows_.end()) return;
+    glx_.ForgetWindow(**found);
+    windows_.erase(found);
+}
+
+void X11Backend::MenuChanged(NativeWindow* native) {
+    X11Window* window = Find(native);
+    if (window != nullptr && window->menuBar() != nullptr && connection_.Usable()) window->menuBar()->Refresh();
+}
+
+void X11Backend::PumpNativeEvents() {
+    if (connection_.display() == nullptr) return;
+    while (connection_.Usable() && XPending(connection_.display()) > 0) {
+        XEvent event;
+        XNextEvent(connection_.display(), &event);
+        Dispatch(event);
+    }
+    if (connection_.TakeLoss()) NotifyDisplayLost();
+}
+
+bool X11Backend::HasDrawable(NativeWindow* window) { return connection_.Usable() && Find(window) != nullptr; }
+
+int X11Backend::ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) {
+    return Find(window) != nullptr ? glx_.ChoosePixelFormat(request) : 0;
+}
+
+bool X11Backend::SetPixelFormat(NativeWindow* native, int format) {
+    X11Window* window = Find(native);
+    return window != nullptr && glx_.SetPixelFormat(*window, format);
+}
+
+NativeContext* X11Backend::CreateContext(NativeWindow* native) {
+    X11Window* window = Find(native);
+    return window != nullptr ? glx_.CreateContext(*window) : nullptr;
+}
+
+bool X11Backend::MakeCurrent(NativeWindow* native, NativeContext* context) {
+    if (native == nullptr && context == nullptr) return glx_.MakeCurrent(nullptr, nullptr);
+    X11Window* window = Find(native);
+    return window != nullptr && glx_.MakeCurrent(window, context);
+}
+
+bool X11Backend::DeleteContext(NativeContext* context) { return glx_.DeleteContext(context); }
+
+bool X11Backend::SwapBuffers(NativeWindow* native) {
+    X11Window* window = Find(native);
+    return window != nullptr && glx_.SwapBuffers(*window);
+}
+
+}  // namespace x11
+}  // namespace winlayer

@@ -1,0 +1,53 @@
+// The desktop backend's one object: the connection, its windows and GL.
+#pragma once
+
+#include "core/backend.h"
+#include "glx_context.h"
+#include "x11_display.h"
+#include "x11_window.h"
+
+#include <memory>
+#include <vector>
+
+namespace winlayer::x11 {
+
+class X11Backend final : public Backend {
+public:
+    X11Backend() : glx_(connection_) {}
+    ~X11Backend() override;
+
+    const char* Name() const override { return "x11"; }
+    bool OpenDisplay() override;
+    std::string DisplayName() const override { return connection_.Name(); }
+
+    NativeWindow* CreateNativeWindow(const NativeWindowParams& params) override;
+    void ShowNativeWindow(NativeWindow* window) override;
+    void DestroyNativeWindow(NativeWindow* window) override;
+    void MenuChanged(NativeWindow* window) override;
+    void PumpNativeEvents() override;
+    bool HasDrawable(NativeWindow* window) override;
+
+    int ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) override;
+    bool SetPixelFormat(NativeWindow* window, int format) override;
+    NativeContext* CreateContext(NativeWindow* window) override;
+    bool MakeCurrent(NativeWindow* window, NativeContext* context) override;
+    bool DeleteContext(NativeContext* context) override;
+    bool SwapBuffers(NativeWindow* window) override;
+
+private:
+    X11Window* Find(NativeWindow* window) const;
+    X11Window* FindByXWindow(Window w) const;
+
+    // x11_input.cpp: native events to notifications.
+    void Dispatch(XEvent& event);
+    void DispatchPointer(X11Window& window, const XEvent& event);
+    void DispatchKey(X11Window& window, const XEvent& event);
+    void DispatchClientMessage(X11Window& window, const XEvent& event);
+    void CarryOut(Window frame, const MenuRequest& request);
+
+    Connection connection_;   // declared first: destroyed last
+    Glx glx_;
+    std::vector<std::unique_ptr<X11Window>> windows_;
+};
+
+}  // namespace winlayer::x11

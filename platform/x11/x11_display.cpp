@@ -1,0 +1,114 @@
+#include "x11_display.h"
+
+#include <X11/XKBlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace winlayer::x11 {
+
+namespace {
+
+ErrorTrap* innermostTrap = nullptr;
+bool connectionBroken = false;
+
+// Errors outside a trap come from calls whose failure nothing can act on;
+// they are reported and the program runs on.
+int HandleUntrappedError(Display* display, XErrorEvent* event) {
+    char text[256];
+    XGetErrorText(display, event->error_code, text, sizeof text);
+    std::fprintf(stderr, "ondrel: X error: %s (request %d.%d)\n", text, event->request_code, event->minor_code);
+    return 0;
+}
+
+int HandleIOError(Display*) {
+    connectionBroken = true;
+    return 0;
+}
+
+// Called by Xlib after HandleIOError in place of exit(): returning lets the
+// program shut down through its own path.
+void ContinueAfterIOError(Display*, void*) {}
+
+}  // namespace
+
+int RecordError(Display* display, XErrorEvent* event) {
+    if (innermostTrap == nullptr) return HandleUntrappedError(display, event);
+    if (innermostTrap->errorCode_ == 0) {
+        innermostTrap->errorCode_ = event->error_code;
+        char text[256];
+        XGetErrorText(display, event->error_code, text, sizeof text);
+        innermostTrap->errorText_ = text;
+    }
+    return 0;
+}
+
+Connection::~Connection() {
+    // Also after a loss: Xlib then only frees what the connection held.
+    if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+bool Connection::Open() {
+    const char* env = std::getenv("DISPLAY");
+    name_ = env != nullptr ? env : "";
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) return false;
+
+    XSetErrorHandler(RecordError);
+    XSetIOErrorHandler(HandleIOError);
+    XSetIOErrorExitHandler(display_, ContinueAfterIOError, nullptr);
+    connectionBroken = false;
+
+    screen_ = DefaultScreen(display_);
+    root_ = RootWindow(display_, screen_);
+
+    Bool supported = False;
+    detectableAutoRepeat_ = XkbSetDetectableAutoRepeat(display_, True, &supported) && supported;
+
+    const char* names[] = {
+        "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_NET_WM_NAME", "_NET_WM_ICON", "_NET_WM_PID",
+        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+        "_MOTIF_WM_HINTS", "UTF8_STRING",
+    };
+    constexpr int count = sizeof names / sizeof names[0];
+    static_assert(sizeof(Atoms) == count * sizeof(Atom));
+    Atom atoms[count];
+    XInternAtoms(display_, const_cast<char**>(names), count, False, atoms);
+    atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
+              atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
+    return true;
+}
+
+bool Connection::Usable() const { return display_ != nullptr && !connectionBroken; }
+
+bool Connection::TakeLoss() {
+    if (display_ == nullptr || !connectionBroken || lossReported_) return false;
+    lossReported_ = true;
+    return true;
+}
+
+ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(innermostTrap) {
+    XSync(display_, False);
+    innermostTrap = this;
+}
+
+ErrorTrap::~ErrorTrap() { Succeeded(); }
+
+bool ErrorTrap::Succeeded() {
+    if (!ended_) {
+        ended_ = true;
+        XSync(display_, False);
+        innermostTrap = outer_;
+        if (connectionBroken && errorCode_ == 0) {
+            errorCode_ = -1;
+            errorText_ = "connection to the X server lost";
+        }
+    }
+    return errorCode_ == 0;
+}
+
+void ReportFailure(const char* what, const std::string& reason) {
+    std::fprintf(stderr, "ondrel: %s failed: %s\n", what, reason.c_str());
+}
+
+}  // namespace winlayer::x11

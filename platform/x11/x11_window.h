@@ -1,0 +1,61 @@
+// The native window: a fixed-size top-level frame holding the menu bar and,
+// under it, the client window of exactly the client size into which GL draws.
+#pragma once
+
+#include "core/backend.h"
+#include "x11_display.h"
+#include "x11_menu.h"
+
+#include <GL/glx.h>
+
+#include <memory>
+#include <set>
+
+namespace winlayer::x11 {
+
+class X11Window final : public NativeWindow {
+public:
+    X11Window(const Connection& connection, const NativeWindowParams& params);
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
+    ~X11Window() override;
+
+    // False when the server refused the window.
+    bool Created() const { return frame_ != 0; }
+    void Show();
+    // Gives the client window the visual of a GL pixel format; the window
+    // that stood in for it until then is replaced.
+    bool UseVisual(XVisualInfo* visual);
+
+    bool Owns(Window w) const;
+    HWND hwnd() const { return hwnd_; }
+    Window frame() const { return frame_; }
+    Window client() const { return client_; }
+    // The client window, or the one it replaced, whose events may still be queued.
+    bool IsClient(Window w) const { return w == client_ || (w == replacedClient_ && w != 0); }
+    int clientWidth() const { return clientWidth_; }
+    int clientHeight() const { return clientHeight_; }
+    MenuBar* menuBar() const { return menuBar_.get(); }
+
+    int pixelFormat = 0;          // 1-based, 0 until SetPixelFormat
+    bool swapIntervalSet = false;
+    std::set<unsigned> keysDown;  // keycodes pressed and not yet released: repeats
+
+private:
+    void SetHints(const NativeWindowParams& params);
+    Window CreateClient(Visual* visual, int depth, Colormap colormap, bool forGl);
+
+    const Connection& connection_;
+    Display* display_;
+    HWND hwnd_;
+    int clientWidth_;
+    int clientHeight_;
+    int menuHeight_;
+    Window frame_ = 0;
+    Window client_ = 0;
+    Window replacedClient_ = 0;
+    Colormap clientColormap_ = 0;
+    std::unique_ptr<MenuBar> menuBar_;
+};
+
+}  // namespace winlayer::x11

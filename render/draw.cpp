@@ -1,0 +1,50 @@
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include "render/draw.h"
+
+float PixelToClipX(float x) {
+    return static_cast<float>(static_cast<double>(x) / 320.0 - 1.0);
+}
+
+float PixelToClipY(float y) {
+    return static_cast<float>(static_cast<double>(y) / -240.0 + 1.0);
+}
+
+void DrawPolyline(const PointList& points, float r, float g, float b) {
+    glBegin(GL_LINE_STRIP);
+    glColor3f(r, g, b);
+    for (const Point2& point : points) {
+        glVertex2f(PixelToClipX(point.x), PixelToClipY(point.y));
+    }
+    glEnd();
+}
+
+std::array<Point2, 4> MarkerCornersInClipSpace(float x, float y) {
+    const float left = static_cast<float>(static_cast<double>(x) - kMarkerHalfSide);
+    const float right = static_cast<float>(static_cast<double>(x) + kMarkerHalfSide);
+    const float top = static_cast<float>(static_cast<double>(y) - kMarkerHalfSide);
+    const float bottom = static_cast<float>(static_cast<double>(y) + kMarkerHalfSide);
+    return {{
+        {PixelToClipX(left), PixelToClipY(top)},
+        {PixelToClipX(right), PixelToClipY(top)},
+        {PixelToClipX(right), PixelToClipY(bottom)},
+        {PixelToClipX(left), PixelToClipY(bottom)},
+    }};
+}
+
+void DrawPointMarker(float x, float y) {
+    glBegin(GL_LINE_LOOP);
+    glColor3f(kMarkerColour.r, kMarkerColour.g, kMarkerColour.b);
+    for (const Point2& corner : MarkerCornersInClipSpace(x, y)) {
+        glVertex2f(corner.x, corner.y);
+    }
+    glEnd();
+}
+
+void DrawPointMarkers(const PointList& points) {
+    for (const Point2& point : points) {
+        DrawPointMarker(point.x, point.y);
+    }
+}

@@ -1,0 +1,335 @@
+// The curve window on its own: messages sent to the real window (through the
+// headless backend) and what they leave in its InputState and its menu.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/frame_loop.h"
+#include "platform/headless/headless.h"
+#include "resources/resource_ids.h"
+#include "window/ondrel_window.h"
+
+namespace {
+
+// The request flags and switches that are set, by name, in declaration order.
+std::string SetFlags(const InputState& input) {
+    std::string names;
+    const auto add = [&](bool flag, const char* name) {
+        if (flag) names += names.empty() ? name : std::string(" ") + name;
+    };
+    add(input.addPointRequest, "addPoint");
+    add(input.printControlPointsRequest, "printControlPoints");
+    add(input.printDisplayPointsRequest, "printDisplayPoints");
+    add(input.clearRequest, "clear");
+    add(input.dragging, "dragging");
+    add(input.trackCursor, "trackCursor");
+    add(input.recomputeRequest, "recompute");
+    add(input.detailDownRequest, "detailDown");
+    add(input.detailUpRequest, "detailUp");
+    add(input.displayShells, "displayShells");
+    return names;
+}
+
+LPARAM Halves(unsigned low, unsigned high) { return static_cast<LPARAM>(MAKELPARAM(low, high)); }
+
+WPARAM WheelDelta(short delta) { return MAKEWPARAM(0, static_cast<WORD>(delta)); }
+
+class CurveWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        winlayer::headless::Activate();
+        window = std::make_unique<OndrelWindow>(WindowSize{645, 532}, std::string("Curve window test"));
+        std::fflush(stdout);
+        testing::internal::CaptureStdout();
+        window->Setup();
+        std::fflush(stdout);
+        setupOutput = testing::internal::GetCapturedStdout();
+        ASSERT_NE(window->windowHandle, nullptr);
+        // A start with no request raised, so that each test sees only its own.
+        window->input.printDisplayPointsRequest = false;
+    }
+
+    void TearDown() override {
+        if (IsWindow(window->windowHandle)) {
+            DestroyWindow(window->windowHandle);
+        }
+        PumpMessages();
+        window.reset();
+    }
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return SendMessageA(window->windowHandle, message, wParam, lParam);
+    }
+
+    HMENU DropDown(int barIndex) { return GetSubMenu(GetMenu(window->windowHandle), barIndex); }
+
+    UINT OpenAndReadState(int barIndex, UINT commandId) {
+        const HMENU menu = DropDown(barIndex);
+        Send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), barIndex);
+        return GetMenuState(menu, commandId, MF_BYCOMMAND);
+    }
+
+    std::unique_ptr<OndrelWindow> window;
+    std::string setupOutput;
+};
+
+TEST_F(CurveWindowTest, SetupPrintsItsLinesAndGivesA640By480ClientArea) {
+    EXPECT_EQ(setupOutput, "Setting Up Window...\nShowing Window...\n\n");
+    RECT client = {};
+    ASSERT_TRUE(GetClientRect(window->windowHandle, &client));
+    EXPECT_EQ(client.right - client.left, 640);
+    EXPECT_EQ(client.bottom - client.top, 480);
+}
+
+TEST_F(CurveWindowTest, ConstructionGivesTheInitialState) {
+    const OndrelWindow fresh(WindowSize{645, 532}, std::string("fresh"));
+    const InputState& input = fresh.input;
+    EXPECT_EQ(SetFlags(input), "printDisplayPoints displayShells");
+    EXPECT_EQ(input.cursorX, 0.0f);
+    EXPECT_EQ(input.cursorY, 0.0f);
+    EXPECT_EQ(input.algorithm, NLI);
+    EXPECT_EQ(input.t, 0.5f);
+    EXPECT_EQ(input.tStep, 0.02f);
+    EXPECT_EQ(fresh.style, static_cast<DWORD>(WS_SYSMENU));
+    EXPECT_EQ(fresh.menuId, 101);
+    EXPECT_EQ(fresh.iconId, 103);
+    EXPECT_EQ(fresh.width, 645);
+    EXPECT_EQ(fresh.height, 532);
+    EXPECT_EQ(fresh.title, "fresh");
+    EXPECT_EQ(fresh.windowHandle, nullptr);
+}
+
+struct KeyCase {
+    const char* name;
+    UINT message;
+    WPARAM key;
+    const char* flags;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
+class CurveWindowKeys : public CurveWindowTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(CurveWindowKeys, SetOnlyTheirFlag) {
+    Send(GetParam().message, GetParam().key, Halves(1, 0x1E));
+    EXPECT_EQ(SetFlags(window->input), GetParam().flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CurveWindowKeys,
+    testing::Values(KeyCase{"A", WM_KEYDOWN, 'A', "detailDown displayShells"},
+                    KeyCase{"C", WM_KEYDOWN, 'C', "clear displayShells"},
+                    KeyCase{"D", WM_KEYDOWN, 'D', "printDisplayPoints displayShells"},
+                    KeyCase{"P", WM_KEYDOWN, 'P', "printControlPoints displayShells"},
+                    KeyCase{"Q", WM_KEYDOWN, 'Q', "detailUp displayShells"},
+                    KeyCase{"OtherKey", WM_KEYDOWN, 'B', "displayShells"},
+                    KeyCase{"KeyRelease", WM_KEYUP, 'Q', "displayShells"},
+                    KeyCase{"WithAlt", WM_SYSKEYDOWN, 'Q', "displayShells"}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+struct CommandCase {
+    const char* name;
+    WPARAM wParam;
+    CurveAlgorithm algorithm;
+    const char* flags;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+
+class CurveWindowCommands : public CurveWindowTest, public testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CurveWindowCommands, ChangeTheChoiceAndRaiseTheirRequest) {
+    Send(WM_COMMAND, GetParam().wParam, 0);
+    EXPECT_EQ(window->input.algorithm, GetParam().algorithm);
+    EXPECT_EQ(SetFlags(window->input), GetParam().flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CurveWindowCommands,
+    testing::Values(
+        CommandCase{"Nli", ID_ALGORITHM_NLI, NLI, "recompute displayShells"},
+        CommandCase{"BBForm", ID_ALGORITHM_BBFORM, BBForm, "recompute displayShells"},
+        CommandCase{"Midpoint", ID_ALGORITHM_MIDPOINT, MidpointSubdivision, "recompute displayShells"},
+        CommandCase{"Clear", ID_FILE_CLEAR, NLI, "clear displayShells"},
+        CommandCase{"DisplayShells", ID_SHELLS_DISPLAY, NLI, "recompute"},
+        // Only the low word names the command.
+        CommandCase{"HighWordIgnored", MAKEWPARAM(ID_ALGORITHM_BBFORM, 1), BBForm, "recompute displayShells"},
+        CommandCase{"Unknown", 40006, NLI, "displayShells"}),
+    [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CurveWindowTest, ExitClosesTheWindowOnALaterDispatch) {
+    Send(WM_COMMAND, ID_FILE_EXIT, 0);
+    EXPECT_TRUE(IsWindow(window->windowHandle));
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(window->windowHandle));
+}
+
+TEST_F(CurveWindowTest, DestroyPostsTheQuitMessage) {
+    DestroyWindow(window->windowHandle);
+    MSG message = {};
+    bool quit = false;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        quit = quit || (message.message == WM_QUIT && message.wParam == 0);
+    }
+    EXPECT_TRUE(quit);
+}
+
+struct WheelCase {
+    const char* name;
+    int downFirst;     // messages with a negative delta, then
+    int up;            // messages with a positive delta
+    short delta;       // magnitude of each delta
+    float t;
+};
+
+void PrintTo(const WheelCase& c, std::ostream* out) { *out << c.name; }
+
+class CurveWindowWheel : public CurveWindowTest, public testing::WithParamInterface<WheelCase> {};
+
+TEST_P(CurveWindowWheel, StepsTOnFloatsWithinZeroAndOne) {
+    for (int i = 0; i < GetParam().downFirst; ++i) {
+        Send(WM_MOUSEWHEEL, WheelDelta(static_cast<short>(-GetParam().delta)), Halves(300, 200));
+    }
+    for (int i = 0; i < GetParam().up; ++i) {
+        Send(WM_MOUSEWHEEL, WheelDelta(GetParam().delta), Halves(300, 200));
+    }
+    EXPECT_EQ(window->input.t, GetParam().t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wheel, CurveWindowWheel,
+    testing::Values(WheelCase{"TwentyFiveUpFallShortOfOne", 0, 25, 120, 0.9999995f},
+                    WheelCase{"TwentySixUpReachOne", 0, 26, 120, 1.0f},
+                    WheelCase{"StaysAtOne", 0, 40, 120, 1.0f},
+                    WheelCase{"TwentyFiveDownReachZero", 25, 0, 120, 0.0f},
+                    WheelCase{"StaysAtZero", 40, 0, 120, 0.0f},
+                    WheelCase{"FiftyOneUpFromZeroReachOne", 25, 51, 120, 1.0f},
+                    WheelCase{"TwoNotchesMoveOneStep", 0, 25, 240, 0.9999995f}),
+    [](const testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CurveWindowTest, EveryWheelMessageRaisesARecompute) {
+    for (short delta : {120, -120, 0}) {
+        window->input.recomputeRequest = false;
+        const float before = window->input.t;
+        Send(WM_MOUSEWHEEL, WheelDelta(delta), Halves(300, 200));
+        EXPECT_TRUE(window->input.recomputeRequest) << "delta " << delta;
+        EXPECT_EQ(window->input.t == before, delta == 0) << "delta " << delta;
+    }
+}
+
+TEST_F(CurveWindowTest, LeftClickRecordsItsPositionAndLeavesT) {
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, Halves(123, 456));
+    EXPECT_EQ(window->input.cursorX, 123.0f);
+    EXPECT_EQ(window->input.cursorY, 456.0f);
+    EXPECT_EQ(window->input.t, 0.5f);
+    EXPECT_EQ(SetFlags(window->input), "addPoint recompute displayShells");
+}
+
+// While the right button is held every message moves the cursor to the
+// unsigned halves of its lParam, whatever the message carries there.
+TEST_F(CurveWindowTest, TrackingTakesTheCursorFromEveryMessage) {
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, Halves(40, 50));
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, Halves(300, 200));
+    EXPECT_EQ(SetFlags(window->input), "addPoint dragging trackCursor recompute displayShells");
+    EXPECT_EQ(window->input.cursorX, 40.0f) << "the press itself records no position";
+
+    const struct {
+        UINT message;
+        LPARAM lParam;
+        float x, y;
+    } steps[] = {
+        {WM_MOUSEMOVE, Halves(310, 220), 310.0f, 220.0f},
+        {WM_KEYDOWN, Halves(1, 0x1E), 1.0f, 30.0f},          // repeat count, scan code
+        {WM_KEYUP, Halves(1, 0xC01E), 1.0f, 49182.0f},       // with the transition bits
+        {WM_NULL, Halves(0xFFFF, 0xFFFF), 65535.0f, 65535.0f},
+        {WM_RBUTTONUP, Halves(320, 230), 320.0f, 230.0f},   // still tracking when it arrives
+        {WM_MOUSEMOVE, Halves(400, 400), 320.0f, 230.0f},   // no longer
+    };
+    for (const auto& step : steps) {
+        Send(step.message, 0, step.lParam);
+        EXPECT_EQ(window->input.cursorX, step.x) << "message " << step.message;
+        EXPECT_EQ(window->input.cursorY, step.y) << "message " << step.message;
+    }
+    EXPECT_EQ(SetFlags(window->input), "addPoint recompute displayShells");
+}
+
+TEST_F(CurveWindowTest, MenuResourceStartsWithNliChecked) {
+    EXPECT_EQ(GetMenuState(DropDown(1), ID_ALGORITHM_NLI, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(DropDown(2), ID_SHELLS_DISPLAY, MF_BYCOMMAND) & MF_CHECKED, 0u);
+}
+
+TEST_F(CurveWindowTest, OpeningAMenuShowsTheChoices) {
+    const UINT checked = MF_CHECKED;
+    const UINT grayed = MF_GRAYED | MF_DISABLED;
+
+    // displayShells starts set although the resource has no mark on the item.
+    EXPECT_EQ(OpenAndReadState(2, ID_SHELLS_DISPLAY) & (checked | grayed), checked);
+
+    Send(WM_COMMAND, ID_ALGORITHM_BBFORM, 0);
+    EXPECT_EQ(OpenAndReadState(1, ID_ALGORITHM_NLI) & checked, 0u);
+    EXPECT_EQ(GetMenuState(DropDown(1), ID_ALGORITHM_BBFORM, MF_BYCOMMAND) & checked, checked);
+    EXPECT_EQ(GetMenuState(DropDown(1), ID_ALGORITHM_MIDPOINT, MF_BYCOMMAND) & checked, 0u);
+    EXPECT_EQ(OpenAndReadState(2, ID_SHELLS_DISPLAY) & (checked | grayed), checked | grayed);
+
+    // The command is served while its item is grayed.
+    window->input.recomputeRequest = false;
+    Send(WM_COMMAND, ID_SHELLS_DISPLAY, 0);
+    EXPECT_FALSE(window->input.displayShells);
+    EXPECT_TRUE(window->input.recomputeRequest);
+    EXPECT_EQ(OpenAndReadState(2, ID_SHELLS_DISPLAY) & (checked | grayed), grayed);
+
+    Send(WM_COMMAND, ID_ALGORITHM_MIDPOINT, 0);
+    EXPECT_EQ(OpenAndReadState(1, ID_ALGORITHM_MIDPOINT) & checked, checked);
+    EXPECT_EQ(GetMenuState(DropDown(1), ID_ALGORITHM_BBFORM, MF_BYCOMMAND) & checked, 0u);
+
+    Send(WM_COMMAND, ID_ALGORITHM_NLI, 0);
+    EXPECT_EQ(OpenAndReadState(2, ID_SHELLS_DISPLAY) & (checked | grayed), 0u);
+    EXPECT_EQ(OpenAndReadState(1, ID_ALGORITHM_NLI) & checked, checked);
+}
+
+// A window base that records which messages reach the object.
+class RecordingWindow : public CWindow {
+public:
+    using CWindow::CWindow;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        seen.push_back(message);
+        if (message == WM_CREATE) {
+            handleAtCreate = windowHandle;
+        }
+        return CWindow::WindowProc(message, wParam, lParam);
+    }
+
+    std::vector<UINT> seen;
+    HWND handleAtCreate = nullptr;
+};
+
+TEST(WindowBase, RoutesFromCreationOnAndUnregistersItsClass) {
+    winlayer::headless::Activate();
+    const std::string title = "Window base test";
+    auto window = std::make_unique<RecordingWindow>(WindowSize{645, 532}, title);
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    window->Setup();
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_NE(window->windowHandle, nullptr);
+    ASSERT_FALSE(window->seen.empty());
+    EXPECT_EQ(window->seen.front(), static_cast<UINT>(WM_CREATE)) << "messages before WM_CREATE reach no object";
+    EXPECT_EQ(window->handleAtCreate, window->windowHandle);
+    EXPECT_EQ(GetWindowLongPtrA(window->windowHandle, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(window.get()));
+
+    const HINSTANCE instance = window->instanceHandle;
+    DestroyWindow(window->windowHandle);
+    PumpMessages();
+    window.reset();
+    EXPECT_FALSE(UnregisterClassA(title.c_str(), instance)) << "the destructor gave the class back";
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// The frame loop as the user meets it: clicks, keys and menu choices through
+// the headless backend, checked against what the curve library prints for
+// the same control points.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+const PointList kWorked4 = {{100.0f, 400.0f}, {200.0f, 100.0f}, {400.0f, 100.0f}, {500.0f, 400.0f}};
+
+std::string Listing(CurveAlgorithm algorithm, int detail) {
+    return ControlPointListing(kWorked4) + DisplayPointListing(kWorked4, algorithm, detail);
+}
+
+struct RequestCase {
+    const char* name;
+    std::function<void()> script;   // after the points are placed, before P and D
+    CurveAlgorithm algorithm;
+    int detail;
+};
+
+void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.name; }
+
+void PassesOfKey(UINT key, int passes) {
+    for (int i = 0; i < passes; ++i) {
+        headless::Key(key);
+        headless::EndPass();
+    }
+}
+
+class FrameLoopRequests : public ProgramTest, public testing::WithParamInterface<RequestCase> {};
+
+TEST_P(FrameLoopRequests, PrintTheCurveOfTheChosenAlgorithmAndDetail) {
+    ClickEach(kWorked4);
+    GetParam().script();
+    Keys({'P', 'D'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.loopOutput, kFirstPassLine + Listing(GetParam().algorithm, GetParam().detail));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, FrameLoopRequests,
+    testing::Values(
+        RequestCase{"NliAtTheStartDetail", [] {}, NLI, 9},
+        RequestCase{"DetailUpAtNine", [] { PassesOfKey('Q', 1); }, NLI, 9},
+        RequestCase{"DetailUpStopsAtNine", [] { PassesOfKey('Q', 3); PassesOfKey('A', 1); }, NLI, 8},
+        RequestCase{"DetailDownByOne", [] { PassesOfKey('A', 1); }, NLI, 8},
+        RequestCase{"DetailDownStopsAtOne", [] { PassesOfKey('A', 10); }, NLI, 1},
+        RequestCase{"DetailBackUpFromOne", [] { PassesOfKey('A', 10); PassesOfKey('Q', 2); }, NLI, 3},
+        RequestCase{"SeveralPressesInOnePassCountOnce",
+                    [] { Keys({'A', 'A', 'A'}); headless::EndPass(); }, NLI, 8},
+        RequestCase{"UpAndDownInOnePassCancel",
+                    [] { PassesOfKey('A', 2); Keys({'Q', 'A'}); headless::EndPass(); }, NLI, 7},
+        RequestCase{"BBForm",
+                    [] { ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_BBFORM); headless::EndPass(); }, BBForm, 9},
+        RequestCase{"MidpointSubdivision",
+                    [] { ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_MIDPOINT); headless::EndPass(); },
+                    MidpointSubdivision, 9},
+        RequestCase{"MidpointSubdivisionWithDetailAndMenuInOnePass",
+                    [] {
+                        headless::Key('A');
+                        ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_MIDPOINT);
+                        headless::EndPass();
+                    },
+                    MidpointSubdivision, 8},
+        RequestCase{"BackToNli",
+                    [] {
+                        ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_BBFORM);
+                        headless::EndPass();
+                        ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_NLI);
+                        headless::EndPass();
+                    },
+                    NLI, 9},
+        RequestCase{"WheelStepLeavesTheCurve", [] { headless::Wheel(1); headless::EndPass(); }, NLI, 9}),
+    [](const testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, CloseOnlyRunPrintsTheStartupAndShutdownLines) {
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, StartupOutput() + kFirstPassLine + ShutdownOutput());
+}
+
+struct ClearCase {
+    const char* name;
+    std::function<void()> clear;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* out) { *out << c.name; }
+
+class FrameLoopClear : public ProgramTest, public testing::WithParamInterface<ClearCase> {};
+
+// A clear removes the control points and the curve; algorithm and detail stay.
+TEST_P(FrameLoopClear, EmptiesTheLists) {
+    ClickEach(kWorked4);
+    GetParam().clear();
+    headless::EndPass();
+    Keys({'P', 'D'});
+    headless::EndPass();
+    ClickEach(kWorked4);
+    Keys({'P', 'D'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput,
+              std::string(kFirstPassLine) + "\n" + "Number of display points: 0\n" + Listing(NLI, 9));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clears, FrameLoopClear,
+    testing::Values(ClearCase{"KeyC", [] { headless::Key('C'); }},
+                    ClearCase{"MenuClearControlPoints", [] { ChooseMenuItem(kFileMenu, ID_FILE_CLEAR); }}),
+    [](const testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, TwentyFirstClickIsDropped) {
+    PointList twenty;
+    for (int i = 0; i < 20; ++i) {
+        twenty.push_back({static_cast<float>(30 + 29 * i), static_cast<float>(i % 2 == 0 ? 100 : 380)});
+    }
+    ClickEach(twenty);
+    Click(600, 240);
+    headless::EndPass();
+    Keys({'P', 'D'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput, kFirstPassLine + ControlPointListing(twenty) + DisplayPointListing(twenty, NLI, 9));
+}
+
+TEST_F(ProgramTest, PrintAndClearInOnePassPrintTheListBeforeClearing) {
+    ClickEach(kWorked4);
+    Keys({'C', 'P', 'D'});
+    headless::EndPass();
+    Keys({'P'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput, kFirstPassLine + Listing(NLI, 9) + "\n");
+}
+
+TEST_F(ProgramTest, ClickAndClearInOnePassLeaveNothing) {
+    Click(100, 100);
+    headless::Key('C');
+    headless::EndPass();
+    Keys({'P', 'D'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput, std::string(kFirstPassLine) + "\n" + "Number of display points: 0\n");
+}
+
+// A detail change in the pass of a click takes effect in the same pass: the
+// click's point is recomputed once more after the new detail is set.
+TEST_F(ProgramTest, ClickAndDetailChangeInOnePassUseTheNewDetail) {
+    PointList three(kWorked4.begin(), kWorked4.begin() + 3);
+    ClickEach(three);
+    Click(static_cast<int>(kWorked4[3].x), static_cast<int>(kWorked4[3].y));
+    headless::Key('A');
+    headless::EndPass();
+    Keys({'P', 'D'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput, kFirstPassLine + Listing(NLI, 8));
+}
+
+struct DragCase {
+    const char* name;
+    PointList placed;
+    std::vector<std::pair<int, int>> motion;   // one pass each, right button held
+    PointList afterDrag;
+};
+
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
+
+class FrameLoopDrag : public ProgramTest, public testing::WithParamInterface<DragCase> {};
+
+// The point nearest the cursor follows it in every pass while the right button
+// is held, and the curve is recomputed without any other request.
+TEST_P(FrameLoopDrag, MovesTheNearestPointInEveryPass) {
+    const DragCase& drag = GetParam();
+    ClickEach(drag.placed);
+    headless::RightDown(drag.motion.front().first, drag.motion.front().second);
+    headless::EndPass();
+    for (const auto& [x, y] : drag.motion) {
+        headless::PointerMotion(x, y);
+        headless::EndPass();
+    }
+    // Keys only once the button is up: while it is held a key moves the cursor too.
+    headless::RightUp(drag.motion.back().first, drag.motion.back().second);
+    headless::EndPass();
+    Keys({'P', 'D'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput,
+              kFirstPassLine + ControlPointListing(drag.afterDrag) + DisplayPointListing(drag.afterDrag, NLI, 9));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, FrameLoopDrag,
+    testing::Values(
+        DragCase{"OnePointAcrossSeveralPasses",
+                 {{100, 300}, {300, 100}, {500, 300}},
+                 {{310, 110}, {320, 150}, {330, 200}},
+                 {{100, 300}, {330, 200}, {500, 300}}},
+        // A cursor that comes nearer to another point takes that one along instead.
+        DragCase{"HandsOverToANearerPoint",
+                 {{100, 300}, {200, 300}, {400, 100}},
+                 {{120, 300}, {140, 300}, {175, 300}},
+                 {{140, 300}, {175, 300}, {400, 100}}}),
+    [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+// While the right button is held a key moves the cursor as well: to the halves
+// of its lParam, repeat count and scan code with the flags. The last one seen
+// is the release of Z: repeat count 1, high word 0xC000 | scan code 0x2C.
+TEST_F(ProgramTest, KeyWhileDraggingMovesThePointToTheHalvesOfItsLParam) {
+    const PointList placed = {{100, 300}, {300, 100}, {500, 300}};
+    ClickEach(placed);
+    headless::RightDown(300, 100);
+    headless::EndPass();
+    headless::Key('Z');
+    headless::EndPass();
+    headless::RightUp(300, 100);
+    headless::EndPass();
+    Keys({'P'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput, std::string(kFirstPassLine) + "P0: (1,49196), P1: (300,100), P2: (500,300)\n");
+}
+
+TEST_F(ProgramTest, DragWithoutControlPointsDoesNothing) {
+    headless::RightDown(200, 200);
+    headless::EndPass();
+    headless::PointerMotion(250, 250);
+    headless::EndPass();
+    Keys({'P', 'D'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput, std::string(kFirstPassLine) + "\n" + "Number of display points: 0\n");
+}
+
+// "Exit" posts the close: the window goes during the pass that handles the
+// command, which still runs to its end (it prints the display points that
+// the first pass always prints); no later pass runs.
+TEST_F(ProgramTest, ExitEndsTheLoopAfterThePassThatHandledIt) {
+    ChooseMenuItem(kFileMenu, ID_FILE_EXIT);
+    headless::EndPass();
+    Keys({'P'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.loopOutput, kFirstPassLine);
+}
+
+}  // namespace

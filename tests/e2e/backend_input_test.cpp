@@ -1,0 +1,170 @@
+// The desktop backend's translation of X input into window messages, seen
+// by a small Win32 program that prints every input message it receives.
+// Before any X header: Xlib defines None, which GoogleTest uses as a name.
+#include <gtest/gtest.h>
+
+#include "desktop_session.h"
+
+#include <X11/keysym.h>
+
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::string> Lines(const std::string& text, bool withMotion) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        if (withMotion || line.rfind("WM_MOUSEMOVE", 0) != 0) lines.push_back(line);
+    return lines;
+}
+
+class BackendInputTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(session_.Start(MESSAGE_ECHO_EXE, "Message Echo")) << session_.Error(); }
+
+    // Marks the end of what the test did: a click the program sees at (1, 1).
+    std::vector<std::string> LinesUpToMarker(bool withMotion = false) {
+        ClickClient(1, 1);
+        EXPECT_TRUE(session_.WaitFor([&] { return Output().find("WM_LBUTTONUP 1 1\n") != std::string::npos; }));
+        std::vector<std::string> lines = Lines(Output(), withMotion);
+        const auto marker = std::find(lines.begin(), lines.end(), "WM_LBUTTONDOWN 1 1");
+        lines.erase(marker, lines.end());
+        return lines;
+    }
+
+    void ClickClient(int x, int y, unsigned button = 1) {
+        session_.driver().Click(session_.client().x + x, session_.client().y + y, button);
+    }
+
+    std::string KeyLine(const char* message, unsigned vk, KeySym keysym, bool alt, bool previous) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%s vk=0x%02x repeat=1 scan=%d alt=%d previous=%d", message, vk,
+                      session_.driver().KeycodeOf(keysym) - 8, alt ? 1 : 0, previous ? 1 : 0);
+        return line;
+    }
+
+    std::string Output() { return session_.program().StandardOutput(); }
+
+    DesktopSession session_;
+};
+
+TEST_F(BackendInputTest, ButtonsGiveMessagesWithClientCoordinates) {
+    ClickClient(100, 50);
+    ClickClient(200, 300, 3);
+    ClickClient(639, 479);
+    EXPECT_EQ(LinesUpToMarker(), (std::vector<std::string>{"WM_LBUTTONDOWN 100 50", "WM_LBUTTONUP 100 50",
+                                                           "WM_RBUTTONDOWN 200 300", "WM_RBUTTONUP 200 300",
+                                                           "WM_LBUTTONDOWN 639 479", "WM_LBUTTONUP 639 479"}));
+}
+
+TEST_F(BackendInputTest, NothingIsSeenOutsideTheClientAreaEvenWithAButtonHeld) {
+    const Rect client = session_.client();
+    session_.driver().MoveTo(client.x + 50, client.y + 60);
+    session_.driver().Button(1, true);
+    session_.driver().MoveTo(client.x + 700, client.y + 300);   // beside the window
+    session_.driver().MoveTo(client.x + 300, client.y - 5);     // over the menu bar
+    session_.driver().Button(1, false);
+    session_.driver().Button(1, true);
+    session_.driver().Button(1, false);
+    session_.driver().MoveTo(client.x + 20, client.y + 30);
+    ASSERT_TRUE(session_.WaitFor([&] { return Output().find("WM_MOUSEMOVE 20 30\n") != std::string::npos; }));
+    EXPECT_EQ(LinesUpToMarker(true), (std::vector<std::string>{"WM_MOUSEMOVE 50 60", "WM_LBUTTONDOWN 50 60",
+                                                               "WM_MOUSEMOVE 20 30", "WM_MOUSEMOVE 1 1"}));
+}
+
+TEST_F(BackendInputTest, EachWheelNotchGivesOneMessageWithScreenCoordinates) {
+    const Rect client = session_.client();
+    session_.driver().MoveTo(client.x + 300, client.y + 200);
+    session_.driver().Button(4, true);
+    session_.driver().Button(4, false);
+    session_.driver().Button(5, true);
+    session_.driver().Button(5, false);
+    const std::string at = " " + std::to_string(client.x + 300) + " " + std::to_string(client.y + 200);
+    EXPECT_EQ(LinesUpToMarker(), (std::vector<std::string>{"WM_MOUSEWHEEL 120" + at, "WM_MOUSEWHEEL -120" + at}));
+}
+
+TEST_F(BackendInputTest, KeysGiveVirtualKeyCodesAndScanCodes) {
+    struct Case {
+        KeySym keysym;
+        unsigned vk;
+    };
+    const Case cases[] = {{XK_a, 'A'}, {XK_q, 'Q'}, {XK_7, '7'}, {XK_Escape, 0x1B}, {XK_F1, 0x70}, {XK_Left, 0x25}};
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        session_.driver().Key(c.keysym);
+        expected.push_back(KeyLine("WM_KEYDOWN", c.vk, c.keysym, false, false));
+        expected.push_back(KeyLine("WM_KEYUP", c.vk, c.keysym, false, true));
+    }
+    // A capital letter is the same key.
+    session_.driver().KeyDown(XK_Shift_L);
+    session_.driver().Key(XK_a);
+    session_.driver().KeyUp(XK_Shift_L);
+    expected.push_back(KeyLine("WM_KEYDOWN", 0x10, XK_Shift_L, false, false));
+    expected.push_back(KeyLine("WM_KEYDOWN", 'A', XK_a, false, false));
+    expected.push_back(KeyLine("WM_KEYUP", 'A', XK_a, false, true));
+    expected.push_back(KeyLine("WM_KEYUP", 0x10, XK_Shift_L, false, true));
+    EXPECT_EQ(LinesUpToMarker(), expected);
+}
+
+TEST_F(BackendInputTest, KeysWithAltHeldAreSystemKeys) {
+    session_.driver().KeyDown(XK_Alt_L);
+    session_.driver().Key(XK_x);
+    session_.driver().KeyUp(XK_Alt_L);
+    EXPECT_EQ(LinesUpToMarker(), (std::vector<std::string>{KeyLine("WM_SYSKEYDOWN", 0x12, XK_Alt_L, true, false),
+                                                           KeyLine("WM_SYSKEYDOWN", 'X', XK_x, true, false),
+                                                           KeyLine("WM_SYSKEYUP", 'X', XK_x, true, true),
+                                                           KeyLine("WM_SYSKEYUP", 0x12, XK_Alt_L, true, true)}));
+}
+
+TEST_F(BackendInputTest, AHeldKeyRepeatsItsKeyDown) {
+    session_.driver().KeyDown(XK_d);
+    std::this_thread::sleep_for(1200ms);
+    session_.driver().KeyUp(XK_d);
+    const std::vector<std::string> lines = LinesUpToMarker();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), KeyLine("WM_KEYDOWN", 'D', XK_d, false, false));
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i], KeyLine("WM_KEYDOWN", 'D', XK_d, false, true)) << "repeat " << i;
+    EXPECT_EQ(lines.back(), KeyLine("WM_KEYUP", 'D', XK_d, false, true));
+}
+
+TEST_F(BackendInputTest, MenuOpensSwitchesAndChoosesOnlyEnabledItems) {
+    const Rect file = session_.OpenMenu(0);
+    const auto fileItems = session_.ItemRows(file);
+    ASSERT_EQ(fileItems.size(), 2u) << "Open, Disabled (the separator is no text); " << session_.Error();
+    // A click on the grayed item chooses nothing and leaves the drop-down open.
+    session_.driver().Click(file.CentreX(), file.y + (fileItems[1].first + fileItems[1].second) / 2);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_NE(session_.driver().FindDropDown(), 0u);
+
+    // Moving along the bar switches drop-downs.
+    const auto titles = session_.Titles();
+    ASSERT_EQ(titles.size(), 2u);
+    const Rect bar = session_.bar();
+    session_.driver().MoveTo(bar.x + (titles[1].first + titles[1].second) / 2, bar.CentreY());
+    ASSERT_TRUE(session_.WaitFor([&] { return Output().find("WM_INITMENUPOPUP 1\n") != std::string::npos; }));
+    session_.driver().MoveTo(bar.x + (titles[0].first + titles[0].second) / 2, bar.CentreY());
+    ASSERT_TRUE(session_.WaitFor([&] { return Lines(Output(), false).size() == 3; }));
+
+    Window dropDown = 0;
+    ASSERT_TRUE(session_.WaitFor([&] { return (dropDown = session_.driver().FindDropDown()) != 0; }));
+    const Rect again = session_.driver().Geometry(dropDown);
+    EXPECT_EQ(again.height, file.height);
+    session_.driver().Click(again.CentreX(), again.y + (fileItems[0].first + fileItems[0].second) / 2);
+    EXPECT_TRUE(session_.WaitFor([&] { return session_.driver().FindDropDown() == 0; }));
+    EXPECT_EQ(LinesUpToMarker(), (std::vector<std::string>{"WM_INITMENUPOPUP 0", "WM_INITMENUPOPUP 1",
+                                                           "WM_INITMENUPOPUP 0", "WM_COMMAND 100"}));
+}
+
+TEST_F(BackendInputTest, CloseBoxClosesAndDestroysTheWindow) {
+    EXPECT_EQ(session_.CloseAndWait(), 0);
+    EXPECT_EQ(Lines(Output(), false), (std::vector<std::string>{"WM_CLOSE", "WM_DESTROY"}));
+}
+
+}  // namespace
+}  // namespace e2e

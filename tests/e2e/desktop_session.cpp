@@ -1,0 +1,133 @@
+#include "desktop_session.h"
+
+#include <thread>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+bool IsYellow(std::uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) < 80; }
+bool IsDark(std::uint32_t p) { return Red(p) < 128 && Green(p) < 128 && Blue(p) < 128; }
+
+bool AnyNear(const Image& image, int x, int y, int radius, bool (*test)(std::uint32_t)) {
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int px = x + dx;
+            const int py = y + dy;
+            if (px >= 0 && py >= 0 && px < image.width && py < image.height && test(image.Pixel(px, py))) return true;
+        }
+    return false;
+}
+
+std::vector<std::pair<int, int>> DarkRuns(const Image& image, bool columns, int gap) {
+    const int length = columns ? image.width : image.height;
+    const int across = columns ? image.height : image.width;
+    std::vector<std::pair<int, int>> runs;
+    int lastDark = -gap - 1;
+    for (int i = 0; i < length; ++i) {
+        bool dark = false;
+        for (int j = 0; j < across && !dark; ++j) dark = IsDark(columns ? image.Pixel(i, j) : image.Pixel(j, i));
+        if (!dark) continue;
+        if (i - lastDark > gap) runs.push_back({i, i});
+        runs.back().second = i;
+        lastDark = i;
+    }
+    return runs;
+}
+
+DesktopSession::DesktopSession() {
+    if (server_.display().empty()) {
+        Fail("Xvfb did not start");
+        return;
+    }
+    driver_ = std::make_unique<XDriver>(server_.display());
+    if (!driver_->Connected()) Fail("cannot connect to Xvfb");
+}
+
+bool DesktopSession::Fail(const std::string& error) {
+    if (error_.empty()) error_ = error;
+    return false;
+}
+
+bool DesktopSession::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+void AddTestEnvironment(ChildProcess::Environment& environment) {
+    // Pixels are compared as llvmpipe draws them.
+    environment["LIBGL_ALWAYS_SOFTWARE"] = "1";
+    environment["GALLIUM_DRIVER"] = "llvmpipe";
+    environment["LSAN_OPTIONS"] = std::string("suppressions=") + ONDREL_LSAN_SUPPRESSIONS + ":print_suppressions=0";
+    const std::string preload = ONDREL_E2E_PRELOAD;
+    if (preload.empty()) return;
+    environment["LD_PRELOAD"] = preload;
+    environment["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0";
+}
+
+bool DesktopSession::Start(const std::string& executable, const std::string& title,
+                           ChildProcess::Environment environment) {
+    if (!error_.empty()) return false;
+    AddTestEnvironment(environment);
+    environment["DISPLAY"] = server_.display();
+    program_ = std::make_unique<ChildProcess>(std::vector<std::string>{executable}, environment);
+    window_ = driver_->WaitForWindow(title, 30s);
+    if (window_ == 0) return Fail("no window; stderr: " + program_->StandardError());
+    // The frame holds the menu bar at its top and the client window under it.
+    for (Window child : driver_->Children(window_)) {
+        const Rect rect = driver_->Geometry(child);
+        if (rect.width * rect.height > client_.width * client_.height) client_ = rect;
+    }
+    for (Window child : driver_->Children(window_)) {
+        const Rect rect = driver_->Geometry(child);
+        if (rect.y < client_.y) bar_ = rect;
+    }
+    if (client_.width == 0) return Fail("no client window");
+    driver_->Focus(window_);
+    // Until the first frame is presented the client area shows the frame's grey.
+    if (!WaitFor([&] { return driver_->Capture({client_.CentreX(), client_.CentreY(), 1, 1}).rgb[0] == 0; }))
+        return Fail("no frame presented");
+    return true;
+}
+
+bool DesktopSession::PlaceControlPoint(int x, int y) {
+    driver_->Click(client_.x + x, client_.y + y);
+    if (WaitFor([&] { return AnyNear(driver_->Capture({client_.x + x - 4, client_.y + y - 4, 9, 9}), 4, 4, 4, IsYellow); }))
+        return true;
+    return Fail("no marker at " + std::to_string(x) + "," + std::to_string(y));
+}
+
+std::vector<std::pair<int, int>> DesktopSession::Titles() { return DarkRuns(driver_->Capture(bar_), true, 8); }
+
+Rect DesktopSession::OpenMenu(std::size_t index) {
+    const auto titles = Titles();
+    if (index >= titles.size()) {
+        Fail("the menu bar shows " + std::to_string(titles.size()) + " titles");
+        return {};
+    }
+    driver_->Click(bar_.x + (titles[index].first + titles[index].second) / 2, bar_.CentreY());
+    Window dropDown = 0;
+    if (!WaitFor([&] { return (dropDown = driver_->FindDropDown()) != 0; })) {
+        Fail("no drop-down opened");
+        return {};
+    }
+    const Rect area = driver_->Geometry(dropDown);
+    // Drawn once mapped: wait for its text.
+    WaitFor([&] { return !DarkRuns(driver_->Capture(area), false, 4).empty(); });
+    return area;
+}
+
+std::vector<std::pair<int, int>> DesktopSession::ItemRows(const Rect& dropDown) {
+    return DarkRuns(driver_->Capture(dropDown), false, 4);
+}
+
+std::optional<int> DesktopSession::CloseAndWait() {
+    driver_->SendDeleteWindow(window_);
+    return program_->Wait(30s);
+}
+
+}  // namespace e2e

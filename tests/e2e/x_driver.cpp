@@ -1,0 +1,230 @@
+#include "x_driver.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstring>
+#include <thread>
+
+namespace e2e {
+
+XDriver::XDriver(const std::string& display) {
+    display_ = XOpenDisplay(display.c_str());
+    if (display_ != nullptr) root_ = DefaultRootWindow(display_);
+}
+
+XDriver::~XDriver() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+bool XDriver::Viewable(Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+std::vector<Window> XDriver::Children(Window window) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> result;
+    if (XQueryTree(display_, window, &root, &parent, &children, &count)) {
+        result.assign(children, children + count);
+        if (children != nullptr) XFree(children);
+    }
+    return result;
+}
+
+Window XDriver::FindByTitle(Window under, const std::string& title) {
+    for (Window child : Children(under)) {
+        char* name = nullptr;
+        const bool match = XFetchName(display_, child, &name) && name != nullptr && title == name;
+        if (name != nullptr) XFree(name);
+        if (match && Viewable(child)) return child;
+        if (Window found = FindByTitle(child, title)) return found;
+    }
+    return 0;
+}
+
+Window XDriver::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Window window = FindByTitle(root_, title)) return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return 0;
+}
+
+Window XDriver::FindDropDown() {
+    const Atom type = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dropDown = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False);
+    for (Window child : Children(root_)) {
+        if (!Viewable(child)) continue;
+        Atom actualType = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        bool match = false;
+        if (XGetWindowProperty(display_, child, type, 0, 1, False, XA_ATOM, &actualType, &format, &count, &after,
+                               &data) == Success && data != nullptr) {
+            match = count == 1 && *reinterpret_cast<Atom*>(data) == dropDown;
+            XFree(data);
+        }
+        if (match) return child;
+    }
+    return 0;
+}
+
+Rect XDriver::Geometry(Window window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window, &attributes);
+    Rect rect;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, root_, 0, 0, &rect.x, &rect.y, &child);
+    rect.width = attributes.width;
+    rect.height = attributes.height;
+    return rect;
+}
+
+// XTest input is queued in the server and may be handled after requests
+// sent later (a client message, say): each step waits until the server's
+// pointer or keyboard state shows it was handled, and so delivered.
+bool XDriver::AwaitServer(const std::function<bool()>& handled) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!handled()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void XDriver::QueryPointer(int& x, int& y, unsigned& mask) {
+    Window root = 0;
+    Window child = 0;
+    int windowX = 0;
+    int windowY = 0;
+    XQueryPointer(display_, root_, &root, &child, &x, &y, &windowX, &windowY, &mask);
+}
+
+Atom XDriver::AtomNamed(const char* name) { return XInternAtom(display_, name, False); }
+
+std::vector<long> XDriver::Property(Window window, const char* name) {
+    std::vector<long> items;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, AtomNamed(name), 0, 1 << 20, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) != Success || data == nullptr)
+        return items;
+    for (unsigned long i = 0; i < count; ++i) {
+        if (format == 32) items.push_back(reinterpret_cast<long*>(data)[i]);
+        else if (format == 16) items.push_back(reinterpret_cast<short*>(data)[i]);
+        else items.push_back(data[i]);
+    }
+    XFree(data);
+    return items;
+}
+
+std::string XDriver::TextProperty(Window window, const char* name) {
+    std::string text;
+    for (long byte : Property(window, name)) text += static_cast<char>(byte);
+    return text;
+}
+
+void XDriver::MoveTo(int x, int y) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+    AwaitServer([&] {
+        int atX = 0;
+        int atY = 0;
+        unsigned mask = 0;
+        QueryPointer(atX, atY, mask);
+        return atX == x && atY == y;
+    });
+}
+
+void XDriver::Button(unsigned button, bool press) {
+    XTestFakeButtonEvent(display_, button, press ? True : False, CurrentTime);
+    // The wheel's buttons go down and up at once and leave no state to see.
+    if (button > 3) {
+        XSync(display_, False);
+        return;
+    }
+    AwaitServer([&] {
+        int x = 0;
+        int y = 0;
+        unsigned mask = 0;
+        QueryPointer(x, y, mask);
+        return ((mask & (Button1Mask << (button - 1))) != 0) == press;
+    });
+}
+
+void XDriver::Click(int x, int y, unsigned button) {
+    MoveTo(x, y);
+    Button(button, true);
+    Button(button, false);
+}
+
+KeyCode XDriver::KeycodeOf(KeySym keysym) { return XKeysymToKeycode(display_, keysym); }
+
+bool XDriver::KeyIsDown(KeyCode code) {
+    char keys[32] = {};
+    XQueryKeymap(display_, keys);
+    return (keys[code / 8] & (1 << (code % 8))) != 0;
+}
+
+void XDriver::KeyDown(KeySym keysym) {
+    const KeyCode code = KeycodeOf(keysym);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    AwaitServer([&] { return KeyIsDown(code); });
+}
+
+void XDriver::KeyUp(KeySym keysym) {
+    const KeyCode code = KeycodeOf(keysym);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    AwaitServer([&] { return !KeyIsDown(code); });
+}
+
+void XDriver::Key(KeySym keysym) {
+    KeyDown(keysym);
+    KeyUp(keysym);
+}
+
+void XDriver::Focus(Window window) {
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+}
+
+void XDriver::SendDeleteWindow(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+}
+
+void XDriver::Sync() { XSync(display_, False); }
+
+Image XDriver::Capture(const Rect& area) {
+    Image image;
+    XImage* shot = XGetImage(display_, root_, area.x, area.y, static_cast<unsigned>(area.width),
+                             static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    if (shot == nullptr) return image;
+    image.width = area.width;
+    image.height = area.height;
+    image.rgb.reserve(static_cast<std::size_t>(area.width * area.height));
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+            image.rgb.push_back(static_cast<std::uint32_t>(XGetPixel(shot, x, y) & 0xFFFFFF));
+    XDestroyImage(shot);
+    return image;
+}
+
+}  // namespace e2e

@@ -1,0 +1,71 @@
+// Drives a program on an X server as a user and a window manager would:
+// pointer and keys through XTest, the close box as a WM_DELETE_WINDOW client
+// message, screenshots with XGetImage.
+#pragma once
+
+#include "image.h"
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int CentreX() const { return x + width / 2; }
+    int CentreY() const { return y + height / 2; }
+};
+
+class XDriver {
+public:
+    explicit XDriver(const std::string& display);
+    XDriver(const XDriver&) = delete;
+    XDriver& operator=(const XDriver&) = delete;
+    ~XDriver();
+
+    bool Connected() const { return display_ != nullptr; }
+
+    // The mapped top-level window with this title; 0 when none shows up in time.
+    Window WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
+    // The mapped drop-down menu window; 0 when none is open.
+    Window FindDropDown();
+    Rect Geometry(Window window);          // in root coordinates
+    std::vector<Window> Children(Window window);
+
+    // A window property: its items (bytes, or 32-bit values as longs).
+    std::vector<long> Property(Window window, const char* name);
+    std::string TextProperty(Window window, const char* name);
+    Atom AtomNamed(const char* name);
+
+    void MoveTo(int x, int y);
+    void Button(unsigned button, bool press);
+    void Click(int x, int y, unsigned button = 1);
+    void Key(KeySym keysym);              // press and release
+    void KeyDown(KeySym keysym);
+    void KeyUp(KeySym keysym);
+    KeyCode KeycodeOf(KeySym keysym);
+    void Focus(Window window);
+    void SendDeleteWindow(Window window);
+    void Sync();
+
+    Image Capture(const Rect& area);
+
+private:
+    Window FindByTitle(Window under, const std::string& title);
+    bool AwaitServer(const std::function<bool()>& handled);
+    void QueryPointer(int& x, int& y, unsigned& mask);
+    bool KeyIsDown(KeyCode code);
+    bool Viewable(Window window);
+
+    Display* display_ = nullptr;
+    Window root_ = 0;
+};
+
+}  // namespace e2e

@@ -1,0 +1,234 @@
+// Native input, scripted through the headless backend, as window messages.
+// The window's client area is at (2, 49) on the screen.
+#include "layer_fixture.h"
+#include "test_resources.h"
+
+#include "core/notify.h"
+
+namespace layer_test {
+namespace {
+
+namespace headless = winlayer::headless;
+
+constexpr LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+constexpr LPARAM OnScreen(int x, int y) { return MAKELPARAM(x + kClientLeftInWindow, y + kClientTopInWindow); }
+
+class InputTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        hwnd = CreateShown();
+    }
+    // Delivers the scripted input and dispatches what it made.
+    void Deliver() {
+        headless::EndPass();
+        log->PumpAll();
+    }
+    HWND hwnd = nullptr;
+};
+
+// A left click: the pointer arrives, the button goes down and up.
+const std::vector<Expected> kClick = {
+    {WM_MOUSEMOVE, kPosted | kWParam | kLParam, 0, At(100, 50)},
+    {WM_LBUTTONDOWN, kPosted | kWParam | kLParam, MK_LBUTTON, At(100, 50)},
+    {WM_LBUTTONUP, kPosted | kWParam | kLParam, 0, At(100, 50)},
+};
+
+TEST_F(InputTest, AClick) {
+    headless::LeftDown(100, 50);
+    headless::LeftUp(100, 50);
+    Deliver();
+    ExpectSequence(log->seen(), kClick, "click");
+}
+
+// A right drag; moves that waited together are merged, the release opens the context menu.
+const std::vector<Expected> kRightDrag = {
+    {WM_MOUSEMOVE, kPosted | kWParam | kLParam, 0, At(10, 20)},
+    {WM_RBUTTONDOWN, kPosted | kWParam | kLParam, MK_RBUTTON, At(10, 20)},
+    {WM_MOUSEMOVE, kPosted | kWParam | kLParam, MK_RBUTTON, At(50, 60)},
+    {WM_RBUTTONUP, kPosted | kWParam | kLParam, 0, At(50, 60)},
+    {WM_CONTEXTMENU, kSent | kLParam, 0, OnScreen(50, 60)},
+};
+
+TEST_F(InputTest, ARightDrag) {
+    headless::RightDown(10, 20);
+    headless::PointerMotion(30, 40);
+    headless::PointerMotion(50, 60);
+    headless::RightUp(50, 60);
+    Deliver();
+    ExpectSequence(log->seen(), kRightDrag, "right drag");
+    ASSERT_EQ(log->seen().size(), kRightDrag.size());
+    EXPECT_EQ(log->seen().back().wParam, reinterpret_cast<WPARAM>(hwnd));
+}
+
+TEST_F(InputTest, ARightButtonReleasedOutsideTheClientAreaIsNotSeen) {
+    headless::RightDown(10, 20);
+    headless::RightUp(700, 20);
+    Deliver();
+    const std::vector<Expected> expected = {
+        {WM_MOUSEMOVE, kPosted},
+        {WM_RBUTTONDOWN, kPosted},
+    };
+    ExpectSequence(log->seen(), expected, "release outside");
+}
+
+// The wheel: one message a notch, the delta in the high word, the position on the screen.
+const std::vector<Expected> kWheel = {
+    {WM_MOUSEMOVE, kPosted},
+    {WM_MOUSEWHEEL, kPosted | kWParam | kLParam, MAKEWPARAM(0, WHEEL_DELTA), OnScreen(100, 100)},
+    {WM_MOUSEWHEEL, kPosted | kWParam | kLParam, MAKEWPARAM(0, -WHEEL_DELTA), OnScreen(100, 100)},
+    {WM_MOUSEWHEEL, kPosted | kWParam | kLParam, MAKEWPARAM(0, -WHEEL_DELTA), OnScreen(100, 100)},
+};
+
+TEST_F(InputTest, TheWheel) {
+    headless::PointerMotion(100, 100);
+    headless::Wheel(1);
+    headless::Wheel(-2);
+    Deliver();
+    ExpectSequence(log->seen(), kWheel, "wheel");
+    ASSERT_EQ(log->seen().size(), kWheel.size());
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(log->seen()[1].wParam), 120);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(log->seen()[2].wParam), -120);
+}
+
+// Key Q (scan code 0x10): repeat count 1, the scan code in bits 16-23; the
+// release sets bits 30 and 31. TranslateMessage adds the character.
+const std::vector<Expected> kKeyQ = {
+    {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x00100001},
+    {WM_CHAR, kPosted | kWParam | kLParam, 'q', 0x00100001},
+    {WM_KEYUP, kPosted | kWParam | kLParam, 'Q', 0xC0100001},
+};
+
+// Alt+Q: system keys, with bit 29 for Alt.
+const std::vector<Expected> kAltQ = {
+    {WM_SYSKEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x20100001},
+    {WM_SYSCHAR, kPosted | kWParam | kLParam, 'q', 0x20100001},
+    {WM_SYSKEYUP, kPosted | kWParam | kLParam, 'Q', 0xE0100001},
+};
+
+TEST_F(InputTest, AKey) {
+    headless::Key('Q');
+    Deliver();
+    ExpectSequence(log->seen(), kKeyQ, "key Q");
+}
+
+TEST_F(InputTest, AKeyWithAlt) {
+    headless::Key('Q', true);
+    Deliver();
+    ExpectSequence(log->seen(), kAltQ, "Alt+Q");
+}
+
+TEST_F(InputTest, AnAutoRepeatedKeySetsThePreviousStateBit) {
+    winlayer::NotifyKey(hwnd, 'A', 0x1E, true, false, false);
+    winlayer::NotifyKey(hwnd, 'A', 0x1E, true, true, false);
+    winlayer::NotifyKey(hwnd, 'A', 0x1E, false, false, false);
+    log->PumpAll();
+    const std::vector<Expected> expected = {
+        {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001},
+        {WM_CHAR, kPosted},
+        {WM_KEYDOWN, kPosted | kLParam, 0, 0x401E0001},
+        {WM_CHAR, kPosted},
+        {WM_KEYUP, kPosted | kLParam, 0, 0xC01E0001},
+    };
+    ExpectSequence(log->seen(), expected, "auto-repeat");
+}
+
+TEST_F(InputTest, AMenuOpenedAndAnItemChosen) {
+    const HMENU view = GetSubMenu(GetMenu(hwnd), 1);
+    ASSERT_NE(view, nullptr);
+    headless::OpenMenu(1);
+    headless::ChooseMenuItem(kCommandGrid);
+    Deliver();
+    const std::vector<Expected> expected = {
+        {WM_INITMENUPOPUP, kSent | kWParam | kLParam, reinterpret_cast<WPARAM>(view), 1},
+        {WM_COMMAND, kPosted | kWParam | kLParam, MAKEWPARAM(kCommandGrid, 0), 0},
+    };
+    ExpectSequence(log->seen(), expected, "menu");
+}
+
+TEST_F(InputTest, AGrayedItemCannotBeChosen) {
+    headless::OpenMenu(1);
+    headless::ChooseMenuItem(kCommandLocked);
+    Deliver();
+    ExpectSequence(log->seen(), {{WM_INITMENUPOPUP, kSent}}, "grayed item");
+
+    // The same through the core: only enabled items of the window's menu make a command.
+    log->Clear();
+    winlayer::NotifyMenuItemChosen(hwnd, kCommandLocked);
+    winlayer::NotifyMenuItemChosen(hwnd, 4242);
+    EnableMenuItem(GetMenu(hwnd), kCommandQuit, MF_BYCOMMAND | MF_DISABLED);
+    winlayer::NotifyMenuItemChosen(hwnd, kCommandQuit);
+    EnableMenuItem(GetMenu(hwnd), kCommandLocked, MF_BYCOMMAND | MF_ENABLED);
+    winlayer::NotifyMenuItemChosen(hwnd, kCommandLocked);
+    log->PumpAll();
+    ExpectSequence(log->seen(), {{WM_COMMAND, kPosted | kWParam, kCommandLocked}}, "enabled again");
+}
+
+// The close box: through the window procedure, whose default handling closes.
+const std::vector<Expected> kCloseBox = {
+    {WM_SYSCOMMAND, kPosted | kWParam, SC_CLOSE},
+    {WM_CLOSE, kSent},
+    {WM_ACTIVATE, kSent | kWParam, WA_INACTIVE},
+    {WM_KILLFOCUS, kSent},
+    {WM_DESTROY, kSent},
+    {WM_NCDESTROY, kSent},
+    {WM_QUIT, kPosted | kWParam, 0},
+};
+
+TEST_F(InputTest, TheCloseBox) {
+    QuitOnDestroy();
+    headless::CloseBox();
+    Deliver();
+    ExpectSequence(log->seen(), kCloseBox, "close box");
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(InputTest, AltF4ClosesLikeTheCloseBox) {
+    QuitOnDestroy();
+    headless::Key(VK_F4, true);
+    Deliver();
+    const std::vector<Expected> expected = {
+        {WM_SYSKEYDOWN, kPosted | kWParam, VK_F4},
+        {WM_SYSCOMMAND, kSent | kWParam, SC_CLOSE},
+        {WM_CLOSE, kSent},
+        {WM_ACTIVATE, kSent},
+        {WM_KILLFOCUS, kSent},
+        {WM_DESTROY, kSent},
+        {WM_NCDESTROY, kSent},
+        {WM_QUIT, kPosted},   // the key's release went with the window
+    };
+    ExpectSequence(log->seen(), expected, "Alt+F4");
+}
+
+TEST_F(InputTest, ALostDisplayDestroysEveryWindowThroughTheNormalPath) {
+    QuitOnDestroy();
+    headless::LeftDown(5, 5);
+    headless::LoseDisplay();
+    Deliver();
+    const std::vector<Expected> expected = {
+        {WM_ACTIVATE, kSent}, {WM_KILLFOCUS, kSent}, {WM_DESTROY, kSent}, {WM_NCDESTROY, kSent}, {WM_QUIT, kPosted},
+    };
+    ExpectSequence(log->seen(), expected, "display lost");
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(Create(), nullptr);
+}
+
+TEST_F(InputTest, ExposedAndMovedWindows) {
+    winlayer::NotifyExposed(hwnd);
+    winlayer::NotifyMoved(hwnd, 100, 200);
+    winlayer::NotifyMoved(hwnd, 100, 200);   // no change: no message
+    log->PumpAll();
+    const std::vector<Expected> expected = {
+        {WM_MOVE, kSent | kLParam, 0, MAKELPARAM(100, 200)},
+        {WM_PAINT, kPosted},
+        {WM_ERASEBKGND, kSent},
+    };
+    ExpectSequence(log->seen(), expected, "exposed and moved");
+    POINT origin = {0, 0};
+    ClientToScreen(hwnd, &origin);
+    EXPECT_EQ(origin.x, 100);
+    EXPECT_EQ(origin.y, 200);
+}
+
+}  // namespace
+}  // namespace layer_test

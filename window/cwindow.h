@@ -1,0 +1,40 @@
+// A top-level window with a class of its own, registered under the title,
+// whose messages reach the virtual WindowProc of the object.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+class CWindow {
+public:
+    HINSTANCE instanceHandle = nullptr;
+    HWND windowHandle = nullptr;
+    DWORD style;
+    int menuId;
+    int iconId;
+    int width;
+    int height;
+    std::string title;     // class name and caption
+
+    CWindow(const WindowSize& size, const std::string& title);
+    // Unregisters the window class.
+    virtual ~CWindow();
+
+    // Passes the message to the default handling.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Registers the class, creates the window and shows it. The object must
+    // outlive the window: the window's user-data slot holds its address.
+    void Setup();
+
+    static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    CWindow(const CWindow&) = delete;
+    CWindow& operator=(const CWindow&) = delete;
+};
