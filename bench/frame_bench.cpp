@@ -27,7 +27,7 @@ namespace {
 constexpr int kControlPoints = 20;
 constexpr int kAlgorithmMenu = 1;
 constexpr int kWarmUpPasses = 5;
-constexpr int kMeasuredPasses = 40;
+constexpr int kMeasuredPasses = 100;
 
 // Keeps the program's standard output (its start-up lines, the binomial
 // table) out of the report while it runs.
