@@ -5,6 +5,9 @@
 namespace nli_batch {
 
 bool IsSupported(Isa isa) {
+#if defined(ONDREL_NLI_X86_VARIANTS)
+    __builtin_cpu_init();
+#endif
     switch (isa) {
     case Isa::Baseline:
         return true;

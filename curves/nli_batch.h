@@ -10,11 +10,13 @@
 // batch of parameters, with every blend applied to all samples of the batch
 // side by side. Each sample goes through the same blends in the same order as
 // NLIPoint, with no sub-result reused, so the points agree with NLIPoint to the
-// bit. The lowest levels of the recursion run in vector registers.
+// bit. Blends of two control points work from registers; each higher level
+// passes its result to the next through a small buffer on the stack, so the
+// recursion allocates nothing.
 namespace nli_batch {
 
-// Samples evaluated by one walk of the recursion (ComputeNLI takes at most 37
-// at detail 9).
+// Samples evaluated by one walk of the recursion (ComputeNLI takes 36 at
+// detail 9).
 constexpr std::size_t kMaxSamples = 64;
 
 // Instruction sets the batch is compiled for; the widest the processor

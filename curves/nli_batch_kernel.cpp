@@ -67,14 +67,13 @@ inline void StoreNarrow(float* lanes, Doubles d) {
 constexpr std::size_t kGroup = 3;
 
 constexpr std::size_t kMaxChunks = (2 * kMaxSamples + kWidth - 1) / kWidth;
-constexpr std::size_t kMaxGroups = (kMaxChunks + kGroup - 1) / kGroup;
-constexpr std::size_t kMaxLanes = kMaxGroups * kGroup * kWidth;
+constexpr std::size_t kMaxLanes = kMaxChunks * kWidth;
 
 struct Batch {
     const Point2* controlPoints;
-    std::size_t chunks;                                  // a whole number of groups
-    alignas(64) Doubles u[kMaxGroups * kGroup];          // the sample's parameter, in double
-    alignas(64) Doubles oneMinusU[kMaxGroups * kGroup];  // 1 − u, formed in double
+    std::size_t chunks;
+    alignas(64) Doubles u[kMaxChunks];          // the sample's parameter, in double
+    alignas(64) Doubles oneMinusU[kMaxChunks];  // 1 − u, formed in double
 };
 
 // u·b + (1 − u)·a in double, rounded to float and stored.
@@ -112,12 +111,14 @@ void Range(const Batch& batch, std::uint32_t first, float* out) {
     } else if constexpr (Levels == 1) {
         const Doubles lower = Broadcast(batch, first);
         const Doubles upper = Broadcast(batch, first + 1);
-        for (std::size_t c = 0; c < batch.chunks; c += kGroup) {
+        std::size_t c = 0;
+        for (; c + kGroup <= batch.chunks; c += kGroup) {
             for (std::size_t g = 0; g < kGroup; ++g) {
-                const Doubles a = Visit(lower);
-                const Doubles b = Visit(upper);
-                Blend(out + (c + g) * kWidth, a, b, batch.u[c + g], batch.oneMinusU[c + g]);
+                Blend(out + (c + g) * kWidth, Visit(lower), Visit(upper), batch.u[c + g], batch.oneMinusU[c + g]);
             }
+        }
+        for (; c < batch.chunks; ++c) {
+            Blend(out + c * kWidth, Visit(lower), Visit(upper), batch.u[c], batch.oneMinusU[c]);
         }
     } else {
         alignas(64) float higher[kMaxLanes];
@@ -161,8 +162,7 @@ void Evaluate(const Point2* controlPoints, std::uint32_t count, const float* par
     Batch batch;
     batch.controlPoints = controlPoints;
     const std::size_t lanes = 2 * sampleCount;
-    const std::size_t chunks = (lanes + kWidth - 1) / kWidth;
-    batch.chunks = (chunks + kGroup - 1) / kGroup * kGroup;
+    batch.chunks = (lanes + kWidth - 1) / kWidth;
     for (std::size_t c = 0; c < batch.chunks; ++c) {
         for (std::size_t i = 0; i < kWidth; ++i) {
             const std::size_t lane = c * kWidth + i;

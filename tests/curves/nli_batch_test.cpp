@@ -67,16 +67,25 @@ TEST(NLIBatchTest, WidestInstructionSetIsSupported) {
 }
 
 // Every control-point count a curve may have, every detail level, each
-// instruction set the processor runs.
-TEST(NLIBatchTest, EqualsTheRecursionForEveryCountAndDetail) {
-    for (const Isa isa : SupportedIsas()) {
-        for (std::size_t n = 3; n <= 20; ++n) {
-            const PointList points = fixtures::Awkward(n);
-            for (int detail = 1; detail <= 9; ++detail) {
-                const std::vector<float> samples = Samples(detail);
-                const std::vector<Point2> batch = Batch(isa, points, samples);
+// instruction set the processor runs. The reference is NLIPoint itself up to
+// 16 points; above, where one sample costs up to half a million blends, the
+// triangle gives the same bits faster (the test below checks NLIPoint at the
+// largest case once).
+TEST(NLIBatchTest, EqualsNLIPointForEveryCountAndDetail) {
+    Math_Manager manager;
+    for (std::size_t n = 3; n <= 20; ++n) {
+        manager.controlPoints = fixtures::Awkward(n);
+        for (int detail = 1; detail <= 9; ++detail) {
+            const std::vector<float> samples = Samples(detail);
+            std::vector<Point2> expected;
+            for (const float s : samples) {
+                expected.push_back(n <= 16 ? manager.NLIPoint(0, static_cast<std::uint32_t>(n - 1), s)
+                                           : TriangleApex(manager.controlPoints, s));
+            }
+            for (const Isa isa : SupportedIsas()) {
+                const std::vector<Point2> batch = Batch(isa, manager.controlPoints, samples);
                 for (std::size_t i = 0; i < samples.size(); ++i) {
-                    ASSERT_TRUE(SameBits(batch[i], TriangleApex(points, samples[i])))
+                    ASSERT_TRUE(SameBits(batch[i], expected[i]))
                         << "isa " << static_cast<int>(isa) << ", " << n << " points, detail " << detail
                         << ", sample " << i;
                 }
@@ -85,20 +94,15 @@ TEST(NLIBatchTest, EqualsTheRecursionForEveryCountAndDetail) {
     }
 }
 
-// The scalar recursion itself as the reference: every count at detail 1, and
-// the largest case, 20 points at detail 9, once.
-TEST(NLIBatchTest, EqualsNLIPoint) {
+// Through Recompute, against NLIPoint, at 20 points and detail 9.
+TEST(NLIBatchTest, RecomputeEqualsNLIPointAtTheLargestCurve) {
     Math_Manager manager;
-    for (std::size_t n = 3; n <= 20; ++n) {
-        manager.controlPoints = fixtures::Awkward(n);
-        const int detail = n == 20 ? 9 : 1;
-        manager.Recompute(NLI, detail);
-        const std::vector<float> samples = Samples(detail);
-        ASSERT_EQ(manager.displayPoints.size(), samples.size() + 1);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const Point2 expected = manager.NLIPoint(0, static_cast<std::uint32_t>(n - 1), samples[i]);
-            ASSERT_TRUE(SameBits(manager.displayPoints[i], expected)) << n << " points, sample " << i;
-        }
+    manager.controlPoints = fixtures::Awkward(20);
+    manager.Recompute(NLI, 9);
+    const std::vector<float> samples = Samples(9);
+    ASSERT_EQ(manager.displayPoints.size(), samples.size() + 1);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        ASSERT_TRUE(SameBits(manager.displayPoints[i], manager.NLIPoint(0, 19, samples[i]))) << "sample " << i;
     }
 }
 
