@@ -15,12 +15,7 @@ std::unique_ptr<Backend>& InstalledBackend() {
 std::unique_ptr<Backend> DefaultBackend() {
     const char* choice = std::getenv("ONDREL_BACKEND");
     if (choice != nullptr && std::strcmp(choice, "headless") == 0) return CreateHeadlessBackend();
-#ifdef ONDREL_HAVE_X11
     return CreateX11Backend();
-#else
-    // Built without the desktop backend.
-    return CreateHeadlessBackend();
-#endif
 }
 
 }  // namespace
