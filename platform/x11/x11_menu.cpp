@@ -268,6 +268,10 @@ void MenuBar::OpenDropDown(int barIndex) {
                                 static_cast<unsigned>(DefaultDepth(display_, connection_.screen())));
     dropDraw_ = XftDrawCreate(display_, dropPixmap_, DefaultVisual(display_, connection_.screen()),
                               DefaultColormap(display_, connection_.screen()));
+    // Drawn before it is mapped, and its own picture as its background: the
+    // server shows it whole from the first moment, never what lies beneath.
+    DrawDropDown();
+    XSetWindowBackgroundPixmap(display_, dropDown_, dropPixmap_);
     XMoveResizeWindow(display_, dropDown_, dropX_, dropY_, static_cast<unsigned>(dropWidth_),
                       static_cast<unsigned>(dropHeight_));
     XMapRaised(display_, dropDown_);
@@ -278,7 +282,6 @@ void MenuBar::OpenDropDown(int barIndex) {
         XGrabKeyboard(display_, bar_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
     }
     DrawBar();
-    DrawDropDown();
 }
 
 void MenuBar::CloseDropDown() {

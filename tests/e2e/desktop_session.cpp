@@ -115,9 +115,18 @@ Rect DesktopSession::OpenMenu(std::size_t index) {
         Fail("no drop-down opened");
         return {};
     }
-    const Rect area = driver_->Geometry(dropDown);
-    // Drawn once mapped: wait for its text.
-    WaitFor([&] { return !DarkRuns(driver_->Capture(area), false, 4).empty(); });
+    // Mapped, sized and drawn: its text rows show and hold still between two looks.
+    Rect area;
+    std::vector<std::pair<int, int>> rows;
+    WaitFor([&] {
+        const Rect now = driver_->Geometry(dropDown);
+        auto nowRows = DarkRuns(driver_->Capture(now), false, 4);
+        const bool settled = !nowRows.empty() && nowRows == rows && now.x == area.x && now.y == area.y &&
+                             now.width == area.width && now.height == area.height;
+        area = now;
+        rows = std::move(nowRows);
+        return settled;
+    });
     return area;
 }
 
