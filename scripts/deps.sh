@@ -10,7 +10,7 @@ ONDREL_RUN_PACKAGES=(
 ONDREL_TEST_PACKAGES=(
   "${ONDREL_RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxtst-dev libpng-dev xvfb xdotool x11-utils
+  libxtst-dev libpng-dev xvfb
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
 )
 
