@@ -40,11 +40,24 @@ LPARAM Halves(unsigned low, unsigned high) { return static_cast<LPARAM>(MAKELPAR
 
 WPARAM WheelDelta(short delta) { return MAKEWPARAM(0, static_cast<WORD>(delta)); }
 
+// The curve window, with a record of the messages that reach its WindowProc.
+class RecordedCurveWindow : public OndrelWindow {
+public:
+    using OndrelWindow::OndrelWindow;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        seen.push_back(message);
+        return OndrelWindow::WindowProc(message, wParam, lParam);
+    }
+
+    std::vector<UINT> seen;
+};
+
 class CurveWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         winlayer::headless::Activate();
-        window = std::make_unique<OndrelWindow>(WindowSize{645, 532}, std::string("Curve window test"));
+        window = std::make_unique<RecordedCurveWindow>(WindowSize{645, 532}, std::string("Curve window test"));
         std::fflush(stdout);
         testing::internal::CaptureStdout();
         window->Setup();
@@ -75,7 +88,7 @@ protected:
         return GetMenuState(menu, commandId, MF_BYCOMMAND);
     }
 
-    std::unique_ptr<OndrelWindow> window;
+    std::unique_ptr<RecordedCurveWindow> window;
     std::string setupOutput;
 };
 
@@ -257,6 +270,18 @@ TEST_F(CurveWindowTest, TrackingTakesTheCursorFromEveryMessage) {
         EXPECT_EQ(window->input.cursorY, step.y) << "message " << step.message;
     }
     EXPECT_EQ(SetFlags(window->input), "addPoint recompute displayShells");
+}
+
+// A handled message goes on to the default handling too: the right-button
+// release brings the context-menu message, which arrives after tracking has
+// stopped and so leaves the cursor where the release put it.
+TEST_F(CurveWindowTest, HandledMessagesGoOnToTheDefaultHandling) {
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, Halves(300, 200));
+    window->seen.clear();
+    Send(WM_RBUTTONUP, 0, Halves(310, 220));
+    EXPECT_EQ(window->seen, (std::vector<UINT>{WM_RBUTTONUP, WM_CONTEXTMENU}));
+    EXPECT_EQ(window->input.cursorX, 310.0f);
+    EXPECT_EQ(window->input.cursorY, 220.0f);
 }
 
 TEST_F(CurveWindowTest, MenuResourceStartsWithNliChecked) {
