@@ -1,9 +1,18 @@
-// When a platform call of the OpenGL set-up or release fails, the run prints
-// the same lines, serves its requests and exits with 0.
+// When a platform call of the start-up, the OpenGL set-up or its release
+// fails, the run prints the same lines, serves its requests and exits with 0;
+// the engine then holds no context that it failed to set up, and gives back
+// nothing after a failed release.
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include "app/frame_loop.h"
 #include "program_run.h"
+#include "render/graphics_engine.h"
+#include "window/ondrel_window.h"
 
 namespace {
 
@@ -46,5 +55,124 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"MakeCurrent", headless::Failure::MakeCurrent, false},
                     FailureCase{"ReleaseAtShutdown", headless::Failure::ReleaseCurrent, true}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+LRESULT CALLBACK RefuseCreation(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return message == WM_NCCREATE ? FALSE : DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// A class of the window's name, registered before start-up, whose windows
+// refuse to be created: the program's own registration fails and its window
+// is never made, so no pass runs and shutdown follows at once.
+TEST_F(ProgramTest, WindowThatCannotBeCreatedEndsTheRunAtOnce) {
+    WNDCLASSEXA taken = {};
+    taken.cbSize = sizeof(taken);
+    taken.lpfnWndProc = RefuseCreation;
+    taken.hInstance = GetModuleHandleA(nullptr);
+    taken.lpszClassName = "Ondrel Project 1 (640x480) - Vantrigg -";
+    ASSERT_NE(RegisterClassExA(&taken), 0);
+    // Ends the run should a window be made after all.
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, StartupOutput() + ShutdownOutput());
+    EXPECT_EQ(run.presentedFrames, 0);
+    UnregisterClassA(taken.lpszClassName, taken.hInstance);
+}
+
+// The engine on its own, on a curve window of the layer.
+class GraphicsEngineTest : public testing::Test {
+protected:
+    void SetUp() override {
+        headless::Activate();
+        Quietly([&] {
+            window = std::make_unique<OndrelWindow>(WindowSize{645, 532}, std::string("Graphics engine test"));
+            window->Setup();
+            engine = std::make_unique<GraphicsEngine>();
+            engine->windowHandle = window->windowHandle;
+            engine->deviceContext = GetDC(window->windowHandle);
+        });
+        ASSERT_NE(engine->deviceContext, nullptr);
+    }
+
+    void TearDown() override {
+        Quietly([&] {
+            engine.reset();
+            DestroyWindow(window->windowHandle);
+            PumpMessages();
+            window.reset();
+        });
+    }
+
+    template <typename Body>
+    static void Quietly(Body body) {
+        std::fflush(stdout);
+        testing::internal::CaptureStdout();
+        body();
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+    }
+
+    // Whether no device context of the window is given out any more: once it
+    // is back, a second release of a freshly taken one fails.
+    bool DeviceContextGivenBack() const {
+        const HWND hwnd = window->windowHandle;
+        const HDC dc = GetDC(hwnd);
+        ReleaseDC(hwnd, dc);
+        return ReleaseDC(hwnd, dc) == 0;
+    }
+
+    std::unique_ptr<OndrelWindow> window;
+    std::unique_ptr<GraphicsEngine> engine;
+};
+
+class InitializeFailure : public GraphicsEngineTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(InitializeFailure, ReturnsFalseHoldingNoContext) {
+    headless::InjectFailure(GetParam().failure);
+
+    EXPECT_FALSE(engine->Initialize());
+
+    EXPECT_EQ(engine->deviceContext, nullptr);
+    EXPECT_EQ(engine->renderingContext, nullptr);
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);
+    EXPECT_TRUE(DeviceContextGivenBack());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, InitializeFailure,
+    testing::Values(FailureCase{"ChoosePixelFormat", headless::Failure::ChoosePixelFormat, false},
+                    FailureCase{"SetPixelFormat", headless::Failure::SetPixelFormat, false},
+                    FailureCase{"CreateContext", headless::Failure::CreateContext, false},
+                    FailureCase{"MakeCurrent", headless::Failure::MakeCurrent, false}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GraphicsEngineTest, ReleaseGivesBackTheContextAndTheDeviceContext) {
+    ASSERT_TRUE(engine->Initialize());
+    const HGLRC context = engine->renderingContext;
+    EXPECT_EQ(wglGetCurrentContext(), context);
+
+    Quietly([&] { engine->Release(); });
+
+    EXPECT_EQ(engine->renderingContext, nullptr);
+    EXPECT_EQ(engine->deviceContext, nullptr);
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);
+    EXPECT_FALSE(wglDeleteContext(context)) << "the context was deleted";
+    EXPECT_TRUE(DeviceContextGivenBack());
+}
+
+TEST_F(GraphicsEngineTest, ReleaseStopsWhenTheContextCannotBeMadeNotCurrent) {
+    ASSERT_TRUE(engine->Initialize());
+    const HGLRC context = engine->renderingContext;
+    const HDC deviceContext = engine->deviceContext;
+    headless::InjectFailure(headless::Failure::ReleaseCurrent);
+
+    Quietly([&] { engine->Release(); });
+
+    EXPECT_EQ(engine->renderingContext, context);
+    EXPECT_EQ(engine->deviceContext, deviceContext);
+    EXPECT_EQ(wglGetCurrentContext(), context) << "the context was not deleted";
+}
 
 }  // namespace
