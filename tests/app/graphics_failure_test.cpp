@@ -81,7 +81,8 @@ TEST_F(ProgramTest, WindowThatCannotBeCreatedEndsTheRunAtOnce) {
     UnregisterClassA(taken.lpszClassName, taken.hInstance);
 }
 
-// The engine on its own, on a curve window of the layer.
+// The engine on its own, on a curve window of the layer, holding the window
+// and its device context as AttachToWindow leaves them before Initialize.
 class GraphicsEngineTest : public testing::Test {
 protected:
     void SetUp() override {
