@@ -1,14 +1,10 @@
 #include <vector>
 
+#include "curves/blend.h"
 #include "curves/math_manager.h"
 #include "curves/polygon_ops.h"
 
 namespace {
-
-Point2 Midpoint(const Point2& a, const Point2& b) {
-    return {static_cast<float>(static_cast<double>(a.x) * 0.5 + static_cast<double>(b.x) * 0.5),
-            static_cast<float>(static_cast<double>(a.y) * 0.5 + static_cast<double>(b.y) * 0.5)};
-}
 
 // One level of subdivision works on three polygons of n points: the midpoint
 // triangle is built in `work` in place (each step is MidpointPolygon of the
