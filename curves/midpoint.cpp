@@ -9,7 +9,8 @@ namespace {
 // One level of subdivision works on three polygons of n points: the midpoint
 // triangle is built in `work` in place (each step is MidpointPolygon of the
 // step before), while `left` collects the first points and `right` the last
-// points of its rows; both end in the apex.
+// points of its rows: the halves' control polygons, `left` from the first
+// point to the apex, `right` from the apex to the last point.
 struct SubdivisionScratch {
     std::size_t n;
     std::vector<Point2> points;  // 3·n per level: work, left, right
