@@ -10,3 +10,9 @@ inline Point2 Blend(const Point2& a, const Point2& b, float u) {
     return {static_cast<float>(wb * static_cast<double>(b.x) + wa * static_cast<double>(a.x)),
             static_cast<float>(wb * static_cast<double>(b.y) + wa * static_cast<double>(a.y))};
 }
+
+// a·0.5 + b·0.5 for x and y, in double, rounded to float: the point halfway.
+inline Point2 Midpoint(const Point2& a, const Point2& b) {
+    return {static_cast<float>(static_cast<double>(a.x) * 0.5 + static_cast<double>(b.x) * 0.5),
+            static_cast<float>(static_cast<double>(a.y) * 0.5 + static_cast<double>(b.y) * 0.5)};
+}

@@ -1,19 +1,16 @@
 #include <vector>
 
+#include "curves/blend.h"
 #include "curves/math_manager.h"
 #include "curves/polygon_ops.h"
 
 namespace {
 
-Point2 Midpoint(const Point2& a, const Point2& b) {
-    return {static_cast<float>(static_cast<double>(a.x) * 0.5 + static_cast<double>(b.x) * 0.5),
-            static_cast<float>(static_cast<double>(a.y) * 0.5 + static_cast<double>(b.y) * 0.5)};
-}
-
 // One level of subdivision works on three polygons of n points: the midpoint
 // triangle is built in `work` in place (each step is MidpointPolygon of the
 // step before), while `left` collects the first points and `right` the last
-// points of its rows; both end in the apex.
+// points of its rows: the halves' control polygons, `left` from the first
+// point to the apex, `right` from the apex to the last point.
 struct SubdivisionScratch {
     std::size_t n;
     std::vector<Point2> points;  // 3·n per level: work, left, right

@@ -54,11 +54,13 @@ inline void StoreNarrow(float* lanes, Doubles d) {
 inline Doubles LoadWide(const float* lanes) { return _mm256_cvtps_pd(_mm_loadu_ps(lanes)); }
 inline void StoreNarrow(float* lanes, Doubles d) { _mm_storeu_ps(lanes, _mm256_cvtpd_ps(d)); }
 #else
+// Two floats move as one 64-bit integer load or store, whose intrinsics may
+// alias the float lanes (a double load or store of them would not).
 inline Doubles LoadWide(const float* lanes) {
-    return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(lanes))));
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes))));
 }
 inline void StoreNarrow(float* lanes, Doubles d) {
-    _mm_store_sd(reinterpret_cast<double*>(lanes), _mm_castps_pd(_mm_cvtpd_ps(d)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(lanes), _mm_castps_si128(_mm_cvtpd_ps(d)));
 }
 #endif
 

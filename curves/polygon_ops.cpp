@@ -21,8 +21,7 @@ PointList MidpointPolygon(const PointList& points) {
     }
     result.reserve(points.size() - 1);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        result.push_back({static_cast<float>(static_cast<double>(points[i].x) * 0.5 + static_cast<double>(points[i + 1].x) * 0.5),
-                          static_cast<float>(static_cast<double>(points[i].y) * 0.5 + static_cast<double>(points[i + 1].y) * 0.5)});
+        result.push_back(Midpoint(points[i], points[i + 1]));
     }
     return result;
 }

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "curve_fixtures.h"
@@ -133,13 +134,14 @@ TEST(PrintTest, DisplayPointsOnePerLineThenTheCount) {
               "Number of display points: 3\n");
 }
 
-// Points set directly may lie beyond the int range; printing saturates.
-TEST(PrintTest, CoordinatesBeyondIntRangeSaturate) {
+// Points set directly may lie beyond the int range, or be no number at all;
+// printing saturates, and prints 0 for a NaN.
+TEST(PrintTest, CoordinatesBeyondIntRangeSaturateAndNaNPrintsZero) {
     Math_Manager manager;
-    manager.controlPoints = {{3e9f, -3e9f}};
+    manager.controlPoints = {{3e9f, -3e9f}, {std::numeric_limits<float>::quiet_NaN(), 1.5f}};
     testing::internal::CaptureStdout();
     manager.PrintControlPoints();
-    EXPECT_EQ(CapturedOutput(), "P0: (2147483647,-2147483648)\n");
+    EXPECT_EQ(CapturedOutput(), "P0: (2147483647,-2147483648), P1: (0,1)\n");
 }
 
 }  // namespace

@@ -65,6 +65,44 @@ TEST_F(MidpointSubdivisionTest, CoincidentAndCollinearPointsAreKept) {
                                                {50, 10}, {60, 10}, {70, 10}, {80, 10}}));
 }
 
+// Subdivide as the construction reads: copies of the lists, one midpoint
+// polygon after another, both halves subdivided and joined at the apex.
+PointList LiteralSubdivide(const PointList& points, int levels) {
+    PointList current = points;
+    PointList left;
+    PointList right;
+    while (current.size() > 1) {
+        left.push_back(current.front());
+        right.insert(right.begin(), current.back());
+        current = MidpointPolygon(current);
+    }
+    const Point2 apex = current.front();
+    left.push_back(apex);
+    if (levels == 1) {
+        left.insert(left.end(), right.begin(), right.end());
+        return left;
+    }
+    right.insert(right.begin(), apex);
+    PointList joined = LiteralSubdivide(left, levels - 1);
+    const PointList second = LiteralSubdivide(right, levels - 1);
+    joined.insert(joined.end(), second.begin() + 1, second.end());
+    return joined;
+}
+
+// Coordinates whose midpoints round, over every polygon size a curve may have.
+TEST_F(MidpointSubdivisionTest, EqualsTheLiteralConstruction) {
+    for (const std::size_t n : {3, 5, 12, 20}) {
+        manager.controlPoints = fixtures::Awkward(n);
+        for (const int level : {2, 3, 6, 9}) {
+            SCOPED_TRACE(testing::Message() << n << " points, level " << level);
+            const PointList expected = LiteralSubdivide(manager.controlPoints, level);
+            manager.Recompute(MidpointSubdivision, level);
+            EXPECT_EQ(manager.displayPoints, expected);
+            EXPECT_EQ(Subdivide(manager.controlPoints, level - 1), LiteralSubdivide(manager.controlPoints, level - 1));
+        }
+    }
+}
+
 TEST(SubdivideTest, OneAndTwoPoints) {
     for (const std::int32_t level : {1, 2, 9, 1000000}) {
         EXPECT_EQ(Subdivide({{7.5f, -3}}, level), (PointList{{7.5f, -3}})) << "level " << level;
