@@ -30,7 +30,9 @@ GraphicsEngine::~GraphicsEngine() {
 void GraphicsEngine::AttachToWindow(HWND window) {
     std::printf("GE: Engine Intialized\n");
     windowHandle = window;
-    deviceContext = GetDC(windowHandle);
+    // GetDC of no window is the whole screen's device context: a window that
+    // could not be created gets no OpenGL context rather than one on the screen.
+    deviceContext = windowHandle != nullptr ? GetDC(windowHandle) : nullptr;
     if (deviceContext != nullptr) {
         Initialize();
     }
