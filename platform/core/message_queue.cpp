@@ -119,8 +119,9 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
     LayerState& layer = Layer();
     if (TakeQueued(layer.posted, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
     if (TakeQueued(layer.input, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
-    // WM_QUIT passes every filter.
-    if (layer.quitPosted) {
+    // WM_QUIT is a message of the thread: it passes every message range, but
+    // not a filter that asks for one window's messages only.
+    if (layer.quitPosted && ForWindow(nullptr, hwnd)) {
         *msg = Stamped(nullptr, WM_QUIT, static_cast<WPARAM>(layer.quitCode), 0);
         if (remove) layer.quitPosted = false;
         return TRUE;
@@ -138,10 +139,17 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
+// Nonzero for every key message, whether or not it gave a character.
 BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (msg == nullptr) return FALSE;
+    switch (msg->message) {
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return TRUE;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: break;
+    default: return FALSE;
+    }
     const bool system = msg->message == WM_SYSKEYDOWN;
-    if (msg->message != WM_KEYDOWN && !system) return FALSE;
     const WPARAM character = winlayer::CharacterOf(msg->wParam);
     if (character != 0) winlayer::PostToQueue(msg->hwnd, system ? WM_SYSCHAR : WM_CHAR, character, msg->lParam);
     return TRUE;
