@@ -88,7 +88,8 @@ TEST_F(BackendInputTest, EachWheelNotchGivesOneMessageWithScreenCoordinates) {
     session_.driver().Button(4, false);
     session_.driver().Button(5, true);
     session_.driver().Button(5, false);
-    const std::string at = " " + std::to_string(client.x + 300) + " " + std::to_string(client.y + 200);
+    const std::string at =
+        " " + std::to_string(client.x + 300) + " " + std::to_string(client.y + 200) + " client 300 200";
     EXPECT_EQ(LinesUpToMarker(), (std::vector<std::string>{"WM_MOUSEWHEEL 120" + at, "WM_MOUSEWHEEL -120" + at}));
 }
 
