@@ -84,8 +84,7 @@ protected:
 
     std::string Output() { return session_.program().StandardOutput(); }
 
-    // Input queued before the close box is handled after it (the layer posts
-    // the close), so a key's lines are awaited before the window is closed.
+    // Presses a key and waits until the program has printed what it asks for.
     void PressAndAwait(KeySym key, const std::string& printed) {
         session_.driver().Key(key);
         EXPECT_TRUE(session_.WaitFor([&] { return Output().size() >= printed.size(); }))
