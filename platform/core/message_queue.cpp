@@ -1,8 +1,11 @@
-// USER32: the thread's message queue. PeekMessageA first reads the native
-// events (which queue input or send what Win32 sends at once), then returns,
-// of the messages that pass the filter: the first posted one, else the first
-// input, else WM_QUIT once PostQuitMessage was called, else WM_PAINT for a
-// visible window that needs painting. It never waits.
+// USER32: the thread's message queue. PeekMessageA returns, of the messages
+// that pass the filter: the first posted one, else the first input, else
+// WM_QUIT once PostQuitMessage was called, else WM_PAINT for a visible window
+// that needs painting. It never waits. The native events are read when no
+// queued message passes the filter: input is then queued, and what Win32
+// sends for it (WM_INITMENUPOPUP, WM_MOVE) is sent, after every message made
+// from earlier input has been taken, as in Win32, where input becomes
+// messages only as it is retrieved.
 #include "core/layer_state.h"
 
 #include <cctype>
@@ -114,11 +117,15 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    ActiveBackend().PumpNativeEvents();
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     LayerState& layer = Layer();
-    if (TakeQueued(layer.posted, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
-    if (TakeQueued(layer.input, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
+    auto takeQueued = [&] {
+        return TakeQueued(layer.posted, msg, hwnd, filterMin, filterMax, remove) ||
+               TakeQueued(layer.input, msg, hwnd, filterMin, filterMax, remove);
+    };
+    if (takeQueued()) return TRUE;
+    ActiveBackend().PumpNativeEvents();
+    if (takeQueued()) return TRUE;
     // WM_QUIT is a message of the thread: it passes every message range, but
     // not a filter that asks for one window's messages only.
     if (layer.quitPosted && ForWindow(nullptr, hwnd)) {
