@@ -1,7 +1,9 @@
 // Native input from the backends (notify.h), turned into the messages Win32
-// makes for the same input. Device input and the close box are queued as
-// input, in the order they happened; menu commands are posted; a drop-down
-// about to open is sent to.
+// makes for the same input. Device input, menu commands and the close box are
+// queued as input, in the order they happened: Win32 makes a menu's command
+// only once the messages of the input before it were handled, so a key
+// pressed just before a command that closes the window is still seen. A
+// drop-down about to open is sent to.
 #include "core/layer_state.h"
 #include "core/menu_model.h"
 #include "core/notify.h"
@@ -113,7 +115,7 @@ void NotifyMenuItemChosen(HWND hwnd, UINT commandId) {
     const Window* window = LookUpWindow(hwnd);
     bool grayed = false;
     if (window == nullptr || !ContainsCommand(window->menu, commandId, &grayed) || grayed) return;
-    PostToQueue(hwnd, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
+    PostInput(hwnd, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
 }
 
 void NotifyCloseRequested(HWND hwnd) {

@@ -1,8 +1,11 @@
-// USER32: the thread's message queue. PeekMessageA first reads the native
-// events (which queue input or send what Win32 sends at once), then returns,
-// of the messages that pass the filter: the first posted one, else the first
-// input, else WM_QUIT once PostQuitMessage was called, else WM_PAINT for a
-// visible window that needs painting. It never waits.
+// USER32: the thread's message queue. PeekMessageA returns, of the messages
+// that pass the filter: the first posted one, else the first input, else
+// WM_QUIT once PostQuitMessage was called, else WM_PAINT for a visible window
+// that needs painting. It never waits. The native events are read when no
+// queued message passes the filter: input is then queued, and what Win32
+// sends for it (WM_INITMENUPOPUP, WM_MOVE) is sent, after every message made
+// from earlier input has been taken, as in Win32, where input becomes
+// messages only as it is retrieved.
 #include "core/layer_state.h"
 
 #include <cctype>
@@ -114,13 +117,18 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    ActiveBackend().PumpNativeEvents();
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     LayerState& layer = Layer();
-    if (TakeQueued(layer.posted, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
-    if (TakeQueued(layer.input, msg, hwnd, filterMin, filterMax, remove)) return TRUE;
-    // WM_QUIT passes every filter.
-    if (layer.quitPosted) {
+    auto takeQueued = [&] {
+        return TakeQueued(layer.posted, msg, hwnd, filterMin, filterMax, remove) ||
+               TakeQueued(layer.input, msg, hwnd, filterMin, filterMax, remove);
+    };
+    if (takeQueued()) return TRUE;
+    ActiveBackend().PumpNativeEvents();
+    if (takeQueued()) return TRUE;
+    // WM_QUIT is a message of the thread: it passes every message range, but
+    // not a filter that asks for one window's messages only.
+    if (layer.quitPosted && ForWindow(nullptr, hwnd)) {
         *msg = Stamped(nullptr, WM_QUIT, static_cast<WPARAM>(layer.quitCode), 0);
         if (remove) layer.quitPosted = false;
         return TRUE;
@@ -138,10 +146,17 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
+// Nonzero for every key message, whether or not it gave a character.
 BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (msg == nullptr) return FALSE;
+    switch (msg->message) {
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return TRUE;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: break;
+    default: return FALSE;
+    }
     const bool system = msg->message == WM_SYSKEYDOWN;
-    if (msg->message != WM_KEYDOWN && !system) return FALSE;
     const WPARAM character = winlayer::CharacterOf(msg->wParam);
     if (character != 0) winlayer::PostToQueue(msg->hwnd, system ? WM_SYSCHAR : WM_CHAR, character, msg->lParam);
     return TRUE;

@@ -30,9 +30,11 @@ bool ListsExtension(const char* list, const char* name) {
     return false;
 }
 
-// The formats that GL windows can use: double-buffered RGBA with 8 bits per colour channel.
+// The formats that GL windows can use: double-buffered RGBA with 8 bits per
+// colour channel, without multisampling, which a pixel format cannot describe.
 bool OfferedAsPixelFormat(Display* display, GLXFBConfig config) {
     if (!Attribute(display, config, GLX_DOUBLEBUFFER)) return false;
+    if (Attribute(display, config, GLX_SAMPLE_BUFFERS) != 0) return false;
     if (!(Attribute(display, config, GLX_RENDER_TYPE) & GLX_RGBA_BIT)) return false;
     if (!(Attribute(display, config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT)) return false;
     if (!Attribute(display, config, GLX_X_RENDERABLE)) return false;
@@ -85,12 +87,14 @@ bool Glx::LoadFormats() {
 int Glx::ChoosePixelFormat(const PIXELFORMATDESCRIPTOR& request) {
     if (!connection_.Usable() || request.iPixelType != PFD_TYPE_RGBA || !LoadFormats()) return 0;
     Display* display = connection_.display();
-    // Closest depth first, then closest alpha and stencil; the first of equals wins.
+    // Closest depth first, then closest alpha and stencil, then a format the
+    // server does not call slow; the first of equals wins.
     auto distance = [&](GLXFBConfig config) {
         const int depth = std::abs(Attribute(display, config, GLX_DEPTH_SIZE) - request.cDepthBits);
         const int alpha = std::abs(Attribute(display, config, GLX_ALPHA_SIZE) - request.cAlphaBits);
         const int stencil = std::abs(Attribute(display, config, GLX_STENCIL_SIZE) - request.cStencilBits);
-        return (depth * 256 + alpha) * 256 + stencil;
+        const int slow = Attribute(display, config, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG ? 1 : 0;
+        return ((depth * 256 + alpha) * 256 + stencil) * 2 + slow;
     };
     int best = 0;
     int bestDistance = 0;
@@ -200,21 +204,25 @@ void Glx::EnableSwapControl(X11Window& window) {
     using SwapIntervalUnsigned = int (*)(unsigned);
     auto address = [](const char* name) { return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)); };
     ErrorTrap trap(connection_.display());
+    bool set = false;
     switch (swapControl_) {
     case SwapControl::Ext:
-        if (auto f = reinterpret_cast<SwapIntervalExt>(address("glXSwapIntervalEXT")))
+        if (auto f = reinterpret_cast<SwapIntervalExt>(address("glXSwapIntervalEXT"))) {
             f(connection_.display(), window.client(), 1);
+            set = true;
+        }
         break;
     case SwapControl::Mesa:
-        if (auto f = reinterpret_cast<SwapIntervalUnsigned>(address("glXSwapIntervalMESA"))) f(1);
+        if (auto f = reinterpret_cast<SwapIntervalUnsigned>(address("glXSwapIntervalMESA"))) set = f(1) == 0;
         break;
     case SwapControl::Sgi:
-        if (auto f = reinterpret_cast<SwapIntervalInt>(address("glXSwapIntervalSGI"))) f(1);
+        if (auto f = reinterpret_cast<SwapIntervalInt>(address("glXSwapIntervalSGI"))) set = f(1) == 0;
         break;
     case SwapControl::Absent:
         break;
     }
-    if (!trap.Succeeded()) swapControl_ = SwapControl::Absent;
+    // Without an interval the swap does not wait: the frames are paced here instead.
+    if (!trap.Succeeded() || !set) swapControl_ = SwapControl::Absent;
 }
 
 void Glx::PaceToDeadline() {

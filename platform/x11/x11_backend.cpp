@@ -11,6 +11,7 @@
 //  - input over the client window only (the implicit grab of a press is
 //    released): buttons 1, 2, 3, motion, wheel (buttons 4 and 5), keys with
 //    virtual-key codes, scan codes, auto-repeat and Alt
+//  - the client area's place on the screen, whenever the frame is placed
 //  - GLX 1.3 pixel formats (double-buffered RGBA 8/8/8, closest depth),
 //    legacy contexts, swap control where GLX lists it, else a 60 Hz pace
 //  - X errors trapped into failed calls; a lost connection destroys every

@@ -134,6 +134,12 @@ void X11Backend::Dispatch(XEvent& event) {
     case ClientMessage:
         DispatchClientMessage(*window, event);
         return;
+    case MapNotify:
+    case ReparentNotify:
+    case ConfigureNotify:
+        // The frame was placed: where the client area is now on the screen.
+        if (event.xany.window == window->frame()) ReportClientOrigin(*window);
+        return;
     default:
         return;
     }
@@ -187,6 +193,16 @@ void X11Backend::DispatchKey(X11Window& window, const XEvent& event) {
 
     const bool altHeld = (key.state & Mod1Mask) != 0 || (pressed && (keysym == XK_Alt_L || keysym == XK_Alt_R));
     NotifyKey(window.hwnd(), virtualKey, key.keycode - 8, pressed, autoRepeat, altHeld);
+}
+
+// Keeps the core's screen coordinates (ClientToScreen, WM_CONTEXTMENU) those
+// that X reports, such as the wheel's position.
+void X11Backend::ReportClientOrigin(const X11Window& window) {
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (XTranslateCoordinates(connection_.display(), window.client(), connection_.root(), 0, 0, &x, &y, &child))
+        NotifyMoved(window.hwnd(), x, y);
 }
 
 void X11Backend::DispatchClientMessage(X11Window& window, const XEvent& event) {

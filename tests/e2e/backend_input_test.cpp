@@ -8,12 +8,9 @@
 #include <X11/keysym.h>
 
 #include <sstream>
-#include <thread>
 
 namespace e2e {
 namespace {
-
-using namespace std::chrono_literals;
 
 // The lines printed, without paints and, unless asked for, without moves.
 std::vector<std::string> Lines(const std::string& text, bool withMotion, bool withPaint = false) {
@@ -88,7 +85,8 @@ TEST_F(BackendInputTest, EachWheelNotchGivesOneMessageWithScreenCoordinates) {
     session_.driver().Button(4, false);
     session_.driver().Button(5, true);
     session_.driver().Button(5, false);
-    const std::string at = " " + std::to_string(client.x + 300) + " " + std::to_string(client.y + 200);
+    const std::string at =
+        " " + std::to_string(client.x + 300) + " " + std::to_string(client.y + 200) + " client 300 200";
     EXPECT_EQ(LinesUpToMarker(), (std::vector<std::string>{"WM_MOUSEWHEEL 120" + at, "WM_MOUSEWHEEL -120" + at}));
 }
 
@@ -127,7 +125,9 @@ TEST_F(BackendInputTest, KeysWithAltHeldAreSystemKeys) {
 
 TEST_F(BackendInputTest, AHeldKeyRepeatsItsKeyDown) {
     session_.driver().KeyDown(XK_d);
-    std::this_thread::sleep_for(1200ms);
+    // Held until the server's auto-repeat has delivered a repeat.
+    const std::string repeat = KeyLine("WM_KEYDOWN", 'D', XK_d, false, true) + "\n";
+    EXPECT_TRUE(session_.WaitFor([&] { return Output().find(repeat) != std::string::npos; }));
     session_.driver().KeyUp(XK_d);
     const std::vector<std::string> lines = LinesUpToMarker();
     ASSERT_GE(lines.size(), 3u);
@@ -141,17 +141,18 @@ TEST_F(BackendInputTest, MenuOpensSwitchesAndChoosesOnlyEnabledItems) {
     const Rect file = session_.OpenMenu(0);
     const auto fileItems = session_.ItemRows(file);
     ASSERT_EQ(fileItems.size(), 2u) << "Open, Disabled (the separator is no text); " << session_.Error();
-    // A click on the grayed item chooses nothing and leaves the drop-down open.
+    // A click on the grayed item chooses nothing and leaves the drop-down open:
+    // the program reads the pointer's moves after the click, and only over an
+    // open drop-down's bar does a move switch drop-downs.
     session_.driver().Click(file.CentreX(), file.y + (fileItems[1].first + fileItems[1].second) / 2);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_NE(session_.driver().FindDropDown(), 0u);
 
     // Moving along the bar switches drop-downs.
     const auto titles = session_.Titles();
     ASSERT_EQ(titles.size(), 2u);
     const Rect bar = session_.bar();
     session_.driver().MoveTo(bar.x + (titles[1].first + titles[1].second) / 2, bar.CentreY());
-    ASSERT_TRUE(session_.WaitFor([&] { return Output().find("WM_INITMENUPOPUP 1\n") != std::string::npos; }));
+    ASSERT_TRUE(session_.WaitFor([&] { return Output().find("WM_INITMENUPOPUP 1\n") != std::string::npos; }))
+        << "the click on the grayed item closed the drop-down";
     session_.driver().MoveTo(bar.x + (titles[0].first + titles[0].second) / 2, bar.CentreY());
     ASSERT_TRUE(session_.WaitFor([&] { return Lines(Output(), false).size() == 3; }));
 

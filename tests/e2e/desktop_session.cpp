@@ -78,15 +78,23 @@ bool DesktopSession::Start(const std::string& executable, const std::string& tit
     window_ = driver_->WaitForWindow(title, 30s);
     if (window_ == 0) return Fail("no window; stderr: " + program_->StandardError());
     // The frame holds the menu bar at its top and the client window under it.
-    for (Window child : driver_->Children(window_)) {
-        const Rect rect = driver_->Geometry(child);
-        if (rect.width * rect.height > client_.width * client_.height) client_ = rect;
-    }
-    for (Window child : driver_->Children(window_)) {
-        const Rect rect = driver_->Geometry(child);
-        if (rect.y < client_.y) bar_ = rect;
-    }
-    if (client_.width == 0) return Fail("no client window");
+    // The program replaces the client window when it sets its pixel format: a
+    // child that is gone when asked about has no size and does not count.
+    const bool placed = WaitFor([&] {
+        std::vector<Rect> children;
+        for (Window child : driver_->Children(window_)) {
+            const Rect rect = driver_->Geometry(child);
+            if (rect.width > 0 && rect.height > 0) children.push_back(rect);
+        }
+        client_ = {};
+        bar_ = {};
+        for (const Rect& rect : children)
+            if (rect.width * rect.height > client_.width * client_.height) client_ = rect;
+        for (const Rect& rect : children)
+            if (rect.y < client_.y) bar_ = rect;
+        return client_.width > 0 && bar_.width > 0;
+    });
+    if (!placed) return Fail("no client window under a menu bar");
     driver_->Focus(window_);
     // Until the first frame is presented the client area shows the frame's grey.
     if (!WaitFor([&] { return driver_->Capture({client_.CentreX(), client_.CentreY(), 1, 1}).rgb[0] == 0; }))

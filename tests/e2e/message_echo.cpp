@@ -28,8 +28,8 @@ constexpr winlayer::MenuResourceItem kMenuBar[] = {
 };
 constexpr winlayer::MenuResource kMenus[] = {{1, kMenuBar, 2}};
 
-void Print(const char* format, long a = 0, long b = 0, long c = 0, long d = 0) {
-    std::printf(format, a, b, c, d);
+void Print(const char* format, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0) {
+    std::printf(format, a, b, c, d, e);
     std::fflush(stdout);
 }
 
@@ -51,9 +51,14 @@ LRESULT CALLBACK EchoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN: Print("WM_RBUTTONDOWN %ld %ld\n", X(lParam), Y(lParam)); break;
     case WM_RBUTTONUP: Print("WM_RBUTTONUP %ld %ld\n", X(lParam), Y(lParam)); break;
     case WM_MOUSEMOVE: Print("WM_MOUSEMOVE %ld %ld\n", X(lParam), Y(lParam)); break;
-    case WM_MOUSEWHEEL:
-        Print("WM_MOUSEWHEEL %ld %ld %ld\n", GET_WHEEL_DELTA_WPARAM(wParam), X(lParam), Y(lParam));
+    case WM_MOUSEWHEEL: {
+        // The position is on the screen; ScreenToClient brings it back into the client area.
+        POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ScreenToClient(hwnd, &point);
+        Print("WM_MOUSEWHEEL %ld %ld %ld client %ld %ld\n", GET_WHEEL_DELTA_WPARAM(wParam), X(lParam), Y(lParam),
+              point.x, point.y);
         break;
+    }
     case WM_KEYDOWN: PrintKey("WM_KEYDOWN", wParam, lParam); break;
     case WM_KEYUP: PrintKey("WM_KEYUP", wParam, lParam); break;
     case WM_SYSKEYDOWN: PrintKey("WM_SYSKEYDOWN", wParam, lParam); break;

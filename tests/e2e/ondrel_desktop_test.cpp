@@ -65,6 +65,36 @@ std::string DisplayPointLines(CurveAlgorithm algorithm) {
     return lines + Format("Number of display points: %d\n", static_cast<int>(curves.displayPoints.size()));
 }
 
+// An item row of a drop-down, as the menu draws it: a check mark left of the
+// texts, the text in black or, for a grayed item, in gray.
+struct ItemLook {
+    bool checked;
+    bool grayed;
+    bool operator==(const ItemLook& other) const { return checked == other.checked && grayed == other.grayed; }
+};
+
+std::vector<ItemLook> ItemLooks(const Image& dropDown) {
+    constexpr int kTextLeft = 26;
+    std::vector<ItemLook> looks;
+    for (const auto& [top, bottom] : DarkRuns(dropDown, false, 4)) {
+        ItemLook look{false, false};
+        int darkest = 255;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 1; x < dropDown.width - 1; ++x) {
+                const std::uint32_t p = dropDown.Pixel(x, y);
+                if (x < kTextLeft) look.checked = look.checked || IsDark(p);
+                else darkest = std::min(darkest, std::max({Red(p), Green(p), Blue(p)}));
+            }
+        look.grayed = darkest > 0x50;
+        looks.push_back(look);
+    }
+    return looks;
+}
+
+std::ostream& operator<<(std::ostream& out, const ItemLook& look) {
+    return out << (look.checked ? "checked" : "unchecked") << (look.grayed ? " grayed" : "");
+}
+
 bool IsCurveRed(std::uint32_t p) { return Red(p) > 140 && Green(p) < 60 && Blue(p) < 60; }
 bool IsShellBlue(std::uint32_t p) { return Blue(p) > 150 && Red(p) < 80 && Green(p) < 80; }
 
@@ -84,8 +114,7 @@ protected:
 
     std::string Output() { return session_.program().StandardOutput(); }
 
-    // Input queued before the close box is handled after it (the layer posts
-    // the close), so a key's lines are awaited before the window is closed.
+    // Presses a key and waits until the program has printed what it asks for.
     void PressAndAwait(KeySym key, const std::string& printed) {
         session_.driver().Key(key);
         EXPECT_TRUE(session_.WaitFor([&] { return Output().size() >= printed.size(); }))
@@ -145,13 +174,27 @@ TEST_F(DesktopTest, ClicksThenKeyDPrintTheCurveThroughTheClickedPoints) {
     EXPECT_EQ(Output(), StartupLines() + DisplayPointLines(NLI) + kShutdownLines);
 }
 
-TEST_F(DesktopTest, ChoosingBBFormInTheAlgorithmMenuPrintsTheBBFormPoints) {
+TEST_F(DesktopTest, ChoosingBBFormPrintsTheBBFormPointsAndTheMenusShowTheChoice) {
+    const ItemLook plain{false, false};
+    const ItemLook checked{true, false};
     ClickControlPoints();
     const Rect dropDown = session_.OpenMenu(1);
     const auto items = session_.ItemRows(dropDown);
     ASSERT_EQ(items.size(), 3u) << "items NLI, BB-Form, Midpoint Subdivision; " << session_.Error();
+    EXPECT_EQ(ItemLooks(session_.driver().Capture(dropDown)), (std::vector<ItemLook>{checked, plain, plain}));
     session_.driver().Click(dropDown.CentreX(), dropDown.y + (items[1].first + items[1].second) / 2);
     EXPECT_TRUE(DropDownCloses());
+
+    // The menus show what the window procedure set when they opened.
+    EXPECT_EQ(ItemLooks(session_.driver().Capture(session_.OpenMenu(1))),
+              (std::vector<ItemLook>{plain, checked, plain}));
+    session_.driver().Key(XK_Escape);
+    EXPECT_TRUE(DropDownCloses());
+    EXPECT_EQ(ItemLooks(session_.driver().Capture(session_.OpenMenu(2))), (std::vector<ItemLook>{{true, true}}))
+        << "Display Shells: checked, grayed under BB-Form";
+    session_.driver().Key(XK_Escape);
+    EXPECT_TRUE(DropDownCloses());
+
     PressAndAwait(XK_d, StartupLines() + DisplayPointLines(BBForm));
     EXPECT_EQ(session_.CloseAndWait(), 0);
     EXPECT_EQ(Output(), StartupLines() + DisplayPointLines(BBForm) + kShutdownLines);

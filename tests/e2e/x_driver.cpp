@@ -9,9 +9,24 @@
 
 namespace e2e {
 
+namespace {
+
+XErrorHandler otherErrors = nullptr;
+
+// The program's windows come and go while the driver looks at them, as they
+// do under a window manager: a question about a window that is gone by the
+// time the server answers it finds nothing, instead of ending the test.
+int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    return otherErrors(display, error);
+}
+
+}  // namespace
+
 XDriver::XDriver(const std::string& display) {
     display_ = XOpenDisplay(display.c_str());
     if (display_ != nullptr) root_ = DefaultRootWindow(display_);
+    if (otherErrors == nullptr) otherErrors = XSetErrorHandler(IgnoreVanishedWindows);
 }
 
 XDriver::~XDriver() {
@@ -79,10 +94,11 @@ Window XDriver::FindDropDown() {
 
 Rect XDriver::Geometry(Window window) {
     XWindowAttributes attributes{};
-    XGetWindowAttributes(display_, window, &attributes);
     Rect rect;
     Window child = 0;
-    XTranslateCoordinates(display_, window, root_, 0, 0, &rect.x, &rect.y, &child);
+    if (!XGetWindowAttributes(display_, window, &attributes) ||
+        !XTranslateCoordinates(display_, window, root_, 0, 0, &rect.x, &rect.y, &child))
+        return {};
     rect.width = attributes.width;
     rect.height = attributes.height;
     return rect;

@@ -36,7 +36,7 @@ public:
     Window WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
     // The mapped drop-down menu window; 0 when none is open.
     Window FindDropDown();
-    Rect Geometry(Window window);          // in root coordinates
+    Rect Geometry(Window window);          // in root coordinates; empty for a window that is gone
     std::vector<Window> Children(Window window);
 
     // A window property: its items (bytes, or 32-bit values as longs).

@@ -146,6 +146,25 @@ TEST_F(InputTest, AMenuOpenedAndAnItemChosen) {
     ExpectSequence(log->seen(), expected, "menu");
 }
 
+// A command chosen right after a key comes after the key's messages.
+TEST_F(InputTest, AMenuCommandKeepsItsPlaceAfterEarlierInput) {
+    winlayer::NotifyKey(hwnd, 'Q', 0x10, true, false, false);
+    winlayer::NotifyKey(hwnd, 'Q', 0x10, false, false, false);
+    winlayer::NotifyMenuItemChosen(hwnd, kCommandGrid);
+    log->PumpAll();
+    std::vector<Expected> expected = kKeyQ;
+    expected.push_back({WM_COMMAND, kPosted | kWParam, MAKEWPARAM(kCommandGrid, 0)});
+    ExpectSequence(log->seen(), expected, "key, then menu command");
+}
+
+// What native input sends comes after the messages that were already waiting.
+TEST_F(InputTest, NativeInputIsReadAfterTheMessagesWaitingBeforeIt) {
+    PostMessageA(hwnd, WM_USER, 0, 0);
+    headless::OpenMenu(1);
+    Deliver();
+    ExpectSequence(log->seen(), {{WM_USER, kPosted}, {WM_INITMENUPOPUP, kSent}}, "posted, then native input");
+}
+
 TEST_F(InputTest, AGrayedItemCannotBeChosen) {
     headless::OpenMenu(1);
     headless::ChooseMenuItem(kCommandLocked);

@@ -79,6 +79,36 @@ TEST_F(MessageQueueTest, MessagesForAWindowDestroyedWhileTheyWaitedAreDropped) {
     ExpectSequence(log->seen(), {{WM_USER + 1, kPosted}}, "after DestroyWindow");
 }
 
+TEST_F(MessageQueueTest, TranslateMessageAnswersNonzeroForKeysAndPostsTheCharacterOfAKeyDown) {
+    const HWND hwnd = CreateShown();
+    struct Case {
+        UINT message;
+        WPARAM key;
+        BOOL answer;
+        UINT posted;   // WM_NULL: nothing
+    };
+    const Case cases[] = {
+        {WM_KEYDOWN, 'Q', TRUE, WM_CHAR},      {WM_SYSKEYDOWN, 'Q', TRUE, WM_SYSCHAR},
+        {WM_KEYDOWN, VK_LEFT, TRUE, WM_NULL},  {WM_KEYUP, 'Q', TRUE, WM_NULL},
+        {WM_SYSKEYUP, 'Q', TRUE, WM_NULL},     {WM_LBUTTONDOWN, 0, FALSE, WM_NULL},
+    };
+    for (const Case& c : cases) {
+        MSG msg = {};
+        msg.hwnd = hwnd;
+        msg.message = c.message;
+        msg.wParam = c.key;
+        msg.lParam = 0x00100001;
+        EXPECT_EQ(TranslateMessage(&msg), c.answer) << MessageName(c.message);
+        MSG posted = {};
+        const BOOL any = PeekMessageA(&posted, nullptr, 0, 0, PM_REMOVE);
+        EXPECT_EQ(any ? posted.message : static_cast<UINT>(WM_NULL), c.posted) << MessageName(c.message);
+        if (any) {
+            EXPECT_EQ(posted.wParam, static_cast<WPARAM>('q'));
+            EXPECT_EQ(posted.lParam, msg.lParam);
+        }
+    }
+}
+
 // PostMessageA(WM_CLOSE), as a program's Exit command does.
 const std::vector<Expected> kPostedClose = {
     {WM_CLOSE, kPosted},
@@ -109,12 +139,14 @@ TEST_F(MessageQueueTest, ThreadMessagesAndFiltersSelectWhatIsTaken) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
     EXPECT_EQ(msg.hwnd, nullptr);
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_USER + 5, WM_USER + 9, PM_REMOVE));
-    // WM_QUIT passes any filter.
-    PostQuitMessage(1);
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER + 5, WM_USER + 9, PM_REMOVE));
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    // WM_QUIT passes any message range, but it belongs to the thread, not to a window.
     ASSERT_TRUE(PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+    PostQuitMessage(1);
+    EXPECT_FALSE(PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER + 5, WM_USER + 9, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.hwnd, nullptr);
 
     // GetMessageA answers FALSE for the quit message, with its exit code.
     PostMessageA(hwnd, WM_USER + 2, 0, 0);
