@@ -110,7 +110,12 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes, LPPIXELFORMATDESC
 
 BOOL WINAPI SwapBuffers(HDC dc) {
     winlayer::Window* window = winlayer::WindowOfDCOrFail(dc);
-    if (window == nullptr) return FALSE;
+    if (window == nullptr) {
+        // A frame loop that lost its device context (no OpenGL) still runs at
+        // the display's pace, not as fast as a failing call returns.
+        winlayer::Layer().failedSwapPacer.WaitForNextFrame();
+        return FALSE;
+    }
     return winlayer::ActiveBackend().SwapBuffers(window->native) ? TRUE : FALSE;
 }
 

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "core/backend.h"
+#include "core/frame_pacer.h"
 
 #include <cstdint>
 #include <deque>
@@ -108,6 +109,7 @@ struct LayerState {
     std::vector<bool> keysDown = std::vector<bool>(256, false);
 
     DWORD lastError = 0;
+    FramePacer failedSwapPacer;
 };
 
 LayerState& Layer();

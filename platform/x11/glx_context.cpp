@@ -4,13 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace winlayer::x11 {
 
 namespace {
-
-constexpr std::chrono::nanoseconds kFramePeriod{1000000000 / 60};
 
 int Attribute(Display* display, GLXFBConfig config, int attribute) {
     int value = 0;
@@ -225,17 +222,10 @@ void Glx::EnableSwapControl(X11Window& window) {
     if (!trap.Succeeded() || !set) swapControl_ = SwapControl::Absent;
 }
 
-void Glx::PaceToDeadline() {
-    const auto now = std::chrono::steady_clock::now();
-    if (nextDeadline_ <= now - kFramePeriod) nextDeadline_ = now;  // fell behind: start over
-    nextDeadline_ += kFramePeriod;
-    std::this_thread::sleep_until(nextDeadline_);
-}
-
 bool Glx::SwapBuffers(X11Window& window) {
     if (!connection_.Usable() || window.pixelFormat == 0) return false;
     glXSwapBuffers(connection_.display(), window.client());
-    if (swapControl_ == SwapControl::Absent) PaceToDeadline();
+    if (swapControl_ == SwapControl::Absent) pacer_.WaitForNextFrame();
     return connection_.Usable();
 }
 

@@ -2,12 +2,12 @@
 // buffer swap at the display's pace.
 #pragma once
 
+#include "core/frame_pacer.h"
 #include "x11_display.h"
 #include "x11_window.h"
 
 #include <GL/glx.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -40,7 +40,6 @@ private:
     bool LoadFormats();
     GlxContext* Owned(NativeContext* context) const;
     void EnableSwapControl(X11Window& window);
-    void PaceToDeadline();
 
     const Connection& connection_;
     bool formatsLoaded_ = false;
@@ -50,7 +49,7 @@ private:
     std::vector<std::unique_ptr<GlxContext>> contexts_;
     GlxContext* current_ = nullptr;
     X11Window* currentWindow_ = nullptr;
-    std::chrono::steady_clock::time_point nextDeadline_{};
+    FramePacer pacer_;
 };
 
 }  // namespace winlayer::x11
