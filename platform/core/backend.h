@@ -63,6 +63,10 @@ public:
     // (CheckMenuItem, EnableMenuItem): redraw what shows it.
     virtual void MenuChanged(NativeWindow* window) = 0;
 
+    // The window holds the mouse capture (SetCapture) or lets it go: while it
+    // holds it, the native system reports every pointer event to it.
+    virtual void CapturePointer(NativeWindow* /*window*/, bool /*captured*/) {}
+
     // Reads every native event waiting, without blocking, and reports each one
     // through notify.h.
     virtual void PumpNativeEvents() = 0;

@@ -105,6 +105,7 @@ struct LayerState {
     int quitCode = 0;
 
     WPARAM mouseButtons = 0;   // MK_ flags of the buttons held
+    HWND capture = nullptr;    // SetCapture: the window that gets the pointer everywhere
     POINT cursorScreen = {};
     std::vector<bool> keysDown = std::vector<bool>(256, false);
 
@@ -131,6 +132,13 @@ LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Appends a message to the thread's posted messages, or to its input from the devices.
 void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Decides which window sees pointer input taken from the queue, and where
+// (input.cpp); false when no window does and it is dropped.
+bool RoutePointerInput(MSG& msg);
+
+// Ends the capture, if any: the backend lets the pointer go, and the window
+// that held it gets WM_CAPTURECHANGED with `next` (the window that takes it).
+void EndCapture(HWND next);
 
 // Builds a menu from the program's menu resource; null when there is none with this id.
 HMENU MenuFromResource(int resourceId);

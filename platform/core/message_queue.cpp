@@ -46,6 +46,27 @@ bool TakeQueued(std::deque<MSG>& queue, MSG* out, HWND filter, UINT filterMin, U
     return false;
 }
 
+// Input is routed as it is taken, so a capture taken for an earlier message
+// already applies to the input behind it.
+bool TakeInput(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    std::deque<MSG>& queue = Layer().input;
+    for (auto it = queue.begin(); it != queue.end();) {
+        MSG routed = *it;
+        if (!RoutePointerInput(routed)) {
+            it = queue.erase(it);
+            continue;
+        }
+        if (!ForWindow(routed.hwnd, filter) || !InRange(routed.message, filterMin, filterMax)) {
+            ++it;
+            continue;
+        }
+        *out = routed;
+        if (remove) queue.erase(it);
+        return true;
+    }
+    return false;
+}
+
 bool TakePaint(MSG* out, HWND filter, UINT filterMin, UINT filterMax) {
     if (!InRange(WM_PAINT, filterMin, filterMax)) return false;
     for (const auto& [hwnd, window] : Layer().windows) {
@@ -121,7 +142,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
     LayerState& layer = Layer();
     auto takeQueued = [&] {
         return TakeQueued(layer.posted, msg, hwnd, filterMin, filterMax, remove) ||
-               TakeQueued(layer.input, msg, hwnd, filterMin, filterMax, remove);
+               TakeInput(msg, hwnd, filterMin, filterMax, remove);
     };
     if (takeQueued()) return TRUE;
     ActiveBackend().PumpNativeEvents();

@@ -8,7 +8,9 @@
 //    client size, with the viewport set at the first make-current
 //  - SwapBuffers reads the frame back (rows top to bottom) and counts it
 //  - scripted input, in passes: buttons, motion, wheel, keys, drop-downs,
-//    the close box, a lost display; pointer input only over the client area
+//    the keyboard taken by another window, the close box, a lost display;
+//    every pointer event reported with the buttons held, wherever it is
+//  - the mouse capture, as a flag that tests read
 //  - failures injected into the next GetDC, pixel format or context call
 // Missing:
 //  - resizing, several screens; keys give no Alt press of their own
@@ -34,7 +36,7 @@ public:
 };
 
 struct ScriptEvent {
-    enum class Kind { LeftDown, LeftUp, RightDown, RightUp, Motion, Wheel, Key, OpenMenu, ChooseItem, CloseBox, LoseDisplay };
+    enum class Kind { LeftDown, LeftUp, RightDown, RightUp, Motion, Wheel, Key, OpenMenu, ChooseItem, FocusAway, CloseBox, LoseDisplay };
     Kind kind = Kind::Motion;
     int x = 0;
     int y = 0;
@@ -58,6 +60,7 @@ public:
     void ShowNativeWindow(NativeWindow* window) override;
     void DestroyNativeWindow(NativeWindow* window) override;
     void MenuChanged(NativeWindow* window) override;
+    void CapturePointer(NativeWindow* window, bool captured) override;
     void PumpNativeEvents() override;
     bool HasDrawable(NativeWindow* window) override;
     int ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) override;
@@ -73,6 +76,7 @@ public:
     void EndPass() { passes_.emplace_back(); }
     void Inject(Failure failure) { failures_.insert(failure); }
     int PresentedFrames() const { return presentedFrames_; }
+    bool PointerCaptured() const { return pointerCaptured_; }
     const Frame& LastFrame() const { return lastFrame_; }
 
     // The backend that headless.h talks to; null when none exists.
@@ -96,6 +100,8 @@ private:
     bool pointerKnown_ = false;
     int pointerX_ = 0;
     int pointerY_ = 0;
+    WPARAM buttonsHeld_ = 0;      // MK_ flags, as a native system reports them
+    bool pointerCaptured_ = false;
     HMENU openDropDown_ = nullptr;
     bool displayLost_ = false;
     std::multiset<Failure> failures_;
