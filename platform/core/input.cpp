@@ -142,12 +142,15 @@ void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool aut
     PostInput(hwnd, message, virtualKey, lParam);
 }
 
+// The held keys and buttons are forgotten at once, for the native input that
+// follows; the capture ends in its place among the queued input, after the
+// messages of the input before it (which may have taken it).
 void NotifyFocusLost(HWND hwnd) {
     if (LookUpWindow(hwnd) == nullptr) return;
     LayerState& layer = Layer();
     layer.mouseButtons = 0;
     layer.keysDown.assign(layer.keysDown.size(), false);
-    EndCapture(nullptr);
+    PostInput(hwnd, kFocusLostInput, 0, 0);
 }
 
 void NotifyMenuOpening(HWND hwnd, HMENU popup, int barIndex) {

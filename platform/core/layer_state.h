@@ -132,6 +132,10 @@ LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Appends a message to the thread's posted messages, or to its input from the devices.
 void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// In the input queue: the program lost the keyboard here. Never dispatched;
+// taking it ends the capture. Above every message number Win32 uses.
+constexpr UINT kFocusLostInput = 0x10000;
+
 // Decides which window sees pointer input taken from the queue, and where
 // (input.cpp); false when no window does and it is dropped.
 bool RoutePointerInput(MSG& msg);

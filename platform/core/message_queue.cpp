@@ -51,6 +51,13 @@ bool TakeQueued(std::deque<MSG>& queue, MSG* out, HWND filter, UINT filterMin, U
 bool TakeInput(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
     std::deque<MSG>& queue = Layer().input;
     for (auto it = queue.begin(); it != queue.end();) {
+        if (it->message == kFocusLostInput) {
+            queue.erase(it);
+            // WM_CAPTURECHANGED runs the window procedure, which may queue more.
+            EndCapture(nullptr);
+            it = queue.begin();
+            continue;
+        }
         MSG routed = *it;
         if (!RoutePointerInput(routed)) {
             it = queue.erase(it);
