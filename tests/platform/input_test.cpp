@@ -5,6 +5,7 @@
 
 #include "core/notify.h"
 #include "pointer_cases.h"
+#include "pointer_echo.h"
 
 #include <functional>
 #include <string>

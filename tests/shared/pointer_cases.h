@@ -1,7 +1,7 @@
 // Pointer input that every backend must turn into the same window messages:
 // the desktop backend's test plays these cases on Xvfb against message_echo,
 // the headless backend's test through its script, and both compare what the
-// window saw with the lines here.
+// window saw, written as pointer_echo.h writes it, with the lines here.
 //
 // Positions are client coordinates; those outside the client area lie right
 // of it, below it or over the menu bar, where a real screen has room. Two
@@ -9,9 +9,6 @@
 // how many wait together depends on the timing of a real display.
 #pragma once
 
-#include <windows.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,37 +32,6 @@ struct Case {
         return lines;
     }
 };
-
-// The window under test uses the capture as the curve window does: taken when
-// the right button goes down, released when it comes up.
-inline void FollowRightDrag(HWND hwnd, UINT message) {
-    if (message == WM_RBUTTONDOWN) SetCapture(hwnd);
-    if (message == WM_RBUTTONUP) ReleaseCapture();
-}
-
-// "WM_MOUSEMOVE 300 -5 R": a mouse message with its signed client position and
-// the buttons held (L, R, M, or - for none); "WM_CAPTURECHANGED 0" with the
-// window that took the capture, 0 for none. Empty for every other message.
-inline std::string Describe(UINT message, WPARAM wParam, LPARAM lParam) {
-    const char* name = nullptr;
-    switch (message) {
-    case WM_MOUSEMOVE: name = "WM_MOUSEMOVE"; break;
-    case WM_LBUTTONDOWN: name = "WM_LBUTTONDOWN"; break;
-    case WM_LBUTTONUP: name = "WM_LBUTTONUP"; break;
-    case WM_RBUTTONDOWN: name = "WM_RBUTTONDOWN"; break;
-    case WM_RBUTTONUP: name = "WM_RBUTTONUP"; break;
-    case WM_CAPTURECHANGED: return lParam == 0 ? "WM_CAPTURECHANGED 0" : "WM_CAPTURECHANGED other";
-    default: return "";
-    }
-    std::string buttons;
-    if ((wParam & MK_LBUTTON) != 0) buttons += "L";
-    if ((wParam & MK_RBUTTON) != 0) buttons += "R";
-    if ((wParam & MK_MBUTTON) != 0) buttons += "M";
-    char line[96];
-    std::snprintf(line, sizeof line, "%s %d %d %s", name, static_cast<short>(LOWORD(lParam)),
-                  static_cast<short>(HIWORD(lParam)), buttons.empty() ? "-" : buttons.c_str());
-    return line;
-}
 
 inline const std::vector<Case>& PointerCases() {
     using Kind = Step::Kind;
