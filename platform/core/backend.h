@@ -93,6 +93,11 @@ public:
 // or when a test installed one, otherwise X11.
 Backend& ActiveBackend();
 
+// Why the backend that the environment chose cannot run the program, in one
+// line; empty when it can. The headless backend only runs under a test that
+// scripts its input, so ONDREL_BACKEND=headless alone is refused.
+std::string BackendRefusal();
+
 // Lets tests and tools install a backend before the program starts.
 void InstallBackend(std::unique_ptr<Backend> backend);
 

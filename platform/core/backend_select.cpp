@@ -12,11 +12,12 @@ std::unique_ptr<Backend>& InstalledBackend() {
     return backend;
 }
 
-std::unique_ptr<Backend> DefaultBackend() {
+bool HeadlessChosen() {
     const char* choice = std::getenv("ONDREL_BACKEND");
-    if (choice != nullptr && std::strcmp(choice, "headless") == 0) return CreateHeadlessBackend();
-    return CreateX11Backend();
+    return choice != nullptr && std::strcmp(choice, "headless") == 0;
 }
+
+std::unique_ptr<Backend> DefaultBackend() { return HeadlessChosen() ? CreateHeadlessBackend() : CreateX11Backend(); }
 
 }  // namespace
 
@@ -24,6 +25,13 @@ Backend& ActiveBackend() {
     std::unique_ptr<Backend>& backend = InstalledBackend();
     if (!backend) backend = DefaultBackend();
     return *backend;
+}
+
+std::string BackendRefusal() {
+    // A backend that a test or tool installed comes with its script.
+    if (InstalledBackend() || !HeadlessChosen()) return {};
+    return "ONDREL_BACKEND=headless is the test backend, which has no display and no input without a test "
+           "script; unset ONDREL_BACKEND to run on the display";
 }
 
 void InstallBackend(std::unique_ptr<Backend> backend) {

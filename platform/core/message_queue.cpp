@@ -7,6 +7,7 @@
 // from earlier input has been taken, as in Win32, where input becomes
 // messages only as it is retrieved.
 #include "core/layer_state.h"
+#include "core/process.h"
 
 #include <cctype>
 
@@ -152,6 +153,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
                TakeInput(msg, hwnd, filterMin, filterMax, remove);
     };
     if (takeQueued()) return TRUE;
+    CloseWindowsOnSignal();
     ActiveBackend().PumpNativeEvents();
     if (takeQueued()) return TRUE;
     // WM_QUIT is a message of the thread: it passes every message range, but

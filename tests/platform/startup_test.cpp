@@ -15,7 +15,7 @@ struct ProbeRun {
 
 ProbeRun RunProbe(const std::string& arguments) {
     ProbeRun run;
-    const std::string command = "ONDREL_BACKEND=headless '" PLATFORM_MAIN_PROBE "' " + arguments;
+    const std::string command = "'" PLATFORM_MAIN_PROBE "' " + arguments;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[512];
