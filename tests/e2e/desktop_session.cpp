@@ -70,11 +70,11 @@ void AddTestEnvironment(ChildProcess::Environment& environment) {
 }
 
 bool DesktopSession::Start(const std::string& executable, const std::string& title,
-                           ChildProcess::Environment environment) {
+                           ChildProcess::Environment environment, const OutputTarget& output) {
     if (!error_.empty()) return false;
     AddTestEnvironment(environment);
     environment["DISPLAY"] = server_.display();
-    program_ = std::make_unique<ChildProcess>(std::vector<std::string>{executable}, environment);
+    program_ = std::make_unique<ChildProcess>(std::vector<std::string>{executable}, environment, output);
     window_ = driver_->WaitForWindow(title, 30s);
     if (window_ == 0) return Fail("no window; stderr: " + program_->StandardError());
     // The frame holds the menu bar at its top and the client window under it.

@@ -33,7 +33,8 @@ public:
     const std::string& Error() const { return error_; }
 
     // Starts the program and waits until its window with this title shows its first frame.
-    bool Start(const std::string& executable, const std::string& title, ChildProcess::Environment environment = {});
+    bool Start(const std::string& executable, const std::string& title, ChildProcess::Environment environment = {},
+               const OutputTarget& output = {});
 
     // Polls until the condition holds; false after the timeout.
     bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30));
