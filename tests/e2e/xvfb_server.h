@@ -1,4 +1,5 @@
-// An Xvfb server of its own for each test, on a display number it picks.
+// An Xvfb server of its own for each test, on a display number it picks, or
+// on the first free one of ONDREL_TEST_DISPLAYS (for example "130-139").
 #pragma once
 
 #include <sys/types.h>
@@ -19,6 +20,9 @@ public:
     void Stop();
 
 private:
+    // Starts Xvfb on `wanted` (":130"), or on a number it picks when empty; false when it did not come up.
+    bool Launch(const std::string& wanted);
+
     pid_t pid_ = -1;
     std::string display_;
 };
