@@ -331,24 +331,29 @@ TEST(DesktopOutputTest, SigtermAfterKeyPLeavesTheListingAndTheShutdownLinesInThe
     std::remove(path.c_str());
 }
 
-TEST(DesktopNoServerTest, TheHeadlessBackendWithoutATestScriptIsRefused) {
-    ChildProcess::Environment environment{{"ONDREL_BACKEND", "headless"}};
-    AddTestEnvironment(environment);
-    ChildProcess program({ONDREL_EXE}, environment);
-    EXPECT_EQ(program.Wait(30s), 2);
-    EXPECT_EQ(program.StandardOutput(), "");
-    const std::string error = program.StandardError();
-    EXPECT_EQ(error.rfind("ondrel: ONDREL_BACKEND=headless ", 0), 0u) << error;
-    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
-}
-
-TEST(DesktopNoServerTest, UnreachableDisplayGivesOneErrorLineAndExitCode1) {
-    ChildProcess::Environment environment{{"DISPLAY", ":9417"}};
-    AddTestEnvironment(environment);
-    ChildProcess program({ONDREL_EXE}, environment);
-    EXPECT_EQ(program.Wait(30s), 1);
-    EXPECT_EQ(program.StandardOutput(), "");
-    EXPECT_EQ(program.StandardError(), "ondrel: cannot open display \":9417\"\n");
+// Where the program cannot run, it says why in one line on the standard
+// error and ends with its own exit code, printing nothing else.
+TEST(DesktopNoServerTest, ACannotStartGivesOneErrorLineAndItsExitCode) {
+    const struct {
+        const char* what;
+        ChildProcess::Environment environment;
+        int exitCode;
+        std::string errorStart;
+    } cases[] = {
+        {"an unreachable display", {{"DISPLAY", ":9417"}}, 1, "ondrel: cannot open display \":9417\"\n"},
+        {"the headless backend without a test script", {{"ONDREL_BACKEND", "headless"}}, 2,
+         "ondrel: ONDREL_BACKEND=headless "},
+    };
+    for (const auto& c : cases) {
+        ChildProcess::Environment environment = c.environment;
+        AddTestEnvironment(environment);
+        ChildProcess program({ONDREL_EXE}, environment);
+        EXPECT_EQ(program.Wait(30s), c.exitCode) << c.what;
+        EXPECT_EQ(program.StandardOutput(), "") << c.what;
+        const std::string error = program.StandardError();
+        EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << c.what << ": " << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << c.what << ": " << error;
+    }
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ inline const std::vector<Case>& PointerCases() {
           {Kind::Move, 300, 520, {}},
           {Kind::Move, 300, -5, {}},
           {Kind::LeftUp, 300, -5, {}},
+          {Kind::LeftDown, 300, -5, {}},   // on the menu bar, right of its titles
+          {Kind::LeftUp, 300, -5, {}},
           {Kind::Move, 20, 30, {"WM_MOUSEMOVE 20 30 -"}}}},
         {"TheCaptureBringsADragBesideTheWindowAndItsRelease",
          {{Kind::Move, 50, 60, {"WM_MOUSEMOVE 50 60 -"}},
