@@ -1,7 +1,8 @@
 // Native input from the backends (notify.h), turned into the messages Win32
 // makes for the same input, with Win32's rules for which window sees the
-// pointer, which buttons and keys are held and how waiting moves merge. Device input, menu commands and the close box are
-// queued as input, in the order they happened: Win32 makes a menu's command
+// pointer, which buttons and keys are held and how waiting moves merge.
+// Device input, menu commands and the close box are queued as input, in the
+// order they happened: Win32 makes a menu's command
 // only once the messages of the input before it were handled, so a key
 // pressed just before a command that closes the window is still seen. A
 // drop-down about to open is sent to.
@@ -62,10 +63,17 @@ void QueuePointer(HWND hwnd, UINT message, WPARAM held, int clientX, int clientY
     LayerState& layer = Layer();
     layer.mouseButtons = held & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON);
     RememberCursor(hwnd, clientX, clientY);
-    // As in Win32, moves that wait unread are merged into the latest one.
-    if (message == WM_MOUSEMOVE && !layer.input.empty() && layer.input.back().message == WM_MOUSEMOVE &&
-        layer.input.back().hwnd == hwnd)
-        layer.input.pop_back();
+    // As in Win32, moves that wait unread are merged into the latest one; a
+    // move over the client area is not merged into one outside it, which
+    // only the capture's holder would see.
+    const Window& window = *LookUpWindow(hwnd);
+    if (message == WM_MOUSEMOVE && !layer.input.empty()) {
+        const MSG& last = layer.input.back();
+        const bool lastInside = InClientArea(window, static_cast<short>(LOWORD(last.lParam)),
+                                             static_cast<short>(HIWORD(last.lParam)));
+        if (last.message == WM_MOUSEMOVE && last.hwnd == hwnd && lastInside == InClientArea(window, clientX, clientY))
+            layer.input.pop_back();
+    }
     PostInput(hwnd, message, layer.mouseButtons, PointParam(clientX, clientY));
 }
 

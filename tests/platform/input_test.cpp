@@ -66,6 +66,16 @@ TEST_F(InputTest, ARightDrag) {
     EXPECT_EQ(log->seen().back().wParam, reinterpret_cast<WPARAM>(hwnd));
 }
 
+// Waiting moves merge, but the last one over the client area is not lost in
+// one beyond it that the window does not see.
+TEST_F(InputTest, AMoveOutIsNotMergedWithTheLastMoveIn) {
+    headless::PointerMotion(580, 100);
+    headless::PointerMotion(600, 100);
+    headless::PointerMotion(700, 100);
+    Deliver();
+    ExpectSequence(log->seen(), {{WM_MOUSEMOVE, kPosted | kLParam, 0, At(600, 100)}}, "move out");
+}
+
 TEST_F(InputTest, ARightButtonReleasedOutsideTheClientAreaIsNotSeen) {
     headless::RightDown(10, 20);
     headless::RightUp(700, 20);
