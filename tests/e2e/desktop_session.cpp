@@ -62,7 +62,9 @@ void AddTestEnvironment(ChildProcess::Environment& environment) {
     // Pixels are compared as llvmpipe draws them.
     environment["LIBGL_ALWAYS_SOFTWARE"] = "1";
     environment["GALLIUM_DRIVER"] = "llvmpipe";
-    environment["LSAN_OPTIONS"] = std::string("suppressions=") + ONDREL_LSAN_SUPPRESSIONS + ":print_suppressions=0";
+    // As scripts/test sets it: without the dynamic TLS, which the leak checker misreads.
+    environment["LSAN_OPTIONS"] =
+        std::string("suppressions=") + ONDREL_LSAN_SUPPRESSIONS + ":print_suppressions=0:intercept_tls_get_addr=0";
     const std::string preload = ONDREL_E2E_PRELOAD;
     if (preload.empty()) return;
     environment["LD_PRELOAD"] = preload;
