@@ -12,6 +12,12 @@ std::unique_ptr<Backend>& InstalledBackend() {
     return backend;
 }
 
+// Whether a test or tool installed the backend, rather than the environment choosing it.
+bool& InstalledByCaller() {
+    static bool installed = false;
+    return installed;
+}
+
 bool HeadlessChosen() {
     const char* choice = std::getenv("ONDREL_BACKEND");
     return choice != nullptr && std::strcmp(choice, "headless") == 0;
@@ -29,7 +35,7 @@ Backend& ActiveBackend() {
 
 std::string BackendRefusal() {
     // A backend that a test or tool installed comes with its script.
-    if (InstalledBackend() || !HeadlessChosen()) return {};
+    if (InstalledByCaller() || !HeadlessChosen()) return {};
     return "ONDREL_BACKEND=headless is the test backend, which has no display and no input without a test "
            "script; unset ONDREL_BACKEND to run on the display";
 }
@@ -38,6 +44,7 @@ void InstallBackend(std::unique_ptr<Backend> backend) {
     // Objects of the old backend must go before it does.
     if (InstalledBackend()) ResetLayer();
     InstalledBackend() = std::move(backend);
+    InstalledByCaller() = true;
 }
 
 }  // namespace winlayer
