@@ -47,6 +47,10 @@ public:
     // Maps a window of our own over the area, then takes it away again.
     void CoverAndUncover(const Rect& area);
 
+    // Places or sizes a top-level window, as a window manager does.
+    void MoveWindow(Window window, int x, int y);
+    void ResizeWindow(Window window, int width, int height);
+
     void MoveTo(int x, int y);
     void Button(unsigned button, bool press);
     void Click(int x, int y, unsigned button = 1);
