@@ -75,6 +75,16 @@ struct Menu {
     HWND owner = nullptr;      // for a menu bar: the window that shows it
 };
 
+// The menu bar being tracked (menu_tracking.h); hwnd null when none is.
+struct MenuTrack {
+    HWND hwnd = nullptr;
+    int title = -1;
+    bool open = false;         // the title's drop-down is shown
+    bool byKeyboard = false;   // opened by a key: Escape goes back to the bar
+    int hotItem = -1;
+    int pressedItem = -1;      // the item the left button went down on
+};
+
 struct GlContext {
     NativeContext* native = nullptr;
 };
@@ -107,6 +117,10 @@ struct LayerState {
     WPARAM mouseButtons = 0;   // MK_ flags of the buttons held
     POINT cursorScreen = {};
     std::vector<bool> keysDown = std::vector<bool>(256, false);
+    // Alt or F10 went down, not taken by a tracked menu, and nothing else
+    // since: its release selects the menu bar.
+    bool menuKeyAlone = false;
+    MenuTrack menuTrack;
 
     DWORD lastError = 0;
     FramePacer failedSwapPacer;

@@ -9,7 +9,8 @@
 //    the first make-current
 //  - SwapBuffers reads the frame back (rows top to bottom) and counts it
 //  - scripted input, in passes: buttons, motion, wheel, keys, drop-downs,
-//    the close box, a lost display; pointer input only over the client area
+//    the close box, a lost display; pointer input only over the client area;
+//    menu clicks and keys tracked by the core's rules, as on the desktop
 //  - failures injected into the next GetDC, pixel format or context call
 // Missing:
 //  - resizing, several screens; keys give no Alt press of their own
@@ -94,7 +95,6 @@ private:
     bool pointerKnown_ = false;
     int pointerX_ = 0;
     int pointerY_ = 0;
-    HMENU openDropDown_ = nullptr;
     bool displayLost_ = false;
     std::multiset<Failure> failures_;
 
