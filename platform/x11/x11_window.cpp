@@ -59,7 +59,7 @@ X11Window::X11Window(const Connection& connection, const NativeWindowParams& par
     }
     SetHints(params);
     if (params.menuBar != nullptr)
-        menuBar_ = std::make_unique<MenuBar>(connection, frame_, clientWidth_, params.menuBar);
+        menuBar_ = std::make_unique<MenuBar>(connection, frame_, hwnd_, clientWidth_, params.menuBar);
     XMapSubwindows(display_, frame_);
 }
 
