@@ -61,7 +61,12 @@ bool ContainsCommand(HMENU handle, UINT commandId, bool* grayed) {
 }  // namespace
 
 void NotifyButton(HWND hwnd, MouseButton button, bool pressed, int clientX, int clientY) {
-    if (LookUpWindow(hwnd) == nullptr) return;
+    if (LookUpWindow(hwnd) == nullptr || (!pressed && MenuTakesRelease(button))) return;
+    // While the window's menu is tracked, a press in the client area is a press outside the menu.
+    if (pressed && MenuTrackingOf(hwnd).active) {
+        NotifyMenuPointer(hwnd, MenuPointer::Press, button, MenuHit{});
+        return;
+    }
     LayerState& layer = Layer();
     // wParam holds the buttons as they are after this change.
     if (pressed)

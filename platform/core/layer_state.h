@@ -121,6 +121,7 @@ struct LayerState {
     // since: its release selects the menu bar.
     bool menuKeyAlone = false;
     MenuTrack menuTrack;
+    unsigned menuTookButtons = 0;   // 1 << MouseButton of each press the menu took, until its release
 
     DWORD lastError = 0;
     FramePacer failedSwapPacer;

@@ -144,10 +144,22 @@ void MoveTitle(HWND hwnd, int step) {
     }
 }
 
+unsigned ButtonBit(MouseButton button) { return 1u << static_cast<unsigned>(button); }
+
 }  // namespace
 
-void NotifyMenuPointer(HWND hwnd, MenuPointer what, bool leftButton, const MenuHit& hit) {
+bool MenuTakesRelease(MouseButton button) {
+    unsigned& taken = Layer().menuTookButtons;
+    if ((taken & ButtonBit(button)) == 0) return false;
+    taken &= ~ButtonBit(button);
+    return true;
+}
+
+void NotifyMenuPointer(HWND hwnd, MenuPointer what, MouseButton button, const MenuHit& hit) {
+    if (what == MenuPointer::Press) Layer().menuTookButtons |= ButtonBit(button);
+    if (what == MenuPointer::Release) Layer().menuTookButtons &= ~ButtonBit(button);
     if (LookUpWindow(hwnd) == nullptr) return;
+    const bool leftButton = button == MouseButton::Left;
     if (!Tracking(hwnd)) {
         if (what == MenuPointer::Press && leftButton && hit.kind == MenuHit::Kind::Title) Open(hwnd, hit.index, false);
         return;

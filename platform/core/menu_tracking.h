@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "core/notify.h"
+
 namespace winlayer {
 
 // What the pointer is over, as the backend that draws the menu finds it.
@@ -19,8 +21,12 @@ struct MenuHit {
 enum class MenuPointer { Press, Release, Motion };
 
 // A pointer event on the menu bar or its drop-down, or anywhere while the
-// menu is being tracked. Only the left button opens and chooses.
-void NotifyMenuPointer(HWND hwnd, MenuPointer what, bool leftButton, const MenuHit& hit);
+// menu is being tracked (`button` is not looked at for motion). Only the
+// left button opens and chooses. The release of a press the menu took is
+// the menu's, also when NotifyButton reports it after the menu was left.
+void NotifyMenuPointer(HWND hwnd, MenuPointer what, MouseButton button, const MenuHit& hit);
+// Core side: whether NotifyButton's release belongs to a press the menu took.
+bool MenuTakesRelease(MouseButton button);
 
 // What the menu of the window shows now.
 struct MenuTrackingView {

@@ -186,12 +186,6 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
     case Kind::RightDown:
     case Kind::RightUp:
     case Kind::Motion: {
-        // While the menu is tracked, a click in the client area is a click outside the menu.
-        if (MenuTrackingOf(hwnd).active) {
-            if (event.kind == Kind::LeftDown || event.kind == Kind::RightDown)
-                NotifyMenuPointer(hwnd, MenuPointer::Press, event.kind == Kind::LeftDown, MenuHit{});
-            return;
-        }
         // Pointer input outside the client area is not the window's (no capture).
         if (!InClientArea(target, event.x, event.y)) {
             pointerKnown_ = false;
@@ -216,8 +210,8 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
         return;
     case Kind::OpenMenu: {
         const MenuHit title{MenuHit::Kind::Title, event.barIndex};
-        NotifyMenuPointer(hwnd, MenuPointer::Press, true, title);
-        NotifyMenuPointer(hwnd, MenuPointer::Release, true, title);
+        NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, title);
+        NotifyMenuPointer(hwnd, MenuPointer::Release, MouseButton::Left, title);
         return;
     }
     case Kind::ChooseItem: {
@@ -226,9 +220,9 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i].separator || items[i].popup != nullptr || items[i].commandId != event.commandId) continue;
             const MenuHit item{MenuHit::Kind::Item, static_cast<int>(i)};
-            NotifyMenuPointer(hwnd, MenuPointer::Motion, true, item);
-            NotifyMenuPointer(hwnd, MenuPointer::Press, true, item);
-            NotifyMenuPointer(hwnd, MenuPointer::Release, true, item);
+            NotifyMenuPointer(hwnd, MenuPointer::Motion, MouseButton::Left, item);
+            NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, item);
+            NotifyMenuPointer(hwnd, MenuPointer::Release, MouseButton::Left, item);
             return;
         }
         return;

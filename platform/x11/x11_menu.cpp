@@ -38,7 +38,6 @@ XRenderColor Rgb(unsigned rgb) {
 
 bool IsPointerEvent(int type) { return type == ButtonPress || type == ButtonRelease || type == MotionNotify; }
 
-unsigned ButtonBit(unsigned button) { return button >= Button1 && button <= Button3 ? 1u << button : 0u; }
 
 }  // namespace
 
@@ -282,10 +281,7 @@ bool MenuBar::InDropDown(int rootX, int rootY) const {
 }
 
 bool MenuBar::Takes(const XEvent& event) const {
-    if (Owns(event.xany.window)) return true;
-    if (!IsPointerEvent(event.type)) return false;
-    if (grabbed_) return true;
-    return event.type == ButtonRelease && (buttonsTaken_ & ButtonBit(event.xbutton.button)) != 0;
+    return Owns(event.xany.window) || (grabbed_ && IsPointerEvent(event.type));
 }
 
 // Untracked, the bar highlights the title under the pointer; nothing else changes.
@@ -319,12 +315,14 @@ void MenuBar::HandleEvent(const XEvent& event) {
     const bool motion = event.type == MotionNotify;
     const int rootX = motion ? event.xmotion.x_root : event.xbutton.x_root;
     const int rootY = motion ? event.xmotion.y_root : event.xbutton.y_root;
-    const unsigned button = motion ? 0u : event.xbutton.button;
+    MouseButton button = MouseButton::Left;
     if (!motion) {
-        // The wheel's buttons do nothing to a menu.
-        if (ButtonBit(button) == 0) return;
-        if (event.type == ButtonPress) buttonsTaken_ |= ButtonBit(button);
-        else buttonsTaken_ &= ~ButtonBit(button);
+        switch (event.xbutton.button) {
+        case Button1: button = MouseButton::Left; break;
+        case Button2: button = MouseButton::Middle; break;
+        case Button3: button = MouseButton::Right; break;
+        default: return;   // the wheel does nothing to a menu
+        }
     }
     if (!grabbed_) UpdateBarOrigin();
 
@@ -341,7 +339,7 @@ void MenuBar::HandleEvent(const XEvent& event) {
     const MenuPointer what = motion ? MenuPointer::Motion
                                     : (event.type == ButtonPress ? MenuPointer::Press : MenuPointer::Release);
     // Last: the window, and this bar with it, may be gone afterwards.
-    NotifyMenuPointer(hwnd_, what, button == Button1, hit);
+    NotifyMenuPointer(hwnd_, what, button, hit);
 }
 
 }  // namespace winlayer::x11

@@ -30,9 +30,8 @@ public:
     Window window() const { return bar_; }
     bool Owns(Window w) const { return w == bar_ || w == dropDown_; }
 
-    // The bar's and the drop-down's events, every pointer event of the window
-    // while the menu is tracked, and the release of a button whose press the
-    // menu took.
+    // The bar's and the drop-down's events, and every pointer event of the
+    // window while the menu is tracked.
     bool Takes(const XEvent& event) const;
     // Reports the event to the core's tracking. The window may be gone when
     // this returns (its procedure sees WM_INITMENUPOPUP).
@@ -90,7 +89,6 @@ private:
     std::vector<Item> items_;
     int hoverTitle_ = -1;          // under the pointer while the menu is not tracked
     bool grabbed_ = false;         // the menu is tracked: it holds the pointer and the keyboard
-    unsigned buttonsTaken_ = 0;    // buttons pressed on the menu and not yet released
     int selectedTitle_ = -1;
     int hotItem_ = -1;
     HMENU shownPopup_ = nullptr;
