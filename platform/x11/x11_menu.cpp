@@ -280,7 +280,10 @@ bool MenuBar::InDropDown(int rootX, int rootY) const {
            rootY < dropY_ + dropHeight_;
 }
 
+// Keys are never the bar's: the core decides whether the menu takes them,
+// also when the keyboard grab brings them to the bar's window.
 bool MenuBar::Takes(const XEvent& event) const {
+    if (event.type == KeyPress || event.type == KeyRelease) return false;
     return Owns(event.xany.window) || (grabbed_ && IsPointerEvent(event.type));
 }
 

@@ -30,8 +30,8 @@ public:
     Window window() const { return bar_; }
     bool Owns(Window w) const { return w == bar_ || w == dropDown_; }
 
-    // The bar's and the drop-down's events, and every pointer event of the
-    // window while the menu is tracked.
+    // The bar's and the drop-down's events but keys, and every pointer event
+    // of the window while the menu is tracked.
     bool Takes(const XEvent& event) const;
     // Reports the event to the core's tracking. The window may be gone when
     // this returns (its procedure sees WM_INITMENUPOPUP).
