@@ -54,8 +54,8 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (wParam == VK_F4 && (lParam & (1 << 29)) != 0) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SYSKEYUP:
-        if ((wParam == VK_MENU || wParam == VK_F10) && Layer().menuKeyAlone) {
-            Layer().menuKeyAlone = false;
+        if ((wParam == VK_MENU || wParam == VK_F10) && Layer().menuKeyReleasedAlone) {
+            Layer().menuKeyReleasedAlone = false;
             SendMessageA(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;

@@ -109,6 +109,10 @@ void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool aut
         if (pressed) layer.menuKeyAlone = false;
         return;
     }
+    if (!pressed && (virtualKey == VK_MENU || virtualKey == VK_F10) && layer.menuKeyAlone) {
+        layer.menuKeyAlone = false;
+        layer.menuKeyReleasedAlone = true;
+    }
     LPARAM lParam = kRepeatCountOne | static_cast<LPARAM>((scanCode & 0xFF) << kScanCodeShift);
     if (altHeld) lParam |= kAltHeldBit;
     if (wasDown || !pressed) lParam |= kPreviouslyDownBit;

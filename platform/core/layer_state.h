@@ -118,8 +118,10 @@ struct LayerState {
     POINT cursorScreen = {};
     std::vector<bool> keysDown = std::vector<bool>(256, false);
     // Alt or F10 went down, not taken by a tracked menu, and nothing else
-    // since: its release selects the menu bar.
+    // since; once it is released alone, the window's default handling of the
+    // release selects the menu bar.
     bool menuKeyAlone = false;
+    bool menuKeyReleasedAlone = false;
     MenuTrack menuTrack;
     unsigned menuTookButtons = 0;   // 1 << MouseButton of each press the menu took, until its release
 

@@ -6,6 +6,7 @@
 #include "core/notify.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace winlayer {
@@ -144,6 +145,10 @@ void MoveTitle(HWND hwnd, int step) {
     }
 }
 
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
+
 unsigned ButtonBit(MouseButton button) { return 1u << static_cast<unsigned>(button); }
 
 }  // namespace
@@ -238,6 +243,16 @@ void EnterMenuKeyboardMode(HWND hwnd) {
     Track().hwnd = hwnd;
     Track().title = first;
     Redraw(hwnd);
+
+    // Keys typed after the one that selected the bar, and waiting, are the
+    // menu's: Win32's menu loop reads them from the queue.
+    std::deque<MSG>& input = Layer().input;
+    while (Tracking(hwnd) && !input.empty() && input.front().hwnd == hwnd && IsKeyMessage(input.front().message)) {
+        const MSG key = input.front();
+        input.pop_front();
+        const bool pressed = key.message == WM_KEYDOWN || key.message == WM_SYSKEYDOWN;
+        MenuTakesKey(hwnd, static_cast<UINT>(key.wParam), pressed);
+    }
 }
 
 POINT PlaceDropDown(const RECT& title, SIZE size, const RECT& screen) {

@@ -126,6 +126,28 @@ TEST_F(MenuTrackingTest, KeyboardMode) {
     }
 }
 
+// Keys typed right after F10, waiting when it selects the bar, are the menu's.
+TEST_F(MenuTrackingTest, KeysWaitingBehindF10AreTheMenus) {
+    for (UINT key : {UINT{VK_F10}, UINT{VK_DOWN}, UINT{VK_RETURN}, UINT{'Q'}}) {
+        winlayer::NotifyKey(hwnd, key, 0, true, false, false);
+        winlayer::NotifyKey(hwnd, key, 0, false, false, false);
+    }
+    log->PumpAll();
+    const std::vector<Expected> expected = {
+        {WM_SYSKEYDOWN, kPosted | kWParam, VK_F10},
+        {WM_SYSKEYUP, kPosted | kWParam, VK_F10},
+        {WM_SYSCOMMAND, kSent | kWParam, SC_KEYMENU},
+        {WM_INITMENUPOPUP, kSent | kLParam, 0, 0},
+        {WM_KEYUP, kPosted | kWParam, VK_RETURN},
+        {WM_KEYDOWN, kPosted | kWParam, 'Q'},
+        {WM_CHAR, kPosted},
+        {WM_KEYUP, kPosted | kWParam, 'Q'},
+        {WM_COMMAND, kPosted | kWParam, kCommandNew},
+    };
+    ExpectSequence(log->seen(), expected, "F10, Down, Return, Q typed at once");
+    EXPECT_FALSE(View().active);
+}
+
 // Alt with another key between its press and release is Alt held, not the menu.
 TEST_F(MenuTrackingTest, AltWithAnotherKeyDoesNotSelectTheMenuBar) {
     winlayer::NotifyKey(hwnd, VK_MENU, 0x38, true, false, true);
