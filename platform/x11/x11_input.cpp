@@ -82,7 +82,6 @@ bool InClient(const X11Window& window, int x, int y) {
     return x >= 0 && y >= 0 && x < window.clientWidth() && y < window.clientHeight();
 }
 
-
 }  // namespace
 
 void X11Backend::Dispatch(XEvent& event) {
