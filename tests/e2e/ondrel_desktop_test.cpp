@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 namespace e2e {
 namespace {
@@ -18,6 +20,23 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
+
+// The program and its desktop entry: the build's, or those that the package
+// installed when its check names them.
+std::string FromEnvironmentOr(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
+const std::string kProgram = FromEnvironmentOr("ONDREL_TEST_PROGRAM", ONDREL_EXE);
+const std::string kDesktopEntry = FromEnvironmentOr("ONDREL_TEST_DESKTOP_ENTRY", ONDREL_DESKTOP_ENTRY);
+
+// The value of a "key=value" line of the desktop entry, empty when it has none.
+std::string DesktopEntryValue(const std::string& key) {
+    std::ifstream entry(kDesktopEntry);
+    for (std::string line; std::getline(entry, line);)
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return "";
+}
 
 // Control points placed by the tests, in client pixels; kept clear of the
 // drop-downs, which open over the client area's top-left corner.
@@ -100,7 +119,7 @@ bool IsShellBlue(std::uint32_t p) { return Blue(p) > 150 && Red(p) < 80 && Green
 
 class DesktopTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(session_.Start(ONDREL_EXE, kTitle)) << session_.Error(); }
+    void SetUp() override { ASSERT_TRUE(session_.Start(kProgram, kTitle)) << session_.Error(); }
 
     void ClickControlPoints() {
         for (const Point2& point : kClicks)
@@ -137,6 +156,8 @@ TEST_F(DesktopTest, WindowTellsTheWindowManagerItsNameClassFixedSizeCloseBoxAndI
     const Window window = session_.window();
     EXPECT_EQ(driver.TextProperty(window, "_NET_WM_NAME"), kTitle);
     EXPECT_EQ(driver.TextProperty(window, "WM_CLASS"), std::string("ondrel\0Ondrel\0", 14));
+    // The desktop finds the menu entry of the running window by its class.
+    EXPECT_EQ(DesktopEntryValue("StartupWMClass"), "Ondrel") << kDesktopEntry;
 
     // WM_NORMAL_HINTS: flags, x, y, width, height, min width and height, max width and height, ...
     const Rect frame = driver.Geometry(window);
@@ -250,7 +271,7 @@ TEST_F(DesktopTest, LostConnectionEndsTheProgramThroughItsShutdown) {
 TEST(DesktopNoServerTest, UnreachableDisplayGivesOneErrorLineAndExitCode1) {
     ChildProcess::Environment environment{{"DISPLAY", ":9417"}};
     AddTestEnvironment(environment);
-    ChildProcess program({ONDREL_EXE}, environment);
+    ChildProcess program({kProgram}, environment);
     EXPECT_EQ(program.Wait(30s), 1);
     EXPECT_EQ(program.StandardOutput(), "");
     EXPECT_EQ(program.StandardError(), "ondrel: cannot open display \":9417\"\n");
