@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_session.h"
+#include "weston_server.h"
 
 #include "curves/math_manager.h"
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 namespace e2e {
 namespace {
@@ -275,6 +277,61 @@ TEST(DesktopNoServerTest, UnreachableDisplayGivesOneErrorLineAndExitCode1) {
     EXPECT_EQ(program.Wait(30s), 1);
     EXPECT_EQ(program.StandardOutput(), "");
     EXPECT_EQ(program.StandardError(), "ondrel: cannot open display \":9417\"\n");
+}
+
+// On a Wayland desktop the program is an X11 client of XWayland: here
+// weston's headless compositor, whose window manager frames the window.
+TEST(XWaylandTest, ProgramShowsItsFramesTakesAClickAndEndsByTheCloseBox) {
+    WestonServer weston;
+    ASSERT_FALSE(weston.display().empty()) << weston.Log();
+    XDriver driver(weston.display());
+    ASSERT_TRUE(driver.Connected()) << weston.Log();
+    ChildProcess::Environment environment{{"DISPLAY", weston.display()}, {"WAYLAND_DISPLAY", std::nullopt}};
+    AddTestEnvironment(environment);
+    ChildProcess program({kProgram}, environment);
+    const Window window = driver.WaitForWindow(kTitle, 30s);
+    ASSERT_NE(window, 0u) << program.StandardError();
+
+    const auto waitUntil = [](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!condition())
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            else std::this_thread::sleep_for(5ms);
+        return true;
+    };
+    // The client window is the frame's 640 x 480 child (the program replaces
+    // it as it sets its pixel format); XWayland's root shows no window, so its
+    // pixels are read from the window itself.
+    const auto clientShot = [&] {
+        for (Window child : driver.Children(window)) {
+            const Rect rect = driver.Geometry(child);
+            if (rect.width == 640 && rect.height == 480) {
+                Image shot = driver.CaptureWindow(child);
+                if (!shot.rgb.empty()) return std::make_pair(child, shot);
+            }
+        }
+        return std::make_pair(Window{0}, Image{});
+    };
+    Window client = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto [child, shot] = clientShot();
+        client = child;
+        return !shot.rgb.empty() && shot.Pixel(320, 240) == 0;
+    })) << "no frame presented";
+
+    const Rect area = driver.Geometry(client);
+    driver.Click(area.x + 300, area.y + 200);
+    EXPECT_TRUE(waitUntil([&] {
+        const Image shot = clientShot().second;
+        return !shot.rgb.empty() && AnyNear(shot, 300, 200, 4, IsYellow);
+    }))
+        << "no marker where the click was";
+
+    // Keys are not tried: headless weston has no keyboard to give XWayland's windows the focus.
+    driver.SendDeleteWindow(window);
+    EXPECT_EQ(program.Wait(30s), 0);
+    EXPECT_EQ(program.StandardOutput(), StartupLines() + kShutdownLines);
+    EXPECT_EQ(program.StandardError(), "");
 }
 
 }  // namespace
