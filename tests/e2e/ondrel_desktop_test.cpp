@@ -294,9 +294,10 @@ TEST(XWaylandTest, ProgramShowsItsFramesTakesAClickAndEndsByTheCloseBox) {
 
     const auto waitUntil = [](const std::function<bool()>& condition) {
         const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (!condition())
+        while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            else std::this_thread::sleep_for(5ms);
+            std::this_thread::sleep_for(5ms);
+        }
         return true;
     };
     // The client window is the frame's 640 x 480 child (the program replaces
@@ -324,8 +325,7 @@ TEST(XWaylandTest, ProgramShowsItsFramesTakesAClickAndEndsByTheCloseBox) {
     EXPECT_TRUE(waitUntil([&] {
         const Image shot = clientShot().second;
         return !shot.rgb.empty() && AnyNear(shot, 300, 200, 4, IsYellow);
-    }))
-        << "no marker where the click was";
+    })) << "no marker where the click was";
 
     // Keys are not tried: headless weston has no keyboard to give XWayland's windows the focus.
     driver.SendDeleteWindow(window);
