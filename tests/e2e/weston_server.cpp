@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,8 @@ std::string ListeningDisplay(const std::string& log) {
 }  // namespace
 
 WestonServer::WestonServer() {
+    // XWayland's socket goes there; on a fresh machine no X server may have made the folder yet.
+    if (mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
     char dir[] = "/tmp/ondrel-weston-XXXXXX";
     if (mkdtemp(dir) == nullptr) return;
     runtimeDir_ = dir;
