@@ -20,11 +20,11 @@ Bernstein-Bezier form, or by midpoint subdivision.")
 
 set(deb_dir ${CMAKE_CURRENT_BINARY_DIR}/deb)
 file(MAKE_DIRECTORY ${deb_dir})
-execute_process(COMMAND date -u -R OUTPUT_VARIABLE ONDREL_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND date -u -R -d ${ONDREL_RELEASE_DATE}
+  OUTPUT_VARIABLE ONDREL_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/deb/changelog.in ${deb_dir}/changelog @ONLY)
 
-# gzip -n: no name or time stamp in the compressed files, so that two builds
-# of one version make the same package.
+# gzip -n: no name or time stamp in the compressed files, as Debian wants them.
 set(compressed "")
 foreach(file IN LISTS man_pages ITEMS ${deb_dir}/changelog)
   get_filename_component(name ${file} NAME)
