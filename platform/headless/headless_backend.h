@@ -10,7 +10,7 @@
 //  - SwapBuffers reads the frame back (rows top to bottom) and counts it
 //  - scripted input, in passes: buttons, motion, wheel, keys, drop-downs,
 //    the close box, a lost display; pointer input only over the client area
-//  - failures injected into the next GetDC, pixel format or context call
+//  - failures injected into the next GetDC, pixel format, context or swap call
 // Missing:
 //  - resizing, several screens; keys give no Alt press of their own
 #pragma once
