@@ -12,6 +12,8 @@ ONDREL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxtst-dev libpng-dev xvfb
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
+  # the Windows build run under Wine (scripts/test-wine)
+  wine wine64
 )
 # The desktop install's checks: validators, lintian, the manual page's tools,
 # and weston with XWayland for a Wayland desktop.

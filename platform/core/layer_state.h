@@ -127,6 +127,11 @@ struct LayerState {
 
     DWORD lastError = 0;
     FramePacer failedSwapPacer;
+
+    // Sleep and GetTickCount on a clock that moves only while the program
+    // sleeps, when a test asks for it (headless.h).
+    bool fakeClock = false;
+    DWORD fakeClockMilliseconds = 0;
 };
 
 LayerState& Layer();

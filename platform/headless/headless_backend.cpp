@@ -142,7 +142,8 @@ bool HeadlessBackend::DeleteContext(NativeContext* context) {
 }
 
 bool HeadlessBackend::SwapBuffers(NativeWindow* window) {
-    if (current_ == nullptr || currentWindow_ == nullptr || currentWindow_ != window) return false;
+    if (current_ == nullptr || currentWindow_ == nullptr || currentWindow_ != window || Fails(Failure::SwapBuffers))
+        return false;
     Rgba image = current_->ReadFramebuffer();
     if (image.pixels.empty()) return false;
     lastFrame_.width = image.width;

@@ -11,7 +11,7 @@
 //  - scripted input, in passes: buttons, motion, wheel, keys, drop-downs,
 //    the close box, a lost display; pointer input only over the client area;
 //    menu clicks and keys tracked by the core's rules, as on the desktop
-//  - failures injected into the next GetDC, pixel format or context call
+//  - failures injected into the next GetDC, pixel format, context or swap call
 // Missing:
 //  - resizing, several screens; keys give no Alt press of their own
 #pragma once
