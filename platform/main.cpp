@@ -2,6 +2,7 @@
 // program's WinMain runs, for our layer.
 #include <windows.h>
 
+#include "command_line.h"
 #include "core/backend.h"
 #include "core/process.h"
 #include "core/startup.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     winlayer::OpenClosedStandardDescriptors();
     winlayer::PrepareStandardOutput();
     winlayer::InstallCloseOnSignals();
+    if (const std::optional<int> exitCode = winlayer::AnswerCommandLine(argc, argv)) return *exitCode;
     winlayer::SetCommandLine(argc, argv);
     const std::string refusal = winlayer::BackendRefusal();
     if (!refusal.empty()) {

@@ -2,12 +2,12 @@
 // makes for the same input, with Win32's rules for which window sees the
 // pointer, which buttons and keys are held and how waiting moves merge.
 // Device input, menu commands and the close box are queued as input, in the
-// order they happened: Win32 makes a menu's command
-// only once the messages of the input before it were handled, so a key
-// pressed just before a command that closes the window is still seen. A
-// drop-down about to open is sent to.
+// order they happened: Win32 makes a menu's command only once the messages of
+// the input before it were handled, so a key pressed just before a command
+// that closes the window is still seen. A drop-down about to open is sent to.
 #include "core/layer_state.h"
 #include "core/menu_model.h"
+#include "core/menu_tracking.h"
 #include "core/notify.h"
 
 #include <vector>
@@ -117,6 +117,16 @@ void NotifyButton(HWND hwnd, MouseButton button, bool pressed, int clientX, int 
         held |= ButtonFlag(button);
     else
         held &= ~ButtonFlag(button);
+    if (!pressed && MenuTakesRelease(button)) {
+        Layer().mouseButtons = held & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON);
+        return;
+    }
+    // While the window's menu is tracked, a press in the client area is a press outside the menu.
+    if (pressed && MenuTrackingOf(hwnd).active) {
+        NotifyMenuPointer(hwnd, MenuPointer::Press, button, MenuHit{});
+        return;
+    }
+    if (pressed) Layer().menuKeyAlone = false;
     QueuePointer(hwnd, ButtonMessage(button, pressed), held, clientX, clientY);
 }
 
@@ -137,15 +147,25 @@ void NotifyWheel(HWND hwnd, int notches, int screenX, int screenY) {
 
 void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool autoRepeat, bool altHeld) {
     if (LookUpWindow(hwnd) == nullptr || virtualKey > 0xFF) return;
-    std::vector<bool>& keysDown = Layer().keysDown;
+    LayerState& layer = Layer();
+    std::vector<bool>& keysDown = layer.keysDown;
     const bool wasDown = keysDown[virtualKey] || (pressed && autoRepeat);
     keysDown[virtualKey] = pressed;
+    if (pressed && !wasDown) layer.menuKeyAlone = virtualKey == VK_MENU || virtualKey == VK_F10;
+    if (MenuTakesKey(hwnd, virtualKey, pressed)) {
+        if (pressed) layer.menuKeyAlone = false;
+        return;
+    }
+    if (!pressed && (virtualKey == VK_MENU || virtualKey == VK_F10) && layer.menuKeyAlone) {
+        layer.menuKeyAlone = false;
+        layer.menuKeyReleasedAlone = true;
+    }
     LPARAM lParam = kRepeatCountOne | static_cast<LPARAM>((scanCode & 0xFF) << kScanCodeShift);
     if (altHeld) lParam |= kAltHeldBit;
     if (wasDown || !pressed) lParam |= kPreviouslyDownBit;
     if (!pressed) lParam |= kReleasedBit;
-    // Keys with Alt held, and F10, are system keys.
-    const bool system = altHeld || virtualKey == VK_F10;
+    // Keys with Alt held, Alt itself and F10 are system keys.
+    const bool system = altHeld || virtualKey == VK_MENU || virtualKey == VK_F10;
     const UINT message = pressed ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     PostInput(hwnd, message, virtualKey, lParam);
 }

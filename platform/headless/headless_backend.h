@@ -10,9 +10,10 @@
 //  - SwapBuffers reads the frame back (rows top to bottom) and counts it
 //  - scripted input, in passes: buttons, motion, wheel, keys, drop-downs,
 //    the keyboard taken by another window, the close box, a lost display;
-//    every pointer event reported with the buttons held, wherever it is
+//    every pointer event reported with the buttons held, wherever it is;
+//    menu clicks and keys tracked by the core's rules, as on the desktop
 //  - the mouse capture, as a flag that tests read
-//  - failures injected into the next GetDC, pixel format or context call
+//  - failures injected into the next GetDC, pixel format, context or swap call
 // Missing:
 //  - resizing, several screens; keys give no Alt press of their own
 #pragma once
@@ -100,7 +101,6 @@ private:
     int pointerY_ = 0;
     WPARAM buttonsHeld_ = 0;      // MK_ flags, as a native system reports them
     bool pointerCaptured_ = false;
-    HMENU openDropDown_ = nullptr;
     bool displayLost_ = false;
     std::multiset<Failure> failures_;
 

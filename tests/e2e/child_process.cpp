@@ -60,7 +60,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
     } else if (output.kind == Kind::File) {
         out[1] = open(output.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out[1] < 0) throw std::runtime_error("cannot create " + output.path);
-    } else if (output.kind == Kind::ShortPipe) {
+    } else if (output.kind == Kind::Pipe || output.kind == Kind::ShortPipe) {
         if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     }
     if (pipe(err) != 0) throw std::runtime_error("pipe failed");
@@ -86,7 +86,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
     }
     if (out[1] >= 0) close(out[1]);
     close(err[1]);
-    if (output.kind == Kind::Terminal) outReader_ = std::thread(ReadAll, out[0], std::ref(mutex_), std::ref(out_));
+    if (output.kind == Kind::Terminal || output.kind == Kind::Pipe)
+        outReader_ = std::thread(ReadAll, out[0], std::ref(mutex_), std::ref(out_));
     if (output.kind == Kind::ShortPipe)
         outReader_ = std::thread(ReadSome, out[0], output.pipeBytes, std::ref(mutex_), std::ref(out_));
     errReader_ = std::thread(ReadAll, err[0], std::ref(mutex_), std::ref(err_));

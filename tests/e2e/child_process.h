@@ -13,11 +13,11 @@
 
 namespace e2e {
 
-// Where the program's standard output goes: a terminal (the default, read
-// into StandardOutput()), nowhere (closed), a file, or a pipe whose reader
-// takes `pipeBytes` bytes and then goes away, as `| head -c N` does.
+// Where the program's standard output goes: a terminal (the default) or a
+// pipe, both read into StandardOutput(); nowhere (closed); a file; or a pipe
+// whose reader takes `pipeBytes` bytes and then goes away, as `| head -c N` does.
 struct OutputTarget {
-    enum class Kind { Terminal, Closed, File, ShortPipe };
+    enum class Kind { Terminal, Pipe, Closed, File, ShortPipe };
     Kind kind = Kind::Terminal;
     std::string path;
     std::size_t pipeBytes = 0;

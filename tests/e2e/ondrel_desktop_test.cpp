@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_session.h"
+#include "weston_server.h"
 
 #include "curves/math_manager.h"
 
@@ -13,6 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
 
 namespace e2e {
 namespace {
@@ -20,6 +24,23 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
+
+// The program and its desktop entry: the build's, or those that the package
+// installed when its check names them.
+std::string FromEnvironmentOr(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
+const std::string kProgram = FromEnvironmentOr("ONDREL_TEST_PROGRAM", ONDREL_EXE);
+const std::string kDesktopEntry = FromEnvironmentOr("ONDREL_TEST_DESKTOP_ENTRY", ONDREL_DESKTOP_ENTRY);
+
+// The value of a "key=value" line of the desktop entry, empty when it has none.
+std::string DesktopEntryValue(const std::string& key) {
+    std::ifstream entry(kDesktopEntry);
+    for (std::string line; std::getline(entry, line);)
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return "";
+}
 
 // Control points placed by the tests, in client pixels; kept clear of the
 // drop-downs, which open over the client area's top-left corner.
@@ -102,7 +123,7 @@ bool IsShellBlue(std::uint32_t p) { return Blue(p) > 150 && Red(p) < 80 && Green
 
 class DesktopTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(session_.Start(ONDREL_EXE, kTitle)) << session_.Error(); }
+    void SetUp() override { ASSERT_TRUE(session_.Start(kProgram, kTitle)) << session_.Error(); }
 
     void ClickControlPoints() {
         for (const Point2& point : kClicks)
@@ -139,6 +160,8 @@ TEST_F(DesktopTest, WindowTellsTheWindowManagerItsNameClassFixedSizeCloseBoxAndI
     const Window window = session_.window();
     EXPECT_EQ(driver.TextProperty(window, "_NET_WM_NAME"), kTitle);
     EXPECT_EQ(driver.TextProperty(window, "WM_CLASS"), std::string("ondrel\0Ondrel\0", 14));
+    // The desktop finds the menu entry of the running window by its class.
+    EXPECT_EQ(DesktopEntryValue("StartupWMClass"), "Ondrel") << kDesktopEntry;
 
     // WM_NORMAL_HINTS: flags, x, y, width, height, min width and height, max width and height, ...
     const Rect frame = driver.Geometry(window);
@@ -296,7 +319,7 @@ TEST(DesktopOutputTest, AClosedOrBrokenStandardOutputNeverStopsTheProgram) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DesktopSession session;
-        ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle, {}, c.output)) << session.Error();
+        ASSERT_TRUE(session.Start(kProgram, kTitle, {}, c.output)) << session.Error();
         if (c.output.kind == OutputTarget::Kind::ShortPipe) {
             // The start-up lines reach the pipe as they are printed, and the reader is done.
             EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput().size() == 100; }));
@@ -317,7 +340,7 @@ TEST(DesktopOutputTest, AClosedOrBrokenStandardOutputNeverStopsTheProgram) {
 TEST(DesktopOutputTest, SigtermAfterKeyPLeavesTheListingAndTheShutdownLinesInTheFile) {
     const std::string path = testing::TempDir() + "ondrel-sigterm-output.txt";
     DesktopSession session;
-    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle, {}, {OutputTarget::Kind::File, path, 0})) << session.Error();
+    ASSERT_TRUE(session.Start(kProgram, kTitle, {}, {OutputTarget::Kind::File, path, 0})) << session.Error();
     for (const Point2& point : kClicks)
         ASSERT_TRUE(session.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y)))
             << session.Error();
@@ -347,13 +370,68 @@ TEST(DesktopNoServerTest, ACannotStartGivesOneErrorLineAndItsExitCode) {
     for (const auto& c : cases) {
         ChildProcess::Environment environment = c.environment;
         AddTestEnvironment(environment);
-        ChildProcess program({ONDREL_EXE}, environment);
+        ChildProcess program({kProgram}, environment);
         EXPECT_EQ(program.Wait(30s), c.exitCode) << c.what;
         EXPECT_EQ(program.StandardOutput(), "") << c.what;
         const std::string error = program.StandardError();
         EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << c.what << ": " << error;
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << c.what << ": " << error;
     }
+}
+
+// On a Wayland desktop the program is an X11 client of XWayland: here
+// weston's headless compositor, whose window manager frames the window.
+TEST(XWaylandTest, ProgramShowsItsFramesTakesAClickAndEndsByTheCloseBox) {
+    WestonServer weston;
+    ASSERT_FALSE(weston.display().empty()) << weston.Log();
+    XDriver driver(weston.display());
+    ASSERT_TRUE(driver.Connected()) << weston.Log();
+    ChildProcess::Environment environment{{"DISPLAY", weston.display()}, {"WAYLAND_DISPLAY", std::nullopt}};
+    AddTestEnvironment(environment);
+    ChildProcess program({kProgram}, environment);
+    const Window window = driver.WaitForWindow(kTitle, 30s);
+    ASSERT_NE(window, 0u) << program.StandardError();
+
+    const auto waitUntil = [](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    };
+    // The client window is the frame's 640 x 480 child (the program replaces
+    // it as it sets its pixel format); XWayland's root shows no window, so its
+    // pixels are read from the window itself.
+    const auto clientShot = [&] {
+        for (Window child : driver.Children(window)) {
+            const Rect rect = driver.Geometry(child);
+            if (rect.width == 640 && rect.height == 480) {
+                Image shot = driver.CaptureWindow(child);
+                if (!shot.rgb.empty()) return std::make_pair(child, shot);
+            }
+        }
+        return std::make_pair(Window{0}, Image{});
+    };
+    Window client = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto [child, shot] = clientShot();
+        client = child;
+        return !shot.rgb.empty() && shot.Pixel(320, 240) == 0;
+    })) << "no frame presented";
+
+    const Rect area = driver.Geometry(client);
+    driver.Click(area.x + 300, area.y + 200);
+    EXPECT_TRUE(waitUntil([&] {
+        const Image shot = clientShot().second;
+        return !shot.rgb.empty() && AnyNear(shot, 300, 200, 4, IsYellow);
+    })) << "no marker where the click was";
+
+    // Keys are not tried: headless weston has no keyboard to give XWayland's windows the focus.
+    driver.SendDeleteWindow(window);
+    EXPECT_EQ(program.Wait(30s), 0);
+    EXPECT_EQ(program.StandardOutput(), StartupLines() + kShutdownLines);
+    EXPECT_EQ(program.StandardError(), "");
 }
 
 }  // namespace

@@ -31,19 +31,20 @@ std::vector<int> DisplayChoices() {
 
 }  // namespace
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(int depth) {
+    const std::string screen = "1024x768x" + std::to_string(depth);
     const std::vector<int> choices = DisplayChoices();
     if (choices.empty()) {
-        Launch("");
+        Launch("", screen);
         return;
     }
     // A number that another server holds makes Xvfb give up: the next one is tried.
     for (int number : choices) {
-        if (Launch(":" + std::to_string(number))) return;
+        if (Launch(":" + std::to_string(number), screen)) return;
     }
 }
 
-bool XvfbServer::Launch(const std::string& wanted) {
+bool XvfbServer::Launch(const std::string& wanted, const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     pid_ = fork();
@@ -56,7 +57,7 @@ bool XvfbServer::Launch(const std::string& wanted) {
         const std::string fd = std::to_string(fds[1]);
         std::vector<const char*> args = {"Xvfb"};
         if (!wanted.empty()) args.push_back(wanted.c_str());
-        for (const char* arg : {"-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp"})
+        for (const char* arg : {"-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"})
             args.push_back(arg);
         args.push_back(nullptr);
         execvp("Xvfb", const_cast<char* const*>(args.data()));

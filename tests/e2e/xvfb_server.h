@@ -10,7 +10,8 @@ namespace e2e {
 
 class XvfbServer {
 public:
-    XvfbServer();   // starts Xvfb -screen 0 1024x768x24; display() is empty when it failed
+    // Starts Xvfb -screen 0 1024x768x<depth>; display() is empty when it failed.
+    explicit XvfbServer(int depth = 24);
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
     ~XvfbServer();
@@ -20,8 +21,9 @@ public:
     void Stop();
 
 private:
-    // Starts Xvfb on `wanted` (":130"), or on a number it picks when empty; false when it did not come up.
-    bool Launch(const std::string& wanted);
+    // Starts Xvfb with `screen` on `wanted` (":130"), or on a number it picks
+    // when that is empty; false when it did not come up.
+    bool Launch(const std::string& wanted, const std::string& screen);
 
     pid_t pid_ = -1;
     std::string display_;
