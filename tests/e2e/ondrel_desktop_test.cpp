@@ -354,6 +354,16 @@ TEST(DesktopOutputTest, SigtermAfterKeyPLeavesTheListingAndTheShutdownLinesInThe
     std::remove(path.c_str());
 }
 
+// A signal while a drop-down is open and holds the pointer and the keyboard
+// still ends the program through its shutdown.
+TEST_F(DesktopTest, SigintWithADropDownOpenEndsThroughTheShutdown) {
+    ASSERT_NE(session_.OpenMenu(1).width, 0) << session_.Error();
+    kill(session_.program().pid(), SIGINT);
+    EXPECT_EQ(session_.program().Wait(30s), 0);
+    EXPECT_EQ(Output(), StartupLines() + kShutdownLines);
+    EXPECT_EQ(session_.program().StandardError(), "");
+}
+
 // Where the program cannot run, it says why in one line on the standard
 // error and ends with its own exit code, printing nothing else.
 TEST(DesktopNoServerTest, ACannotStartGivesOneErrorLineAndItsExitCode) {
