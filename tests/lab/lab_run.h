@@ -1,0 +1,19 @@
+// Runs the built ondrel-lab with arguments and standard input, and collects
+// its exit code and both output streams.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct LabRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+LabRun RunLab(const std::vector<std::string>& arguments, const std::string& input = "");
+
+// A file under the test's temporary folder holding `text`; returns its path.
+std::string TempFile(const std::string& name, const std::string& text);
+
+std::string ReadWhole(const std::string& path);
