@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "lab/algorithm_names.h"
 #include "lab/input.h"
 #include "lab/presets.h"
 #include "lab/scene.h"
@@ -113,6 +115,7 @@ std::vector<NamedPoints> LoadInputs(const InputOptions& options) {
     return inputs;
 }
 
+#if defined(ONDREL_LAB_HAVE_MPFR)
 // "9", "1-9" or "2,5,7-9".
 std::vector<int> ParseDetails(const std::string& text) {
     std::vector<int> details;
@@ -134,6 +137,7 @@ std::vector<int> ParseDetails(const std::string& text) {
     if (details.empty()) throw CLI::ValidationError("--detail", "expected a level 1 to 9");
     return details;
 }
+#endif
 
 // Writes through `write` to the file, failing with the file's name.
 template <class Write>

@@ -70,24 +70,6 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
-const char* AlgorithmName(CurveAlgorithm algorithm) {
-    switch (algorithm) {
-    case NLI:
-        return "nli";
-    case BBForm:
-        return "bb";
-    default:
-        return "midpoint";
-    }
-}
-
-CurveAlgorithm ParseAlgorithm(const std::string& name) {
-    if (name == "nli") return NLI;
-    if (name == "bb") return BBForm;
-    if (name == "midpoint") return MidpointSubdivision;
-    throw std::invalid_argument("unknown algorithm '" + name + "' (nli, bb or midpoint)");
-}
-
 Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve) {
     std::vector<Vec> drawn;
     for (const Point2& p : polyline) drawn.push_back({p.x, p.y});

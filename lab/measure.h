@@ -10,6 +10,7 @@
 
 #include "curves/point.h"
 #include "curves/work_count.h"
+#include "lab/algorithm_names.h"
 #include "lab/reference.h"
 
 namespace lab {
@@ -32,10 +33,6 @@ struct Measurement {
     double timeUsMedian;
     int runs;
 };
-
-// "nli", "bb", "midpoint".
-const char* AlgorithmName(CurveAlgorithm algorithm);
-CurveAlgorithm ParseAlgorithm(const std::string& name);
 
 // Distances between a polyline and the dense reference curve: the Hausdorff
 // distance (both ways) and the mean distance from the curve's samples to the

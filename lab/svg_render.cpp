@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "lab/measure.h"
+#include "lab/algorithm_names.h"
 
 namespace lab {
 namespace {
@@ -24,17 +24,6 @@ void Polyline(std::ostream& out, const PointList& points, const Colour& colour) 
         out << (i ? " " : "") << Coordinate(points[i].x) << "," << Coordinate(points[i].y);
     }
     out << "\"/>\n";
-}
-
-const char* LegendName(CurveAlgorithm algorithm) {
-    switch (algorithm) {
-    case NLI:
-        return "NLI";
-    case BBForm:
-        return "BB-Form";
-    default:
-        return "Midpoint Subdivision";
-    }
 }
 
 }  // namespace
@@ -79,7 +68,7 @@ void WriteSvg(std::ostream& out, const Scene& scene) {
         for (const SceneCurve& curve : scene.curves) {
             out << "    <line x1=\"12\" y1=\"" << y - 4 << "\" x2=\"36\" y2=\"" << y - 4 << "\" stroke=\""
                 << SvgColour(curve.colour) << "\" stroke-width=\"2\"/>\n"
-                << "    <text x=\"44\" y=\"" << y << "\" fill=\"rgb(230,230,230)\">" << LegendName(curve.algorithm)
+                << "    <text x=\"44\" y=\"" << y << "\" fill=\"rgb(230,230,230)\">" << AlgorithmTitle(curve.algorithm)
                 << "</text>\n";
             y += 18;
         }

@@ -205,12 +205,11 @@ void WriteSweepChart(std::ostream& out, const std::vector<SweepRow>& rows) {
     WritePanel(out, time, kLeftMargin + kPanelWidth + kPanelGap);
     out << "  <g id=\"legend\">\n";
     int x = kLeftMargin;
-    const char* names[] = {"NLI", "BB-Form", "Midpoint Subdivision"};
     for (CurveAlgorithm algorithm : kAlgorithms) {
         const int y = height - 14;
         out << "    <line x1=\"" << x << "\" y1=\"" << y - 4 << "\" x2=\"" << x + 24 << "\" y2=\"" << y - 4
             << "\" stroke=\"" << SvgColour(OverlayColour(algorithm)) << "\" stroke-width=\"2\"/>\n"
-            << "    <text x=\"" << x + 30 << "\" y=\"" << y << "\">" << names[algorithm] << "</text>\n";
+            << "    <text x=\"" << x + 30 << "\" y=\"" << y << "\">" << AlgorithmTitle(algorithm) << "</text>\n";
         x += 190;
     }
     out << "  </g>\n</svg>\n";

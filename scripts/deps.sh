@@ -7,12 +7,17 @@ ONDREL_RUN_PACKAGES=(
   libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   libx11-dev libxft-dev fonts-dejavu-core
 )
+# ondrel-lab: arguments, JSON, the MPFR reference and PNG output.
+ONDREL_LAB_PACKAGES=(libcli11-dev nlohmann-json3-dev libmpfr-dev libgmp-dev libpng-dev)
+ONDREL_RUN_PACKAGES+=("${ONDREL_LAB_PACKAGES[@]}")
 ONDREL_TEST_PACKAGES=(
   "${ONDREL_RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxtst-dev libpng-dev xvfb
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
 )
+# The lab's tests parse its SVG files back.
+ONDREL_TEST_PACKAGES+=(libexpat1-dev)
 
 ondrel_missing_packages() {
   local pkg missing=()
