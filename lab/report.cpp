@@ -40,7 +40,7 @@ std::vector<std::string> Cells(const Measurement& m, bool forTable) {
             std::to_string(m.work.multiplications),
             std::to_string(m.work.powCalls),
             std::to_string(m.work.splits),
-            forTable ? Fixed(m.timeUsMedian, 1) : Number(m.timeUsMedian),
+            forTable ? Fixed(m.timeUsMedian, 2) : Number(m.timeUsMedian),
             std::to_string(m.runs)};
 }
 
