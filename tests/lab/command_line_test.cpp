@@ -96,7 +96,7 @@ TEST(CommandLine, CompareCsvAndTable) {
 }
 
 TEST(CommandLine, MistakesExitTwoWithOneLine) {
-    const std::string svg = testing::TempDir() + "ondrel-lab-mistake.svg";
+    const std::string svg = TempPath("mistake.svg");
     const struct {
         std::vector<std::string> arguments;
         const char* message;
@@ -106,7 +106,7 @@ TEST(CommandLine, MistakesExitTwoWithOneLine) {
         {{"compare", "points.txt", "--preset", "loop"}, "not both"},
         {{"compare", "--preset", "loop", "--detail", "0-3"}, "expected a level 1 to 9"},
         {{"compare", "--preset", "nosuch"}, "nosuch"},
-        {{"render", "--preset", "loop", "-o", testing::TempDir() + "x.jpg"}, "ending in .png or .svg"},
+        {{"render", "--preset", "loop", "-o", TempPath("x.jpg")}, "ending in .png or .svg"},
         {{"render", "--preset", "loop", "-o", svg, "--shells", "1.5"}, "1.5"},
         {{"sweep", "--preset", "loop", "--runs", "0"}, "--runs"},
     };

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(BadInput, UnreadableFileAndStandardInputAreNamed) {
-    const LabRun missing = RunLab({"render", "/nonexistent/points.txt", "-o", testing::TempDir() + "x.svg"});
+    const LabRun missing = RunLab({"render", "/nonexistent/points.txt", "-o", TempPath("x.svg")});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.err, "ondrel-lab: /nonexistent/points.txt:1: expected a readable file, cannot open it\n");
 

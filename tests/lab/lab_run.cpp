@@ -1,6 +1,7 @@
 #include "lab_run.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -19,8 +20,13 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
+// CTest runs the cases side by side as processes of their own.
+std::string TempPath(const std::string& name) {
+    return testing::TempDir() + "ondrel-lab-" + std::to_string(getpid()) + "-" + name;
+}
+
 std::string TempFile(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + "ondrel-lab-" + name;
+    const std::string path = TempPath(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -32,8 +38,8 @@ std::string ReadWhole(const std::string& path) {
 
 LabRun RunLab(const std::vector<std::string>& arguments, const std::string& input) {
     const std::string in = TempFile("stdin", input);
-    const std::string out = testing::TempDir() + "ondrel-lab-stdout";
-    const std::string err = testing::TempDir() + "ondrel-lab-stderr";
+    const std::string out = TempPath("stdout");
+    const std::string err = TempPath("stderr");
     std::string command = Quoted(ONDREL_LAB_EXE);
     for (const std::string& argument : arguments) command += " " + Quoted(argument);
     command += " <" + Quoted(in) + " >" + Quoted(out) + " 2>" + Quoted(err);

@@ -13,7 +13,10 @@ struct LabRun {
 
 LabRun RunLab(const std::vector<std::string>& arguments, const std::string& input = "");
 
-// A file under the test's temporary folder holding `text`; returns its path.
+// A path under the test's temporary folder, of this process alone.
+std::string TempPath(const std::string& name);
+
+// A file at TempPath(name) holding `text`; returns its path.
 std::string TempFile(const std::string& name, const std::string& text);
 
 std::string ReadWhole(const std::string& path);

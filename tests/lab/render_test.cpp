@@ -10,6 +10,7 @@
 
 #include "lab/png_render.h"
 #include "lab/scene.h"
+#include "lab_run.h"
 #include "program_run.h"
 #include "resources/resource_ids.h"
 
@@ -55,7 +56,7 @@ TEST_P(RenderPng, EqualsTheProgramsFrame) {
     const ProgramRun run = RunProgram();
     ASSERT_GT(run.presentedFrames, 0);
 
-    const std::string path = testing::TempDir() + "ondrel-lab-" + GetParam().name + ".png";
+    const std::string path = TempPath(std::string(GetParam().name) + ".png");
     lab::WritePng(path, lab::RenderFrame(lab::BuildScene(points, GetParam().options)));
     const lab::Image image = ReadPng(path);
 

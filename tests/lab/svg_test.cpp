@@ -87,7 +87,7 @@ void ExpectSamePoints(const PointList& actual, const PointList& expected, const 
 }
 
 Document RenderSvg(const std::vector<std::string>& options) {
-    const std::string path = testing::TempDir() + "ondrel-lab-render.svg";
+    const std::string path = TempPath("render.svg");
     std::vector<std::string> arguments{"render", "-o", path};
     arguments.insert(arguments.end(), options.begin(), options.end());
     const LabRun run = RunLab(arguments);
@@ -155,8 +155,8 @@ TEST(RenderSvg, AllThreeCurvesWithALegend) {
 }
 
 TEST(SweepChart, SeriesAxesLegendAndCsv) {
-    const std::string svgPath = testing::TempDir() + "ondrel-lab-sweep.svg";
-    const std::string csvPath = testing::TempDir() + "ondrel-lab-sweep.csv";
+    const std::string svgPath = TempPath("sweep.svg");
+    const std::string csvPath = TempPath("sweep.csv");
     const LabRun run =
         RunLab({"sweep", "--preset", "line", "--preset", "cusp", "--runs", "1", "--svg", svgPath, "--csv", csvPath});
     ASSERT_EQ(run.exitCode, 0) << run.err;
