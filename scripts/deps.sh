@@ -16,8 +16,8 @@ ONDREL_TEST_PACKAGES=(
   libxtst-dev libpng-dev xvfb
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
 )
-# The lab's tests parse its SVG files back.
-ONDREL_TEST_PACKAGES+=(libexpat1-dev)
+# The lab's tests parse its SVG files back; its Windows build runs under Wine.
+ONDREL_TEST_PACKAGES+=(libexpat1-dev wine wine64)
 
 ondrel_missing_packages() {
   local pkg missing=()
