@@ -102,6 +102,15 @@ bool HasListing(const std::vector<std::string>& lines) {
     return false;
 }
 
+// The program's first line of output: its output without a listing is a
+// missing P press, not a malformed table of numbers.
+bool IsProgramOutput(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (line.rfind("Math Manager Started...", 0) == 0) return true;
+    }
+    return false;
+}
+
 // The last listing of the text: after several presses of P the last one is
 // the current curve.
 std::vector<RawPoint> ReadListing(const std::string& source, const std::vector<std::string>& lines) {
@@ -117,7 +126,8 @@ std::vector<RawPoint> ReadListing(const std::string& source, const std::vector<s
         return raw;
     }
     Fail(source, static_cast<int>(std::max<std::size_t>(lines.size(), 1)),
-         "expected a control-point line such as 'P0: (100,380), P1: (250,90), P2: (400,380)', found none");
+         "expected a control-point line such as 'P0: (100,380), P1: (250,90), P2: (400,380)' (press P in "
+         "the program's window), found none");
 }
 
 bool IsSeparator(char c) { return std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ';'; }
@@ -345,7 +355,9 @@ std::string SourceName(const std::string& path) { return path == "-" ? "standard
 PointList ParsePoints(const std::string& text, const std::string& source, InputFormat format) {
     const std::vector<std::string> lines = Lines(text);
     if (format == InputFormat::Auto) {
-        format = HasListing(lines) ? InputFormat::Listing : LooksLikeJson(text) ? InputFormat::Json : InputFormat::Csv;
+        format = HasListing(lines) || IsProgramOutput(lines) ? InputFormat::Listing
+                 : LooksLikeJson(text)                       ? InputFormat::Json
+                                                             : InputFormat::Csv;
     }
     switch (format) {
     case InputFormat::Listing:

@@ -104,8 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "3: expected a coordinate within the range of a float (about ±3.4e38), got '-3.5e38'"},
         BadCase{"TwoPoints", "1 2\n3 4\n", {}, "2: expected at least 3 points, got 2"},
         BadCase{"TwentyOnePoints", Lines(21), {}, "21: expected at most 20 points, got 21"},
-        BadCase{"NoListing", "Math Manager Started...\n\n", {"--input-format", "listing"},
-                "2: expected a control-point line such as 'P0: (100,380), P1: (250,90), P2: (400,380)', found none"},
+        BadCase{"NoListing", "1 2\n3 4\n5 6\n", {"--input-format", "listing"},
+                "3: expected a control-point line such as 'P0: (100,380), P1: (250,90), P2: (400,380)' (press P in "
+                "the program's window), found none"},
+        BadCase{"ProgramOutputWithoutListing", "Math Manager Started...\n1 \n1 1 \nP0: (1,2),\n", {},
+                "4: expected a control-point line such as 'P0: (100,380), P1: (250,90), P2: (400,380)' (press P in "
+                "the program's window), found none"},
         BadCase{"ListingOfTwo", "P0: (1,2), P1: (3,4)\n", {}, "1: expected at least 3 points, got 2"},
         BadCase{"JsonSyntax", "[[1, 2],\n [3, 4],\n [5 6]]\n", {},
                 "3: expected JSON: syntax error while parsing array - unexpected number literal; expected ']'"},
