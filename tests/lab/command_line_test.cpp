@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <set>
 #include <sstream>
 #include <string>
@@ -93,6 +97,30 @@ TEST(CommandLine, CompareCsvAndTable) {
     std::string name, detail, points;
     cells >> name >> detail >> points;
     EXPECT_EQ(detail + " " + points, "2 9");
+}
+
+// Standard error on a terminal (a pseudo-terminal here) carries the progress
+// line, each step over the last, and it is cleared at the end.
+TEST(CommandLine, ProgressLineOnATerminal) {
+    const std::string csv = TempPath("progress.csv");
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl(ONDREL_LAB_EXE, "ondrel-lab", "sweep", "--preset", "line", "--runs", "1", "--csv", csv.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string seen;
+    char buffer[4096];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(n));
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    EXPECT_TRUE(Contains(seen, "\r\033[Ksweep 1/27 line nli detail 1")) << seen;
+    EXPECT_TRUE(Contains(seen, "\r\033[Ksweep 27/27 line midpoint detail 9")) << seen;
+    EXPECT_EQ(seen.substr(seen.size() - 4), "\r\033[K");
 }
 
 TEST(CommandLine, MistakesExitTwoWithOneLine) {
