@@ -18,6 +18,12 @@ ONDREL_TEST_PACKAGES=(
 )
 # The lab's tests parse its SVG files back; its Windows build runs under Wine.
 ONDREL_TEST_PACKAGES+=(libexpat1-dev wine wine64)
+# The desktop install's checks: validators, lintian, the manual page's tools,
+# and weston with XWayland for a Wayland desktop.
+ONDREL_TEST_PACKAGES+=(desktop-file-utils appstream lintian man-db groff-base weston xwayland)
+# scripts/package: the build, and CPack's DEB generator with dpkg-shlibdeps.
+ONDREL_PACKAGE_PACKAGES=("${ONDREL_RUN_PACKAGES[@]}" dpkg-dev file)
+ONDREL_TEST_PACKAGES+=(dpkg-dev file)
 
 ondrel_missing_packages() {
   local pkg missing=()
@@ -28,11 +34,12 @@ ondrel_missing_packages() {
   echo "${missing[@]}"
 }
 
-# ondrel_install_deps run|test
+# ondrel_install_deps run|package|test
 ondrel_install_deps() {
   local missing
   case "${1:-test}" in
     run) missing=$(ondrel_missing_packages ONDREL_RUN_PACKAGES) ;;
+    package) missing=$(ondrel_missing_packages ONDREL_PACKAGE_PACKAGES) ;;
     *) missing=$(ondrel_missing_packages ONDREL_TEST_PACKAGES) ;;
   esac
   [ -z "$missing" ] && return 0

@@ -241,9 +241,17 @@ void XDriver::SendDeleteWindow(Window window) {
 
 void XDriver::Sync() { XSync(display_, False); }
 
-Image XDriver::Capture(const Rect& area) {
+Image XDriver::Capture(const Rect& area) { return CaptureOf(root_, area); }
+
+Image XDriver::CaptureWindow(Window window) {
+    const Rect geometry = Geometry(window);
+    return CaptureOf(window, {0, 0, geometry.width, geometry.height});
+}
+
+Image XDriver::CaptureOf(Drawable drawable, const Rect& area) {
     Image image;
-    XImage* shot = XGetImage(display_, root_, area.x, area.y, static_cast<unsigned>(area.width),
+    if (area.width <= 0 || area.height <= 0) return image;
+    XImage* shot = XGetImage(display_, drawable, area.x, area.y, static_cast<unsigned>(area.width),
                              static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
     if (shot == nullptr) return image;
     image.width = area.width;

@@ -59,8 +59,11 @@ public:
     void Sync();
 
     Image Capture(const Rect& area);
+    // The window's own pixels, where the screen cannot be read (XWayland's root shows no window).
+    Image CaptureWindow(Window window);
 
 private:
+    Image CaptureOf(Drawable drawable, const Rect& area);
     Window FindByTitle(Window under, const std::string& title);
     bool AwaitServer(const std::function<bool()>& handled);
     void QueryPointer(int& x, int& y, unsigned& mask);
