@@ -1,5 +1,6 @@
 #include "lab/input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>

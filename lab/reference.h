@@ -2,9 +2,9 @@
 // against: de Casteljau's construction carried out in 256-bit binary floating
 // point (MPFR) from the exact float coordinates and the exact parameter.
 // A point passes through at most 19 levels of blends, each rounding three
-// times at 2^-256 relative, so the result differs from the true point by far
-// less than the rounding to double that ends it: some 2^-53 relative, billions
-// of times finer than the float ulp (2^-24) that the program's points carry.
+// times at 2^-256 relative, so its error is far below the rounding to double
+// that ends it: half a double ulp, some 500 million times finer than the
+// float ulps (2^29 double ulps) that the program's points are measured in.
 #pragma once
 
 #include <vector>
