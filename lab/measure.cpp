@@ -62,13 +62,13 @@ double UlpOf(double reference) {
            static_cast<double>(nearest);
 }
 
+}  // namespace
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
-
-}  // namespace
 
 Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve) {
     std::vector<Vec> drawn;

@@ -54,6 +54,9 @@ struct EvalError {
 EvalError EvaluationError(const PointList& displayPoints, const std::vector<float>& parameters,
                           const Reference& reference);
 
+// The middle value; the mean of the two middle ones for an even count.
+double Median(std::vector<double> values);
+
 class Measurer {
 public:
     explicit Measurer(const PointList& controlPoints);

@@ -127,12 +127,6 @@ void WritePanel(std::ostream& out, const Panel& panel, int left) {
     out << "  </g>\n";
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
 }  // namespace
 
 std::vector<SweepRow> RunSweep(const std::vector<SweepInput>& inputs, int runs) {
