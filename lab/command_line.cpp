@@ -43,6 +43,9 @@ const char* const kDescription =
     "([[x, y], ...] or {\"points\": [[x, y], ...]}). 3 to 20 points.\n"
     "Bad input: one line naming the source, the line and what was expected; exit 2.\n"
     "\n"
+    "The true curve is de Casteljau's construction in 256-bit floating point (MPFR)\n"
+    "at the same float parameters: its error is far below a double's rounding.\n"
+    "\n"
     "  ondrel | ondrel-lab compare -     (press P in the window, then close it)\n";
 
 std::string PresetHelp() {
@@ -81,7 +84,8 @@ void AddInputOptions(CLI::App& command, InputOptions& options, bool manyPresets)
     auto* preset = command.add_option("--preset", options.presets,
                                       manyPresets ? "a named control polygon (repeatable, or 'all')"
                                                   : "a named control polygon instead of INPUT");
-    std::vector<std::string> names{"all"};
+    std::vector<std::string> names;
+    if (manyPresets) names.push_back("all");
     for (const Preset& p : Presets()) names.push_back(p.name);
     preset->check(CLI::IsMember(names));
     if (!manyPresets) preset->expected(1);
@@ -205,10 +209,11 @@ int RunCommandLine(int argc, char** argv) {
                               ->check(CLI::Range(0.0f, 1.0f));
     render->add_flag("--all", renderAll, "the three curves overlaid in distinct colours, with a legend (in SVG)");
     render->footer(
-        "PNG: the program's window, OpenGL context and drawing code on the headless backend,\n"
-        "so the pixels are those of the program's window (640 x 480). SVG: the same layers,\n"
-        "colours and order as vectors. With --all the curves are red (NLI), green (BB-Form)\n"
-        "and blue (Midpoint Subdivision); only the SVG carries the legend's text.\n" +
+        "PNG (Linux only): the program's window, OpenGL context and drawing code on the\n"
+        "headless backend, so the pixels are those of the program's window (640 x 480).\n"
+        "SVG: the same layers, colours and order as vectors. With --all the curves are red\n"
+        "(NLI), green (BB-Form) and blue (Midpoint Subdivision); only the SVG carries the\n"
+        "legend's text.\n" +
         BuildNotes());
 
     InputOptions sweepInput;

@@ -23,7 +23,7 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
     const LabRun help = RunLab({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* part : {"compare", "render", "sweep", "--version", "ondrel | ondrel-lab compare -"}) {
+    for (const char* part : {"compare", "render", "sweep", "--version", "ondrel | ondrel-lab compare -", "MPFR"}) {
         EXPECT_TRUE(Contains(help.out, part)) << part;
     }
     for (const lab::Preset& preset : lab::Presets()) EXPECT_TRUE(Contains(help.out, preset.name)) << preset.name;
@@ -31,7 +31,7 @@ TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
     const struct {
         const char* command;
         const char* part;
-    } commands[] = {{"compare", "MPFR"}, {"compare", "--runs"}, {"render", "headless backend"},
+    } commands[] = {{"compare", "MPFR"}, {"compare", "--runs"}, {"render", "PNG (Linux only)"},
                     {"render", "--shells"}, {"sweep", "logarithmic"}};
     for (const auto& c : commands) {
         const LabRun run = RunLab({c.command, "--help"});
@@ -134,6 +134,7 @@ TEST(CommandLine, MistakesExitTwoWithOneLine) {
         {{"compare", "points.txt", "--preset", "loop"}, "not both"},
         {{"compare", "--preset", "loop", "--detail", "0-3"}, "expected a level 1 to 9"},
         {{"compare", "--preset", "nosuch"}, "nosuch"},
+        {{"render", "--preset", "all", "-o", svg}, "all"},
         {{"render", "--preset", "loop", "-o", TempPath("x.jpg")}, "ending in .png or .svg"},
         {{"render", "--preset", "loop", "-o", svg, "--shells", "1.5"}, "1.5"},
         {{"sweep", "--preset", "loop", "--runs", "0"}, "--runs"},
