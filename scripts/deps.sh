@@ -15,6 +15,8 @@ ONDREL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxtst-dev libpng-dev xvfb
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
+  # the Windows build run under Wine (scripts/test-wine)
+  wine wine64
 )
 # The lab's tests parse its SVG files back; its Windows build runs under Wine.
 ONDREL_TEST_PACKAGES+=(libexpat1-dev wine wine64)

@@ -164,6 +164,16 @@ void XDriver::CoverAndUncover(const Rect& area) {
     XSync(display_, False);
 }
 
+void XDriver::MoveWindow(Window window, int x, int y) {
+    XMoveWindow(display_, window, x, y);
+    XSync(display_, False);
+}
+
+void XDriver::ResizeWindow(Window window, int width, int height) {
+    XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display_, False);
+}
+
 void XDriver::MoveTo(int x, int y) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     AwaitServer([&] {
@@ -257,9 +267,20 @@ Image XDriver::CaptureOf(Drawable drawable, const Rect& area) {
     image.width = area.width;
     image.height = area.height;
     image.rgb.reserve(static_cast<std::size_t>(area.width * area.height));
+    // Each channel scaled to 8 bits from its place in the pixel, whatever the depth.
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (mask == 0) return 0u;
+        int shift = 0;
+        while (((mask >> shift) & 1u) == 0) ++shift;
+        const unsigned long max = mask >> shift;
+        return static_cast<unsigned>(((pixel & mask) >> shift) * 255u / max);
+    };
     for (int y = 0; y < area.height; ++y)
-        for (int x = 0; x < area.width; ++x)
-            image.rgb.push_back(static_cast<std::uint32_t>(XGetPixel(shot, x, y) & 0xFFFFFF));
+        for (int x = 0; x < area.width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.rgb.push_back((channel(pixel, shot->red_mask) << 16) | (channel(pixel, shot->green_mask) << 8) |
+                                channel(pixel, shot->blue_mask));
+        }
     XDestroyImage(shot);
     return image;
 }
