@@ -18,8 +18,8 @@ ONDREL_TEST_PACKAGES=(
   # the Windows build run under Wine (scripts/test-wine)
   wine wine64
 )
-# The lab's tests parse its SVG files back; its Windows build runs under Wine.
-ONDREL_TEST_PACKAGES+=(libexpat1-dev wine wine64)
+# The lab's tests parse its SVG files back.
+ONDREL_TEST_PACKAGES+=(libexpat1-dev)
 # The desktop install's checks: validators, lintian, the manual page's tools,
 # and weston with XWayland for a Wayland desktop.
 ONDREL_TEST_PACKAGES+=(desktop-file-utils appstream lintian man-db groff-base weston xwayland)
