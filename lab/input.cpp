@@ -274,18 +274,19 @@ public:
         if (depth_ == 1) key_ = name;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        // The parser's message names the line and column; keep what follows them.
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) override {
+        // The parser's message opens with its exception's id and, for syntax
+        // errors, the line and column; keep what follows them.
         std::string message = error.what();
+        const std::size_t id = message.find("] ");
+        if (id != std::string::npos) message = message.substr(id + 2);
         const std::size_t column = message.find("column ");
         if (column != std::string::npos) {
             const std::size_t colon = message.find(": ", column);
             if (colon != std::string::npos) message = message.substr(colon + 2);
         }
-        const auto* parseError = dynamic_cast<const nlohmann::detail::parse_error*>(&error);
-        const std::size_t byte = parseError != nullptr ? parseError->byte : text_.size();
         int line = 1;
-        for (std::size_t i = 0; i + 1 < byte && i < text_.size(); ++i) line += text_[i] == '\n' ? 1 : 0;
+        for (std::size_t i = 0; i + 1 < position && i < text_.size(); ++i) line += text_[i] == '\n' ? 1 : 0;
         Fail(source_, line, "expected JSON: " + message);
     }
 
@@ -379,7 +380,12 @@ PointList ReadPoints(const std::string& path, InputFormat format) {
     } else {
         std::ifstream file(path, std::ios::binary);
         if (!file) throw InputError(source + ":1: expected a readable file, cannot open it");
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        // A directory opens but fails its first read, with an exception.
+        try {
+            text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        } catch (const std::exception&) {
+            file.setstate(std::ios::badbit);
+        }
         if (file.bad()) throw InputError(source + ":1: expected a readable file, the read failed");
     }
     return ParsePoints(text, source, format);

@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"JsonString", "{\"points\": [[1, 2],\n[3, \"4\"], [5, 6]]}", {}, "2: expected a number, got \"4\""},
         BadCase{"JsonBeyondFloat", "[[1, 2],\n[3, 4],\n\n[1e39, 6]]", {},
                 "4: expected a coordinate within the range of a float (about ±3.4e38), got '1e39'"},
+        BadCase{"JsonNumberOverflow", "[[1, 2],\n[3, 4],\n[1e400, 6]]", {},
+                "3: expected JSON: number overflow parsing '1e400'"},
         BadCase{"JsonWithoutPoints", "{\"curve\": [[1, 2], [3, 4], [5, 6]]}", {},
                 "1: expected [[x, y], …] or {\"points\": [[x, y], …]}"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
@@ -126,6 +128,11 @@ TEST(BadInput, UnreadableFileAndStandardInputAreNamed) {
     const LabRun missing = RunLab({"render", "/nonexistent/points.txt", "-o", TempPath("x.svg")});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.err, "ondrel-lab: /nonexistent/points.txt:1: expected a readable file, cannot open it\n");
+
+    const std::string folder = testing::TempDir();
+    const LabRun directory = RunLab({"compare", folder});
+    EXPECT_EQ(directory.exitCode, 2);
+    EXPECT_EQ(directory.err, "ondrel-lab: " + folder + ":1: expected a readable file, the read failed\n");
 
     const LabRun piped = RunLab({"compare", "-", "--runs", "1"}, "1 2\n3 4\n");
     EXPECT_EQ(piped.exitCode, 2);
