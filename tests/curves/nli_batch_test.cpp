@@ -10,7 +10,7 @@ using nli_batch::Isa;
 
 std::vector<Isa> SupportedIsas() {
     std::vector<Isa> isas;
-    for (const Isa isa : {Isa::Baseline, Isa::Avx2, Isa::Avx512}) {
+    for (const Isa isa : {Isa::Baseline, Isa::Avx2}) {
         if (nli_batch::IsSupported(isa)) {
             isas.push_back(isa);
         }
