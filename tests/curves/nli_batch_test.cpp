@@ -3,6 +3,7 @@
 
 #include "curve_fixtures.h"
 #include "curves/nli_batch.h"
+#include "curves/nli_pool.h"
 
 namespace {
 
@@ -144,5 +145,51 @@ TEST(NLIBatchTest, BeyondTheUsualLimits) {
         }
     }
 }
+
+#if ONDREL_NLI_POOL_THREADS
+
+// A pool of one thread (the caller alone), two, and more threads than there
+// are subtrees of some cuts, against the kernel on one thread, for every curve
+// size (the small ones stay on the calling thread), every detail, each
+// instruction set, and coordinates of every kind.
+TEST(NLIPoolTest, SameBitsAsOneThreadForEveryCountDetailAndThreadCount) {
+    const unsigned threadCounts[] = {1u, 2u, nli_pool::kMaxThreads};
+    nli_pool::Pool pools[] = {nli_pool::Pool(threadCounts[0]), nli_pool::Pool(threadCounts[1]),
+                              nli_pool::Pool(threadCounts[2])};
+    for (std::size_t n = 3; n <= 20; ++n) {
+        for (const PointList& points : {fixtures::Awkward(n), Extremes(n)}) {
+            const std::uint32_t count = static_cast<std::uint32_t>(n);
+            for (int detail = 1; detail <= 9; ++detail) {
+                const std::vector<float> samples = Samples(detail);
+                for (const Isa isa : SupportedIsas()) {
+                    std::vector<Point2> oneThread(samples.size());
+                    nli_batch::Evaluate(isa, points.data(), count, samples.data(), samples.size(), oneThread.data());
+                    for (std::size_t p = 0; p < std::size(pools); ++p) {
+                        std::vector<Point2> spread(samples.size());
+                        pools[p].Evaluate(isa, points.data(), count, samples.data(), samples.size(), spread.data());
+                        ASSERT_EQ(std::memcmp(spread.data(), oneThread.data(), samples.size() * sizeof(Point2)), 0)
+                            << threadCounts[p] << " threads, isa " << static_cast<int>(isa) << ", " << n
+                            << " points, detail " << detail;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// One thread starts no worker; more are capped.
+TEST(NLIPoolTest, WorkerThreads) {
+    const struct {
+        unsigned threads;
+        std::size_t workers;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {5, 4}, {nli_pool::kMaxThreads + 10, nli_pool::kMaxThreads - 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(nli_pool::Pool(c.threads).workerCount(), c.workers) << c.threads << " threads";
+    }
+    EXPECT_GE(nli_pool::DefaultThreadCount(), 1u);
+    EXPECT_LE(nli_pool::DefaultThreadCount(), nli_pool::kMaxThreads);
+}
+
+#endif
 
 }  // namespace
