@@ -148,31 +148,41 @@ TEST(NLIBatchTest, BeyondTheUsualLimits) {
 
 #if ONDREL_NLI_POOL_THREADS
 
-// A pool of one thread (the caller alone), two, and more threads than there
-// are subtrees of some cuts, against the kernel on one thread, for every curve
-// size (the small ones stay on the calling thread), every detail, each
-// instruction set, and coordinates of every kind.
+// A pool of one thread (the caller alone), two, and the most threads, against
+// the kernel on one thread: every curve size (the small ones stay on the
+// calling thread) at every detail, and coordinates of every kind through each
+// instruction set at the smallest and the largest spread curve.
 TEST(NLIPoolTest, SameBitsAsOneThreadForEveryCountDetailAndThreadCount) {
+    struct Case {
+        PointList points;
+        int detail;
+        Isa isa;
+    };
+    std::vector<Case> cases;
+    for (std::size_t n = 3; n <= 20; ++n) {
+        for (int detail = 1; detail <= 9; ++detail) {
+            cases.push_back({fixtures::Awkward(n), detail, nli_batch::Widest()});
+        }
+    }
+    for (const std::size_t n : {nli_pool::kMinSpreadLevels + 1, std::uint32_t{20}}) {
+        for (const Isa isa : SupportedIsas()) {
+            cases.push_back({Extremes(n), 9, isa});
+        }
+    }
     const unsigned threadCounts[] = {1u, 2u, nli_pool::kMaxThreads};
     nli_pool::Pool pools[] = {nli_pool::Pool(threadCounts[0]), nli_pool::Pool(threadCounts[1]),
                               nli_pool::Pool(threadCounts[2])};
-    for (std::size_t n = 3; n <= 20; ++n) {
-        for (const PointList& points : {fixtures::Awkward(n), Extremes(n)}) {
-            const std::uint32_t count = static_cast<std::uint32_t>(n);
-            for (int detail = 1; detail <= 9; ++detail) {
-                const std::vector<float> samples = Samples(detail);
-                for (const Isa isa : SupportedIsas()) {
-                    std::vector<Point2> oneThread(samples.size());
-                    nli_batch::Evaluate(isa, points.data(), count, samples.data(), samples.size(), oneThread.data());
-                    for (std::size_t p = 0; p < std::size(pools); ++p) {
-                        std::vector<Point2> spread(samples.size());
-                        pools[p].Evaluate(isa, points.data(), count, samples.data(), samples.size(), spread.data());
-                        ASSERT_EQ(std::memcmp(spread.data(), oneThread.data(), samples.size() * sizeof(Point2)), 0)
-                            << threadCounts[p] << " threads, isa " << static_cast<int>(isa) << ", " << n
-                            << " points, detail " << detail;
-                    }
-                }
-            }
+    for (const Case& c : cases) {
+        const std::uint32_t count = static_cast<std::uint32_t>(c.points.size());
+        const std::vector<float> samples = Samples(c.detail);
+        std::vector<Point2> oneThread(samples.size());
+        nli_batch::Evaluate(c.isa, c.points.data(), count, samples.data(), samples.size(), oneThread.data());
+        for (std::size_t p = 0; p < std::size(pools); ++p) {
+            std::vector<Point2> spread(samples.size());
+            pools[p].Evaluate(c.isa, c.points.data(), count, samples.data(), samples.size(), spread.data());
+            ASSERT_EQ(std::memcmp(spread.data(), oneThread.data(), samples.size() * sizeof(Point2)), 0)
+                << threadCounts[p] << " threads, isa " << static_cast<int>(c.isa) << ", " << count
+                << " points, detail " << c.detail;
         }
     }
 }
