@@ -28,7 +28,7 @@ constexpr std::uint32_t Generation(std::uint64_t claim) { return static_cast<std
 constexpr std::uint32_t Tasks(std::uint64_t claim) { return static_cast<std::uint32_t>(claim >> 16) & 0xffffu; }
 constexpr std::uint32_t Next(std::uint64_t claim) { return static_cast<std::uint32_t>(claim) & 0xffffu; }
 
-// Subtree `task` of a cut at `depth`: bit k (from the top) of its index says
+// Subtree `task` of the cut: bit k (from the top) of its index says
 // whether the path took the higher sub-range at depth k, so the range begins
 // at the number of higher steps taken.
 std::uint32_t FirstOfTask(std::uint32_t task) {
@@ -115,9 +115,8 @@ void Pool::Evaluate(nli_batch::Isa isa, const Point2* controlPoints, std::uint32
         return nli_batch::Evaluate(isa, controlPoints, count, params, sampleCount, out);
     }
     const std::lock_guard<std::mutex> evaluating(evaluating_);
-    const std::uint32_t depth = std::min(kMaxSplitDepth, levels - kMinTaskLevels);
-    const std::uint32_t tasks = 1u << depth;
-    job_ = {isa, controlPoints, params, sampleCount, depth, levels - depth};
+    const std::uint32_t tasks = 1u << kSplitDepth;
+    job_ = {isa, controlPoints, params, sampleCount, levels - kSplitDepth};
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         finished_.store(0, std::memory_order_relaxed);

@@ -48,15 +48,15 @@ void Evaluate(nli_batch::Isa isa, const Point2* controlPoints, std::uint32_t cou
 
 #if ONDREL_NLI_POOL_THREADS
 
-// Ranges of fewer levels are evaluated on the calling thread: their whole
-// recursion takes less time than waking the pool.
-constexpr std::uint32_t kMinSpreadLevels = 12;
-// The deepest cut: 2^7 subtrees spread evenly enough over any worker count
-// up to the cap.
-constexpr std::uint32_t kMaxSplitDepth = 7;
-// Subtrees keep at least this many levels, so that each is worth a claim.
-constexpr std::uint32_t kMinTaskLevels = 5;
-// More threads than this stopped making the largest curve faster.
+// Curves of fewer levels (control points − 1) are evaluated on the calling
+// thread: below, waking the pool (some 30 µs) costs more than it saves.
+constexpr std::uint32_t kMinSpreadLevels = 14;
+// The cut: 2^7 subtrees spread evenly enough over any thread count up to the
+// cap, each still worth a claim.
+constexpr std::uint32_t kSplitDepth = 7;
+static_assert(kSplitDepth < kMinSpreadLevels);
+// More threads than this stopped making the largest curve faster (on a
+// machine of 15 processors, 14 and 16 gave the same).
 constexpr unsigned kMaxThreads = 16;
 
 // The processors this process may run on, capped at kMaxThreads.
@@ -83,7 +83,6 @@ private:
         const Point2* controlPoints;
         const float* params;
         std::size_t sampleCount;
-        std::uint32_t splitDepth;
         std::uint32_t taskLevels;
     };
 
@@ -102,7 +101,7 @@ private:
     std::atomic<std::uint64_t> claim_{0};
     std::atomic<std::uint32_t> finished_{0};
     Job job_{};
-    Point2 results_[std::size_t{1} << kMaxSplitDepth][nli_batch::kMaxSamples];
+    Point2 results_[std::size_t{1} << kSplitDepth][nli_batch::kMaxSamples];
     std::vector<std::thread> workers_;
 };
 
