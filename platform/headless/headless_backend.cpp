@@ -70,9 +70,7 @@ NativeWindow* HeadlessBackend::CreateNativeWindow(const NativeWindowParams& para
     return windows_.back().get();
 }
 
-void HeadlessBackend::ShowNativeWindow(NativeWindow* window) {
-    if (HeadlessWindow* found = Find(window)) found->shown = true;
-}
+void HeadlessBackend::ShowNativeWindow(NativeWindow*) {}
 
 void HeadlessBackend::DestroyNativeWindow(NativeWindow* window) {
     if (currentWindow_ == window) currentWindow_ = nullptr;
@@ -87,25 +85,16 @@ bool HeadlessBackend::HasDrawable(NativeWindow* window) {
     return !displayLost_ && Find(window) != nullptr && !Fails(Failure::GetDC);
 }
 
-int HeadlessBackend::ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) {
-    if (Find(window) == nullptr || Fails(Failure::ChoosePixelFormat) || !egl_.Usable()) return 0;
-    return ClosestPixelFormat(request);
+std::vector<PIXELFORMATDESCRIPTOR> HeadlessBackend::PixelFormats(NativeWindow* window) {
+    if (Find(window) == nullptr || Fails(Failure::ChoosePixelFormat) || !egl_.Usable()) return {};
+    return OfferedPixelFormats();
 }
 
 bool HeadlessBackend::SetPixelFormat(NativeWindow* window, int format) {
     HeadlessWindow* found = Find(window);
-    const int count = static_cast<int>(OfferedPixelFormats().size());
-    if (found == nullptr || format < 1 || format > count || Fails(Failure::SetPixelFormat) || !egl_.Usable())
-        return false;
+    if (found == nullptr || Fails(Failure::SetPixelFormat) || !egl_.Usable()) return false;
     found->pixelFormat = format;
     return true;
-}
-
-int HeadlessBackend::DescribePixelFormat(NativeWindow*, int format, PIXELFORMATDESCRIPTOR* descriptor) {
-    const auto& formats = OfferedPixelFormats();
-    const int count = static_cast<int>(formats.size());
-    if (descriptor != nullptr && format >= 1 && format <= count) *descriptor = formats[static_cast<size_t>(format - 1)];
-    return count;
 }
 
 NativeContext* HeadlessBackend::CreateContext(NativeWindow* window) {

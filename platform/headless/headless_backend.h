@@ -3,9 +3,10 @@
 //
 // Implemented:
 //  - windows with their client size and menu bar; showing; destroying
-//  - four double-buffered RGBA pixel formats (see egl_context.cpp), chosen by
-//    closeness; contexts made current on a framebuffer object of the window's
-//    client size, with the viewport set at the first make-current
+//  - four double-buffered RGBA pixel formats (see egl_context.cpp), offered
+//    to the core, which chooses among them; contexts made current on a
+//    framebuffer object of the window's client size, with the viewport set at
+//    the first make-current
 //  - SwapBuffers reads the frame back (rows top to bottom) and counts it
 //  - scripted input, in passes: buttons, motion, wheel, keys, drop-downs,
 //    the close box, a lost display; pointer input only over the client area
@@ -29,7 +30,6 @@ class HeadlessWindow : public NativeWindow {
 public:
     explicit HeadlessWindow(const NativeWindowParams& params) : params(params) {}
     NativeWindowParams params;
-    bool shown = false;
     int pixelFormat = 0;
 };
 
@@ -50,7 +50,6 @@ public:
     HeadlessBackend();
     ~HeadlessBackend() override;
 
-    const char* Name() const override { return "headless"; }
     bool OpenDisplay() override { return true; }
     std::string DisplayName() const override { return "headless"; }
 
@@ -60,9 +59,8 @@ public:
     void MenuChanged(NativeWindow* window) override;
     void PumpNativeEvents() override;
     bool HasDrawable(NativeWindow* window) override;
-    int ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) override;
+    std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) override;
     bool SetPixelFormat(NativeWindow* window, int format) override;
-    int DescribePixelFormat(NativeWindow* window, int format, PIXELFORMATDESCRIPTOR* descriptor) override;
     NativeContext* CreateContext(NativeWindow* window) override;
     bool MakeCurrent(NativeWindow* window, NativeContext* context) override;
     bool DeleteContext(NativeContext* context) override;

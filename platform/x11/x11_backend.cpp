@@ -88,8 +88,9 @@ void X11Backend::PumpNativeEvents() {
 
 bool X11Backend::HasDrawable(NativeWindow* window) { return connection_.Usable() && Find(window) != nullptr; }
 
-int X11Backend::ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) {
-    return Find(window) != nullptr ? glx_.ChoosePixelFormat(request) : 0;
+std::vector<PIXELFORMATDESCRIPTOR> X11Backend::PixelFormats(NativeWindow* window) {
+    if (Find(window) == nullptr) return {};
+    return glx_.PixelFormats();
 }
 
 bool X11Backend::SetPixelFormat(NativeWindow* native, int format) {
