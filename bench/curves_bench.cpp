@@ -12,6 +12,7 @@
 #include "curves/math_manager.h"
 #include "curves/nli_batch.h"
 #include "curves/nli_pool.h"
+#include "curves/sampling.h"
 
 namespace {
 
@@ -57,13 +58,9 @@ void BaselineComputeNLI(Math_Manager& manager, int detail) {
 
 // The samples of ComputeNLI at `detail` (one batch up to detail 16).
 std::vector<float> Samples(int detail) {
-    const float step = static_cast<float>(1.0 / (4.0 * static_cast<double>(detail)));
     std::vector<float> samples;
-    float s = 0.0f;
-    do {
-        samples.push_back(s);
-        s = static_cast<float>(static_cast<double>(s) + static_cast<double>(step));
-    } while (s < 1.0f);
+    ForEachSampleBelowOne(static_cast<float>(1.0 / (4.0 * static_cast<double>(detail))),
+                          [&](float s) { samples.push_back(s); });
     return samples;
 }
 
