@@ -12,8 +12,10 @@
 // blends them back up the tree, lower before higher, with the same blend as
 // the kernel, so the points are the same to the bit. Nothing is shared between
 // subtrees and no sub-result is reused: the work is the same as on one thread.
-// Evaluation takes no lock and allocates nothing; the threads start when the
-// pool is made and are joined when it is destroyed.
+// The recursion takes no lock and allocates nothing; a mutex and condition
+// variables only wake the threads for a curve and tell its caller that all
+// subtrees are done. The threads start when the pool is made and are joined
+// when it is destroyed.
 
 #include <cstddef>
 #include <cstdint>
