@@ -39,13 +39,20 @@ int Fail(const e2e::DesktopSession& session) {
     return 1;
 }
 
-// The presents that swap_times.cpp logged, as steady_clock times.
-std::vector<Clock::time_point> SwapTimes(const std::string& path) {
-    std::vector<Clock::time_point> times;
+// What swap_times.cpp logged: the presents, and the ends of the main
+// thread's sleeps, as steady_clock times.
+struct FrameLog {
+    std::vector<Clock::time_point> presents;
+    std::vector<Clock::time_point> wakes;
+};
+FrameLog ReadFrameLog(const std::string& path) {
+    FrameLog log;
     std::ifstream file(path, std::ios::binary);
-    for (std::int64_t ns = 0; file.read(reinterpret_cast<char*>(&ns), sizeof ns);)
-        times.push_back(Clock::time_point(std::chrono::nanoseconds(ns)));
-    return times;
+    for (std::int64_t ns = 0; file.read(reinterpret_cast<char*>(&ns), sizeof ns);) {
+        if (ns >= 0) log.presents.push_back(Clock::time_point(std::chrono::nanoseconds(ns)));
+        else log.wakes.push_back(Clock::time_point(std::chrono::nanoseconds(-ns)));
+    }
+    return log;
 }
 
 double Percentile(const std::vector<double>& sorted, double fraction) {
@@ -119,37 +126,25 @@ int main(int argc, char** argv) {
         }
         session.driver().Button(3, false);
         session.CloseAndWait();
-        // Frames presented inside the measured span; each frame's time is
-        // the span since the present before it.
+        // Frames presented inside the measured span; each frame's time is the
+        // span since the present before it, and its work the span since the
+        // later of that present and the end of the pacer's sleep after it.
+        const FrameLog log = ReadFrameLog(swapLog);
         std::vector<Clock::time_point> presents;
-        for (const Clock::time_point t : SwapTimes(swapLog))
+        for (const Clock::time_point t : log.presents)
             if (t >= from && t <= to) presents.push_back(t);
         std::printf("dragging, 20 points, detail 9, NLI:");
         if (presents.size() < 3) {
             std::printf(" too few presents logged (%zu)\n", presents.size());
         } else {
-            // Between presents: what the user sees. The work of a pass: from
-            // the end of the pacer's wait after the previous present (which
-            // follows from the present times: a frame on time waits for the
-            // next deadline of its 60 Hz grid, a late one not at all and
-            // starts a new grid) to its own present.
-            constexpr std::chrono::nanoseconds kPeriod{1000000000 / 60};
             std::vector<double> frameMs;
             std::vector<double> workMs;
-            Clock::time_point deadline{};
-            Clock::time_point waitEnd{};
-            for (std::size_t i = 0; i < presents.size(); ++i) {
-                if (i > 0) {
-                    frameMs.push_back(std::chrono::duration<double, std::milli>(presents[i] - presents[i - 1]).count());
-                    workMs.push_back(std::chrono::duration<double, std::milli>(presents[i] - waitEnd).count());
-                }
-                if (presents[i] < deadline) {
-                    waitEnd = deadline;
-                    deadline += kPeriod;
-                } else {
-                    waitEnd = presents[i];
-                    deadline = presents[i] + kPeriod;
-                }
+            for (std::size_t i = 1; i < presents.size(); ++i) {
+                Clock::time_point start = presents[i - 1];
+                const auto wake = std::lower_bound(log.wakes.begin(), log.wakes.end(), presents[i]);
+                if (wake != log.wakes.begin() && *(wake - 1) > start) start = *(wake - 1);
+                frameMs.push_back(std::chrono::duration<double, std::milli>(presents[i] - presents[i - 1]).count());
+                workMs.push_back(std::chrono::duration<double, std::milli>(presents[i] - start).count());
             }
             const double seconds = std::chrono::duration<double>(presents.back() - presents.front()).count();
             std::sort(frameMs.begin(), frameMs.end());

@@ -1,7 +1,9 @@
-// Preloaded into the program by scripts/bench-desktop: records the moment
-// each glXSwapBuffers call returns (the end of one pass of the program's frame
-// loop) as nanoseconds of CLOCK_MONOTONIC, 8 bytes a frame, into the file
-// named by ONDREL_SWAP_TIMES. Not part of the program; not a test.
+// Preloaded into the program by scripts/bench-desktop: logs, as nanoseconds
+// of CLOCK_MONOTONIC, 8 bytes each, into the file named by ONDREL_SWAP_TIMES,
+// the moment each glXSwapBuffers call returns (a present: the end of one pass
+// of the program's frame loop), and, negated, the moment each sleep of the
+// main thread ends (the frame pacer's wait after a present). Not part of the
+// program; not a test.
 #include <GL/glx.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -21,16 +23,32 @@ int LogFile() {
     return fd;
 }
 
-}  // namespace
-
-extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
-    using Swap = void (*)(Display*, GLXDrawable);
-    static const Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
-    real(display, drawable);
+void Log(bool negate) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const std::int64_t ns = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-    if (LogFile() >= 0 && write(LogFile(), &ns, sizeof ns) < 0) {
+    const std::int64_t entry = negate ? -ns : ns;
+    if (LogFile() >= 0 && write(LogFile(), &entry, sizeof entry) < 0) {
         // A full disk loses figures, never a frame.
     }
+}
+
+template <class Function>
+Function Next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
+    static const auto real = Next<void (*)(Display*, GLXDrawable)>("glXSwapBuffers");
+    real(display, drawable);
+    Log(false);
+}
+
+extern "C" int nanosleep(const timespec* duration, timespec* remaining) {
+    static const auto real = Next<int (*)(const timespec*, timespec*)>("nanosleep");
+    const int result = real(duration, remaining);
+    if (gettid() == getpid()) Log(true);
+    return result;
 }
