@@ -5,6 +5,10 @@
 #if defined(__linux__)
 #include <sched.h>
 #endif
+#if defined(__unix__)
+#include <pthread.h>
+#include <signal.h>
+#endif
 
 #include "curves/blend.h"
 
@@ -56,9 +60,20 @@ unsigned DefaultThreadCount() {
 
 Pool::Pool(unsigned threads) {
     threads = std::min(threads, kMaxThreads);
+#if defined(__unix__)
+    // The workers start with every signal blocked, so that a signal sent to
+    // the process still reaches the program's own thread, as without them.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
+#endif
     for (unsigned i = 1; i < threads; ++i) {
         workers_.emplace_back([this] { WorkerLoop(); });
     }
+#if defined(__unix__)
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+#endif
 }
 
 Pool::~Pool() {

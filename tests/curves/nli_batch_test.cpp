@@ -1,6 +1,16 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__linux__)
+#include <dirent.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#endif
+
 #include "curve_fixtures.h"
 #include "curves/nli_batch.h"
 #include "curves/nli_pool.h"
@@ -199,6 +209,42 @@ TEST(NLIPoolTest, WorkerThreads) {
     EXPECT_GE(nli_pool::DefaultThreadCount(), 1u);
     EXPECT_LE(nli_pool::DefaultThreadCount(), nli_pool::kMaxThreads);
 }
+
+#if defined(__linux__)
+// The signal mask of each thread of this process other than the main one,
+// from /proc (bit n − 1 set: signal n blocked).
+std::vector<unsigned long long> OtherThreadsBlockedSignals() {
+    std::vector<unsigned long long> masks;
+    DIR* tasks = opendir("/proc/self/task");
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == getpid()) {
+            continue;
+        }
+        std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigBlk:", 0) == 0) {
+                masks.push_back(std::stoull(line.substr(7), nullptr, 16));
+            }
+        }
+    }
+    closedir(tasks);
+    return masks;
+}
+
+// A signal sent to the process (Ctrl+C, a hang-up) reaches the program's own
+// thread, never a worker.
+TEST(NLIPoolTest, WorkersBlockTheSignalsSentToTheProcess) {
+    nli_pool::Pool pool(4);
+    const std::vector<unsigned long long> masks = OtherThreadsBlockedSignals();
+    // Other pools of this process (the one of ComputeNLI) have workers too.
+    ASSERT_GE(masks.size(), pool.workerCount());
+    for (const unsigned long long mask : masks) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1}) {
+            EXPECT_NE(mask & (1ull << (signal - 1)), 0u) << "signal " << signal;
+        }
+    }
+}
+#endif
 
 #endif
 
