@@ -51,7 +51,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if ((wParam & 0xFFF0) == SC_KEYMENU && window->menu != nullptr) EnterMenuKeyboardMode(hwnd);
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (lParam & (1 << 29)) != 0) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN) != 0) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SYSKEYUP:
         if ((wParam == VK_MENU || wParam == VK_F10) && Layer().menuKeyReleasedAlone) {

@@ -230,6 +230,11 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
 
+// Key message lParam: flags in its high word, above the scan code
+#define KF_ALTDOWN 0x2000
+#define KF_REPEAT 0x4000
+#define KF_UP 0x8000
+
 // ---------------------------------------------------------------- virtual keys
 // Letters and digits are their ASCII upper-case codes ('A'..'Z', '0'..'9').
 #define VK_LBUTTON 0x01

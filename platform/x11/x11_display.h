@@ -80,7 +80,7 @@ private:
     friend int RecordError(Display*, XErrorEvent*);
 };
 
-// Writes "ondrel: <what> failed: <reason>" to the standard error.
+// Writes "<program>: <what> failed: <reason>" to the standard error.
 void ReportFailure(const char* what, const std::string& reason);
 
 }  // namespace winlayer::x11

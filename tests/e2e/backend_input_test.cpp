@@ -192,6 +192,12 @@ TEST_F(BackendInputTest, UncoveredClientAreaIsPaintedAgain) {
     EXPECT_EQ(Lines(Output(), false, true), (std::vector<std::string>{"WM_PAINT", "WM_PAINT"}));
 }
 
+// The class hint names the program that made the window, not the layer's own.
+TEST_F(BackendInputTest, WindowClassIsTheProgramsFileName) {
+    EXPECT_EQ(session_.driver().TextProperty(session_.window(), "WM_CLASS"),
+              std::string("message_echo\0Message_echo\0", 26));
+}
+
 TEST_F(BackendInputTest, CloseBoxClosesAndDestroysTheWindow) {
     EXPECT_EQ(session_.CloseAndWait(), 0);
     EXPECT_EQ(Lines(Output(), false), (std::vector<std::string>{"WM_CLOSE", "WM_DESTROY"}));
