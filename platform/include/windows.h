@@ -259,10 +259,6 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 // ---------------------------------------------------------------- window data
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
-#define GWLP_WNDPROC (-4)
-#define GWLP_HINSTANCE (-6)
-#define GWLP_HWNDPARENT (-8)
-#define GWLP_ID (-12)
 #define GWLP_USERDATA (-21)
 
 // ---------------------------------------------------------------- stock resources
