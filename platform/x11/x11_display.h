@@ -8,6 +8,9 @@
 
 namespace winlayer::x11 {
 
+// The pointer events that our windows select and that the grabs ask for.
+constexpr unsigned int kPointerEventMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
 struct Atoms {
     Atom wmProtocols;
     Atom wmDeleteWindow;

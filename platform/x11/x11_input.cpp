@@ -87,8 +87,6 @@ WPARAM HeldButtons(unsigned int state) {
     return held;
 }
 
-constexpr unsigned int kCapturedPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-
 }  // namespace
 
 void X11Backend::Dispatch(XEvent& event) {
@@ -172,7 +170,7 @@ void X11Backend::CapturePointer(NativeWindow* native, bool captured) {
     Display* display = connection_.display();
     // Events are reported to the client window, in its coordinates, wherever the pointer is.
     if (captured)
-        XGrabPointer(display, window->client(), False, kCapturedPointerEvents, GrabModeAsync, GrabModeAsync, None,
+        XGrabPointer(display, window->client(), False, kPointerEventMask, GrabModeAsync, GrabModeAsync, None,
                      None, CurrentTime);
     else
         XUngrabPointer(display, CurrentTime);

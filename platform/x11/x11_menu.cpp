@@ -39,8 +39,6 @@ constexpr PaletteEntry kPalette[] = {
 };
 static_assert(std::size(kPalette) == sizeof(MenuColours) / sizeof(XftColor), "every colour has its entry");
 
-constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-
 // "&&" stands for "&"; a single "&" marks the next letter as a mnemonic,
 // which the bar does not underline.
 std::string WithoutMnemonics(const std::string& text) {
@@ -76,7 +74,7 @@ MenuBar::MenuBar(const Connection& connection, Window frame, HWND hwnd, int widt
 
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
-    attributes.event_mask = ExposureMask | kPointerEvents | LeaveWindowMask;
+    attributes.event_mask = ExposureMask | kPointerEventMask | LeaveWindowMask;
     bar_ = XCreateWindow(display_, frame, 0, 0, static_cast<unsigned>(width_), kNativeMenuBarHeight, 0,
                          CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
     barPixmap_ = XCreatePixmap(display_, bar_, static_cast<unsigned>(width_), kNativeMenuBarHeight,
@@ -86,7 +84,7 @@ MenuBar::MenuBar(const Connection& connection, Window frame, HWND hwnd, int widt
 
     attributes.override_redirect = True;
     attributes.save_under = True;
-    attributes.event_mask = ExposureMask | kPointerEvents;
+    attributes.event_mask = ExposureMask | kPointerEventMask;
     dropDown_ = XCreateWindow(display_, connection.root(), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
                               CopyFromParent, CWBackPixmap | CWOverrideRedirect | CWSaveUnder | CWEventMask,
                               &attributes);
@@ -262,7 +260,7 @@ void MenuBar::Grab(bool grab) {
     if (grab == grabbed_) return;
     grabbed_ = grab;
     if (grab) {
-        XGrabPointer(display_, bar_, True, kPointerEvents, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        XGrabPointer(display_, bar_, True, kPointerEventMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
         XGrabKeyboard(display_, bar_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
     } else {
         XUngrabPointer(display_, CurrentTime);

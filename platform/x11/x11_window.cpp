@@ -18,7 +18,7 @@ namespace {
 // The frame's colour shows in the client area until the first frame is presented.
 constexpr unsigned short kFrameGrey = 0xABAB;
 
-constexpr long kClientEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+constexpr long kClientEvents = ExposureMask | kPointerEventMask;
 constexpr long kFrameEvents = KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
 
 // _MOTIF_WM_HINTS: which functions and decorations the window manager offers.
