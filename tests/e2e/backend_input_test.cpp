@@ -203,5 +203,14 @@ TEST_F(BackendInputTest, CloseBoxClosesAndDestroysTheWindow) {
     EXPECT_EQ(Lines(Output(), false), (std::vector<std::string>{"WM_CLOSE", "WM_DESTROY"}));
 }
 
+// A program without a command-line resource signs its messages with its file's name.
+TEST(BackendStartTest, NoDisplayIsReportedUnderTheProgramsFileName) {
+    ChildProcess::Environment environment = {{"DISPLAY", ":9417"}};
+    AddTestEnvironment(environment);
+    ChildProcess program({MESSAGE_ECHO_EXE}, environment);
+    EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 1);
+    EXPECT_EQ(program.StandardError(), "message_echo: cannot open display \":9417\"\n");
+}
+
 }  // namespace
 }  // namespace e2e
