@@ -1,6 +1,5 @@
 // USER32: the window data slots that the program uses: GWLP_USERDATA, and the
-// style and extended style. Any other index is refused, as Win32 refuses an
-// index past a class's extra window bytes.
+// style and extended style. Any other index fails with ERROR_INVALID_INDEX.
 #include "core/layer_state.h"
 
 #include <type_traits>
