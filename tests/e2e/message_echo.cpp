@@ -40,10 +40,10 @@ long X(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
 long Y(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
 void PrintKey(const char* name, WPARAM wParam, LPARAM lParam) {
-    const auto bits = static_cast<unsigned long>(lParam);
-    std::printf("%s vk=0x%02lx repeat=%lu scan=%lu alt=%lu previous=%lu\n", name,
-                static_cast<unsigned long>(wParam), bits & 0xFFFFu, (bits >> 16) & 0xFFu, (bits >> 29) & 1u,
-                (bits >> 30) & 1u);
+    const WORD flags = HIWORD(lParam);
+    std::printf("%s vk=0x%02lx repeat=%u scan=%u alt=%d previous=%d\n", name, static_cast<unsigned long>(wParam),
+                static_cast<unsigned>(LOWORD(lParam)), flags & 0xFFu, (flags & KF_ALTDOWN) != 0 ? 1 : 0,
+                (flags & KF_REPEAT) != 0 ? 1 : 0);
     std::fflush(stdout);
 }
 
