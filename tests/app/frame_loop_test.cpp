@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
+#include "tests/support/program_run.h"
 #include "resources/resource_ids.h"
 
 namespace {

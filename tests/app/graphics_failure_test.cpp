@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/frame_loop.h"
-#include "program_run.h"
+#include "tests/support/program_run.h"
 #include "render/graphics_engine.h"
 #include "window/ondrel_window.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
+#include "tests/support/program_run.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_session.h"
-#include "pointer_cases.h"
+#include "tests/support/pointer_cases.h"
 
 #include <X11/keysym.h>
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <winlayer_resources.h>
 
-#include "pointer_echo.h"
+#include "tests/support/pointer_echo.h"
 
 #include <GL/gl.h>
 
