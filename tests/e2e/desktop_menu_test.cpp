@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_session.h"
+#include "tests/support/curve_window.h"
 
 #include <X11/keysym.h>
 
@@ -15,7 +16,6 @@
 namespace e2e {
 namespace {
 
-constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
 constexpr int kScreenHeight = 768;
 
 bool Overlap(const Rect& a, const Rect& b) {

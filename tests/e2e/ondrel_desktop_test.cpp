@@ -6,7 +6,7 @@
 #include "weston_server.h"
 
 #include "curves/math_manager.h"
-#include "tests/support/menu_positions.h"
+#include "tests/support/curve_window.h"
 #include "tests/support/transcript.h"
 
 #include <X11/Xutil.h>
@@ -24,8 +24,6 @@ namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
 
 // The program and its desktop entry: the build's, or those that the package
 // installed when its check names them.

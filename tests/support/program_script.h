@@ -8,7 +8,7 @@
 
 #include "curves/math_manager.h"
 #include "platform/headless/headless.h"
-#include "tests/support/menu_positions.h"
+#include "tests/support/curve_window.h"
 
 namespace headless = winlayer::headless;
 

@@ -19,7 +19,7 @@
 #include "xvfb_server.h"
 
 #include "curves/math_manager.h"
-#include "tests/support/menu_positions.h"
+#include "tests/support/curve_window.h"
 #include "tests/support/transcript.h"
 
 #include <X11/keysym.h>
@@ -36,8 +36,6 @@ namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
 
 // Wine starts slowly; its first window can take a while on a busy machine.
 constexpr auto kStartTimeout = 120s;

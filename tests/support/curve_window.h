@@ -1,8 +1,11 @@
-// Where menu 101 puts its titles and items, for the tests that open and
-// choose them by position as a user does.
+// The curve window as the tests find it: by its title (which is also its
+// class name), and its menu 101 by the positions of titles and items, as a
+// user opens and chooses them.
 #pragma once
 
 #include "resources/resource_ids.h"
+
+constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
 
 // Menu bar titles, left to right.
 constexpr int kFileMenu = 0;
