@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace e2e {
 namespace {
 
@@ -104,7 +106,8 @@ TEST(DesktopMenuTest, APressOnATitleAndAReleaseOnAnItemChooseNothing) {
 // core fonts, and without those to a bitmap font of the program's own; one
 // line on the standard error says which.
 TEST(DesktopMenuTest, WithoutUsableFontsTheMenusStillShowTheirText) {
-    const std::string config = testing::TempDir() + "ondrel_no_fonts.conf";
+    // A name of this run's own: suites of other builds may run at the same time.
+    const std::string config = testing::TempDir() + "ondrel_no_fonts-" + std::to_string(getpid()) + ".conf";
     std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
     struct Case {
         const char* what;

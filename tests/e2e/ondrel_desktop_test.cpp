@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -306,7 +307,8 @@ TEST(DesktopOutputTest, AClosedOrBrokenStandardOutputNeverStopsTheProgram) {
 // With the output in a file, each line is there once printed, and a signal
 // to end closes the window through the normal shutdown.
 TEST(DesktopOutputTest, SigtermAfterKeyPLeavesTheListingAndTheShutdownLinesInTheFile) {
-    const std::string path = testing::TempDir() + "ondrel-sigterm-output.txt";
+    // A name of this run's own: suites of other builds may run at the same time.
+    const std::string path = testing::TempDir() + "ondrel-sigterm-output-" + std::to_string(getpid()) + ".txt";
     DesktopSession session;
     ASSERT_TRUE(session.Start(kProgram, kTitle, {}, {OutputTarget::Kind::File, path, 0})) << session.Error();
     for (const Point2& point : kClicks)
