@@ -5,7 +5,8 @@
 #include <windows.h>
 #include <winlayer_resources.h>
 
-#include "pointer_echo.h"
+#include "tests/support/key_echo.h"
+#include "tests/support/pointer_echo.h"
 
 #include <GL/gl.h>
 
@@ -41,9 +42,9 @@ long Y(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
 void PrintKey(const char* name, WPARAM wParam, LPARAM lParam) {
     const WORD flags = HIWORD(lParam);
-    std::printf("%s vk=0x%02lx repeat=%u scan=%u alt=%d previous=%d\n", name, static_cast<unsigned long>(wParam),
-                static_cast<unsigned>(LOWORD(lParam)), flags & 0xFFu, (flags & KF_ALTDOWN) != 0 ? 1 : 0,
-                (flags & KF_REPEAT) != 0 ? 1 : 0);
+    std::printf("%s\n", key_echo::Line(name, static_cast<unsigned long>(wParam), LOWORD(lParam), flags & 0xFFu,
+                                       (flags & KF_ALTDOWN) != 0, (flags & KF_REPEAT) != 0)
+                             .c_str());
     std::fflush(stdout);
 }
 
