@@ -126,7 +126,7 @@ struct LayerState {
     FramePacer failedSwapPacer;
 
     // Sleep and GetTickCount on a clock that moves only while the program
-    // sleeps, when a test asks for it (headless.h).
+    // sleeps, when a test asks for it (headless_script.h).
     bool fakeClock = false;
     DWORD fakeClockMilliseconds = 0;
 };

@@ -1,4 +1,4 @@
-#include "x11_display.h"
+#include "x11/x11_display.h"
 
 #include "core/startup.h"
 

@@ -1,4 +1,4 @@
-#include "x11_font.h"
+#include "x11/x11_font.h"
 
 #include "core/startup.h"
 

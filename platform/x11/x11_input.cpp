@@ -1,5 +1,5 @@
 // Native events of the desktop backend turned into the core's notifications.
-#include "x11_backend.h"
+#include "x11/x11_backend.h"
 
 #include "core/notify.h"
 

@@ -1,4 +1,4 @@
-#include "x11_menu.h"
+#include "x11/x11_menu.h"
 
 #include "core/menu_tracking.h"
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "core/menu_model.h"
-#include "x11_display.h"
-#include "x11_font.h"
+#include "x11/x11_display.h"
+#include "x11/x11_font.h"
 
 #include <X11/Xft/Xft.h>
 

@@ -1,4 +1,4 @@
-#include "x11_window.h"
+#include "x11/x11_window.h"
 
 #include "core/startup.h"
 
