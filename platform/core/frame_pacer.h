@@ -25,8 +25,8 @@ public:
 
     explicit FramePacer(FrameClock& clock = SteadyFrameClock()) : clock_(&clock) {}
 
-    // Called once a frame has been presented. On time, sleeps to the next
-    // deadline of the 60 Hz grid. A late frame does not sleep at all: the
+    // Called when a frame is ready to be presented. On time, sleeps to the
+    // next deadline of the 60 Hz grid. A late frame does not sleep at all: the
     // grid starts again one period after it, so lost time is neither made up
     // by racing nor doubled by waiting a whole period.
     void WaitForNextFrame();

@@ -38,18 +38,18 @@ int Fail(const e2e::DesktopSession& session) {
     return 1;
 }
 
-// What swap_times.cpp logged: the presents, and the ends of the main
+// What swap_times.cpp logged: the presents, and the beginnings of the main
 // thread's sleeps, as steady_clock times.
 struct FrameLog {
     std::vector<Clock::time_point> presents;
-    std::vector<Clock::time_point> wakes;
+    std::vector<Clock::time_point> sleeps;
 };
 FrameLog ReadFrameLog(const std::string& path) {
     FrameLog log;
     std::ifstream file(path, std::ios::binary);
     for (std::int64_t ns = 0; file.read(reinterpret_cast<char*>(&ns), sizeof ns);) {
         if (ns >= 0) log.presents.push_back(Clock::time_point(std::chrono::nanoseconds(ns)));
-        else log.wakes.push_back(Clock::time_point(std::chrono::nanoseconds(-ns)));
+        else log.sleeps.push_back(Clock::time_point(std::chrono::nanoseconds(-ns)));
     }
     return log;
 }
@@ -126,8 +126,9 @@ int main(int argc, char** argv) {
         session.driver().Button(3, false);
         session.CloseAndWait();
         // Frames presented inside the measured span; each frame's time is the
-        // span since the present before it, and its work the span since the
-        // later of that present and the end of the pacer's sleep after it.
+        // span since the present before it, and its work the span from that
+        // present to the pacer's sleep before this one (or to this present,
+        // when the frame was late and did not sleep).
         const FrameLog log = ReadFrameLog(swapLog);
         std::vector<Clock::time_point> presents;
         for (const Clock::time_point t : log.presents)
@@ -139,11 +140,11 @@ int main(int argc, char** argv) {
             std::vector<double> frameMs;
             std::vector<double> workMs;
             for (std::size_t i = 1; i < presents.size(); ++i) {
-                Clock::time_point start = presents[i - 1];
-                const auto wake = std::lower_bound(log.wakes.begin(), log.wakes.end(), presents[i]);
-                if (wake != log.wakes.begin() && *(wake - 1) > start) start = *(wake - 1);
+                Clock::time_point end = presents[i];
+                const auto sleep = std::upper_bound(log.sleeps.begin(), log.sleeps.end(), presents[i - 1]);
+                if (sleep != log.sleeps.end() && *sleep < end) end = *sleep;
                 frameMs.push_back(std::chrono::duration<double, std::milli>(presents[i] - presents[i - 1]).count());
-                workMs.push_back(std::chrono::duration<double, std::milli>(presents[i] - start).count());
+                workMs.push_back(std::chrono::duration<double, std::milli>(end - presents[i - 1]).count());
             }
             const double seconds = std::chrono::duration<double>(presents.back() - presents.front()).count();
             std::sort(frameMs.begin(), frameMs.end());

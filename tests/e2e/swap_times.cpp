@@ -2,8 +2,8 @@
 // of CLOCK_MONOTONIC, 8 bytes each, into the file named by ONDREL_SWAP_TIMES,
 // the moment each glXSwapBuffers call returns (a present: the end of one pass
 // of the program's frame loop), and, negated, the moment each sleep of the
-// main thread ends (the frame pacer's wait after a present). Not part of the
-// program; not a test.
+// main thread begins (the frame pacer's wait before a present: the end of the
+// pass's work). Not part of the program; not a test.
 #include <GL/glx.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -48,7 +48,6 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
 
 extern "C" int nanosleep(const timespec* duration, timespec* remaining) {
     static const auto real = Next<int (*)(const timespec*, timespec*)>("nanosleep");
-    const int result = real(duration, remaining);
     if (gettid() == getpid()) Log(true);
-    return result;
+    return real(duration, remaining);
 }
