@@ -11,6 +11,17 @@
 
 namespace e2e {
 
+void TerminateAndReap(pid_t pid, std::chrono::milliseconds grace) {
+    kill(pid, SIGTERM);
+    const auto giveUp = std::chrono::steady_clock::now() + grace;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
 namespace {
 
 void ReadAll(int fd, std::mutex& mutex, std::string& into) {

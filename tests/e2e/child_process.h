@@ -13,6 +13,11 @@
 
 namespace e2e {
 
+// Asks a process to end with SIGTERM and reaps it; one that has not ended
+// after `grace` (a server that took the signal while still starting up) is
+// killed.
+void TerminateAndReap(pid_t pid, std::chrono::milliseconds grace = std::chrono::seconds(5));
+
 // Where the program's standard output goes: a terminal (the default) or a
 // pipe, both read into StandardOutput(); nowhere (closed); a file; or a pipe
 // whose reader takes `pipeBytes` bytes and then goes away, as `| head -c N` does.

@@ -1,5 +1,7 @@
 #include "xvfb_server.h"
 
+#include "child_process.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -85,9 +87,7 @@ XvfbServer::~XvfbServer() { Stop(); }
 
 void XvfbServer::Stop() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    TerminateAndReap(pid_);
     pid_ = -1;
 }
 
