@@ -13,6 +13,8 @@ ONDREL_TEST_PACKAGES=(
   libxtst-dev libpng-dev xvfb
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
 )
+# The fuzz stage (scripts/test-fuzz): clang with libFuzzer.
+ONDREL_TEST_PACKAGES+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 
 ondrel_missing_packages() {
   local pkg missing=()

@@ -7,8 +7,9 @@
 //    closeness; contexts made current on a framebuffer object of the window's
 //    client size, with the viewport set at the first make-current
 //  - SwapBuffers reads the frame back (rows top to bottom) and counts it
-//  - scripted input, in passes: buttons, motion, wheel, keys, drop-downs,
-//    the close box, a lost display; pointer input only over the client area
+//  - scripted input, in passes: buttons, motion, wheel, keys (also pressed,
+//    repeated and released one by one), drop-downs, the close box, a lost
+//    display; pointer input only over the client area
 //  - failures injected into the next GetDC, pixel format or context call
 // Missing:
 //  - resizing, several screens; keys give no Alt press of their own
@@ -34,13 +35,14 @@ public:
 };
 
 struct ScriptEvent {
-    enum class Kind { LeftDown, LeftUp, RightDown, RightUp, Motion, Wheel, Key, OpenMenu, ChooseItem, CloseBox, LoseDisplay };
+    enum class Kind { LeftDown, LeftUp, RightDown, RightUp, Motion, Wheel, Key, KeyDown, KeyUp, OpenMenu, ChooseItem, CloseBox, LoseDisplay };
     Kind kind = Kind::Motion;
     int x = 0;
     int y = 0;
     int notches = 0;
     UINT key = 0;
     bool alt = false;
+    bool repeat = false;
     int barIndex = 0;
     UINT commandId = 0;
 };

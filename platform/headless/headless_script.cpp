@@ -39,6 +39,23 @@ void Key(UINT virtualKey, bool altHeld) {
     if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
 }
 
+void KeyDown(UINT virtualKey, bool altHeld, bool autoRepeat) {
+    ScriptEvent event;
+    event.kind = ScriptEvent::Kind::KeyDown;
+    event.key = virtualKey;
+    event.alt = altHeld;
+    event.repeat = autoRepeat;
+    if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
+}
+
+void KeyUp(UINT virtualKey, bool altHeld) {
+    ScriptEvent event;
+    event.kind = ScriptEvent::Kind::KeyUp;
+    event.key = virtualKey;
+    event.alt = altHeld;
+    if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
+}
+
 void OpenMenu(int barIndex) {
     ScriptEvent event;
     event.kind = ScriptEvent::Kind::OpenMenu;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cstdint>
 
 #include "platform/headless/headless.h"
 #include "resources/resource_ids.h"
@@ -92,10 +93,16 @@ void DecodeOne(FuzzBytes& bytes, ScriptWriter& script) {
     case 10: headless::Wheel(static_cast<signed char>(bytes.Byte())); return;
     case 11: {
         const UINT key = bytes.Pick(kKeys);
-        const bool alt = (bytes.Byte() & 1) != 0;
-        if (key == VK_F4 && alt) script.Closing();
-        headless::Key(key, alt);
-        return;
+        const std::uint8_t how = bytes.Byte();
+        const bool alt = (how & 4) != 0;
+        const bool released = (how & 3) == 3;
+        if (key == VK_F4 && alt && !released) script.Closing();
+        switch (how & 3) {
+        case 0: headless::Key(key, alt); return;
+        case 1: headless::KeyDown(key, alt, false); return;
+        case 2: headless::KeyDown(key, alt, true); return;
+        default: headless::KeyUp(key, alt); return;
+        }
     }
     case 12: headless::OpenMenu(bytes.Byte() % (kMenuBarTitles + 2) - 1); return;
     case 13: {
