@@ -47,8 +47,6 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    virtual const char* Name() const = 0;
-
     // Connects to the native window system. False when it cannot.
     virtual bool OpenDisplay() = 0;
     // The display that OpenDisplay tried, for the message when it failed.
@@ -70,14 +68,12 @@ public:
     // Whether the window can be drawn on (GetDC gives null when not).
     virtual bool HasDrawable(NativeWindow* window) = 0;
 
-    // 1-based index of the offered format closest to the request, 0 when none fits.
-    virtual int ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) = 0;
+    // The pixel formats the window can take, in the order that ChoosePixelFormat
+    // counts them (from 1); empty when the window cannot be drawn with OpenGL.
+    // The core chooses among them and sees that a window's format is set once.
+    virtual std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) = 0;
+    // Gives the window the offered format `format` (1-based, already checked against PixelFormats).
     virtual bool SetPixelFormat(NativeWindow* window, int format) = 0;
-    // Number of offered formats; fills `descriptor` (when not null) with the 1-based `format`.
-    // A backend that cannot describe its formats offers none here.
-    virtual int DescribePixelFormat(NativeWindow* /*window*/, int /*format*/, PIXELFORMATDESCRIPTOR* /*descriptor*/) {
-        return 0;
-    }
 
     virtual NativeContext* CreateContext(NativeWindow* window) = 0;                // null on failure
     virtual bool MakeCurrent(NativeWindow* window, NativeContext* context) = 0;    // both null: release

@@ -4,6 +4,8 @@
 // to the backend.
 #include "core/device_context.h"
 
+#include "core/pixel_format.h"
+
 namespace winlayer {
 namespace {
 
@@ -59,15 +61,10 @@ int WINAPI ReleaseDC(HWND hwnd, HDC dc) {
     return 1;
 }
 
-HWND WINAPI WindowFromDC(HDC dc) {
-    const winlayer::Window* window = winlayer::WindowOfDC(dc);
-    return window != nullptr ? window->hwnd : nullptr;
-}
-
 int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
     winlayer::Window* window = winlayer::WindowOfDCOrFail(dc);
     if (window == nullptr || request == nullptr) return 0;
-    const int format = winlayer::ActiveBackend().ChoosePixelFormat(window->native, *request);
+    const int format = winlayer::ClosestPixelFormat(winlayer::ActiveBackend().PixelFormats(window->native), *request);
     if (format == 0) SetLastError(ERROR_INVALID_PIXEL_FORMAT);
     return format;
 }
@@ -78,7 +75,9 @@ BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* requ
     if (window == nullptr) return FALSE;
     // A window's pixel format is set once.
     if (window->pixelFormat != 0) return window->pixelFormat == format ? TRUE : FALSE;
-    if (format <= 0 || !winlayer::ActiveBackend().SetPixelFormat(window->native, format)) {
+    winlayer::Backend& backend = winlayer::ActiveBackend();
+    const int count = static_cast<int>(backend.PixelFormats(window->native).size());
+    if (format < 1 || format > count || !backend.SetPixelFormat(window->native, format)) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return FALSE;
     }
@@ -98,14 +97,15 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes, LPPIXELFORMATDESC
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    winlayer::Backend& backend = winlayer::ActiveBackend();
-    const int count = backend.DescribePixelFormat(window->native, format, nullptr);
+    const std::vector<PIXELFORMATDESCRIPTOR> formats = winlayer::ActiveBackend().PixelFormats(window->native);
+    const int count = static_cast<int>(formats.size());
     if (descriptor == nullptr) return count;
     if (format < 1 || format > count) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return 0;
     }
-    return backend.DescribePixelFormat(window->native, format, descriptor);
+    *descriptor = formats[static_cast<std::size_t>(format - 1)];
+    return count;
 }
 
 BOOL WINAPI SwapBuffers(HDC dc) {

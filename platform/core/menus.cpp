@@ -117,16 +117,6 @@ BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT enable) {
     return static_cast<BOOL>(winlayer::ChangeState(menu, item, enable, MF_GRAYED | MF_DISABLED));
 }
 
-BOOL WINAPI DrawMenuBar(HWND hwnd) {
-    const winlayer::Window* window = winlayer::LookUpWindow(hwnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (window->native != nullptr) winlayer::ActiveBackend().MenuChanged(window->native);
-    return TRUE;
-}
-
 BOOL WINAPI DestroyMenu(HMENU menu) {
     if (winlayer::LookUpMenu(menu) == nullptr) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);

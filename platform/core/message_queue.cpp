@@ -102,10 +102,6 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return winlayer::CallProcedure(hwnd, message, wParam, lParam);
 }
 
-LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return proc != nullptr ? proc(hwnd, message, wParam, lParam) : 0;
-}
-
 void WINAPI PostQuitMessage(int exitCode) {
     winlayer::Layer().quitPosted = true;
     winlayer::Layer().quitCode = exitCode;

@@ -64,15 +64,5 @@ BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
     return TRUE;
 }
 
-BOOL WINAPI UpdateWindow(HWND hwnd) {
-    const winlayer::Window* window = winlayer::LookUpWindow(hwnd);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    // A window that needs painting is painted now, past the queue.
-    if (window->visible && window->needsPaint) winlayer::CallProcedure(hwnd, WM_PAINT, 0, 0);
-    return TRUE;
-}
 
 }  // extern "C"

@@ -78,25 +78,6 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
     return winlayer::Register(*windowClass);
 }
 
-ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
-    if (windowClass == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    WNDCLASSEXA extended = {};
-    extended.cbSize = sizeof(extended);
-    extended.style = windowClass->style;
-    extended.lpfnWndProc = windowClass->lpfnWndProc;
-    extended.cbClsExtra = windowClass->cbClsExtra;
-    extended.cbWndExtra = windowClass->cbWndExtra;
-    extended.hInstance = windowClass->hInstance;
-    extended.hIcon = windowClass->hIcon;
-    extended.hCursor = windowClass->hCursor;
-    extended.hbrBackground = windowClass->hbrBackground;
-    extended.lpszMenuName = windowClass->lpszMenuName;
-    extended.lpszClassName = windowClass->lpszClassName;
-    return winlayer::Register(extended);
-}
 
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
     (void)instance;

@@ -75,14 +75,4 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) {
     return winlayer::AccessSlot(hwnd, index, nullptr, sizeof(LONG_PTR));
 }
 
-// The 32-bit calls keep only the low 32 bits, as on 64-bit Windows.
-LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
-    const LONG_PTR wide = value;
-    return static_cast<LONG>(winlayer::AccessSlot(hwnd, index, &wide, sizeof(LONG)));
-}
-
-LONG WINAPI GetWindowLongA(HWND hwnd, int index) {
-    return static_cast<LONG>(winlayer::AccessSlot(hwnd, index, nullptr, sizeof(LONG)));
-}
-
 }  // extern "C"

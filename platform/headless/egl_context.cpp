@@ -1,5 +1,7 @@
 #include "headless/egl_context.h"
 
+#include "core/pixel_format.h"
+
 // Keep X11's headers (and their macros) out: the surfaceless platform needs none.
 #define EGL_NO_X11
 #include <EGL/egl.h>
@@ -34,33 +36,6 @@ PIXELFORMATDESCRIPTOR Format(BYTE alphaBits, BYTE depthBits, BYTE stencilBits) {
     format.cStencilBits = stencilBits;
     format.iLayerType = PFD_MAIN_PLANE;
     return format;
-}
-
-// Lower is closer. Missing what was asked for weighs more than having more.
-int Distance(const PIXELFORMATDESCRIPTOR& offered, const PIXELFORMATDESCRIPTOR& request) {
-    int distance = 0;
-    const bool wantsDouble = (request.dwFlags & PFD_DOUBLEBUFFER) != 0;
-    const bool hasDouble = (offered.dwFlags & PFD_DOUBLEBUFFER) != 0;
-    if ((request.dwFlags & PFD_DOUBLEBUFFER_DONTCARE) == 0 && wantsDouble != hasDouble) distance += 1000;
-    auto weigh = [&distance](int have, int want, int shortWeight) {
-        distance += have < want ? (want - have) * shortWeight : have - want;
-    };
-    if (request.cColorBits != 0) weigh(offered.cColorBits, request.cColorBits, 10);
-    weigh(offered.cAlphaBits, request.cAlphaBits, 10);
-    if ((request.dwFlags & PFD_DEPTH_DONTCARE) == 0) weigh(offered.cDepthBits, request.cDepthBits, 4);
-    weigh(offered.cStencilBits, request.cStencilBits, 10);
-    return distance;
-}
-
-bool HasExtension(const char* list, const char* name) {
-    if (list == nullptr) return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + length, name)) {
-        const bool starts = at == list || at[-1] == ' ';
-        const bool ends = at[length] == '\0' || at[length] == ' ';
-        if (starts && ends) return true;
-    }
-    return false;
 }
 
 // The framebuffer-object entry points, which GL 1.1 does not export.
@@ -107,23 +82,6 @@ const std::vector<PIXELFORMATDESCRIPTOR>& OfferedPixelFormats() {
     return formats;
 }
 
-int ClosestPixelFormat(const PIXELFORMATDESCRIPTOR& request) {
-    const unsigned needed = request.dwFlags & (PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL);
-    if (request.iPixelType != PFD_TYPE_RGBA) return 0;
-    const auto& formats = OfferedPixelFormats();
-    int best = 0;
-    int bestDistance = 0;
-    for (size_t i = 0; i < formats.size(); ++i) {
-        if ((formats[i].dwFlags & needed) != needed) continue;
-        const int distance = Distance(formats[i], request);
-        if (best == 0 || distance < bestDistance) {
-            best = static_cast<int>(i) + 1;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
 EglDisplay& EglDisplay::Shared() {
     static EglDisplay display;
     return display;
@@ -133,8 +91,8 @@ bool EglDisplay::Usable() {
     if (tried_) return display_ != nullptr;
     tried_ = true;
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") ||
-        !HasExtension(clientExtensions, "EGL_EXT_platform_base"))
+    if (!ListsExtension(clientExtensions, "EGL_MESA_platform_surfaceless") ||
+        !ListsExtension(clientExtensions, "EGL_EXT_platform_base"))
         return false;
     const auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -142,11 +100,11 @@ bool EglDisplay::Usable() {
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE) return false;
     const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
-    if (!HasExtension(extensions, "EGL_KHR_surfaceless_context") || eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) {
+    if (!ListsExtension(extensions, "EGL_KHR_surfaceless_context") || eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) {
         eglTerminate(display);
         return false;
     }
-    if (!HasExtension(extensions, "EGL_KHR_no_config_context")) {
+    if (!ListsExtension(extensions, "EGL_KHR_no_config_context")) {
         const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
         EGLConfig config = nullptr;
         EGLint count = 0;
@@ -156,7 +114,7 @@ bool EglDisplay::Usable() {
         }
         config_ = config;
     }
-    profileAttributes_ = HasExtension(extensions, "EGL_KHR_create_context");
+    profileAttributes_ = ListsExtension(extensions, "EGL_KHR_create_context");
     display_ = display;
     return true;
 }

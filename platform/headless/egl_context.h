@@ -16,8 +16,6 @@ namespace winlayer::headless {
 
 // The formats the backend offers, 1-based as ChoosePixelFormat counts them.
 const std::vector<PIXELFORMATDESCRIPTOR>& OfferedPixelFormats();
-// 1-based index of the offered format closest to the request; 0 when none fits.
-int ClosestPixelFormat(const PIXELFORMATDESCRIPTOR& request);
 
 class EglContext;
 

@@ -1,6 +1,7 @@
 #include "headless/headless_backend.h"
 
 #include "core/menu_model.h"
+#include "core/menu_tracking.h"
 #include "core/notify.h"
 
 #include <algorithm>
@@ -70,9 +71,7 @@ NativeWindow* HeadlessBackend::CreateNativeWindow(const NativeWindowParams& para
     return windows_.back().get();
 }
 
-void HeadlessBackend::ShowNativeWindow(NativeWindow* window) {
-    if (HeadlessWindow* found = Find(window)) found->shown = true;
-}
+void HeadlessBackend::ShowNativeWindow(NativeWindow*) {}
 
 void HeadlessBackend::DestroyNativeWindow(NativeWindow* window) {
     if (currentWindow_ == window) currentWindow_ = nullptr;
@@ -87,25 +86,16 @@ bool HeadlessBackend::HasDrawable(NativeWindow* window) {
     return !displayLost_ && Find(window) != nullptr && !Fails(Failure::GetDC);
 }
 
-int HeadlessBackend::ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) {
-    if (Find(window) == nullptr || Fails(Failure::ChoosePixelFormat) || !egl_.Usable()) return 0;
-    return ClosestPixelFormat(request);
+std::vector<PIXELFORMATDESCRIPTOR> HeadlessBackend::PixelFormats(NativeWindow* window) {
+    if (Find(window) == nullptr || Fails(Failure::ChoosePixelFormat) || !egl_.Usable()) return {};
+    return OfferedPixelFormats();
 }
 
 bool HeadlessBackend::SetPixelFormat(NativeWindow* window, int format) {
     HeadlessWindow* found = Find(window);
-    const int count = static_cast<int>(OfferedPixelFormats().size());
-    if (found == nullptr || format < 1 || format > count || Fails(Failure::SetPixelFormat) || !egl_.Usable())
-        return false;
+    if (found == nullptr || Fails(Failure::SetPixelFormat) || !egl_.Usable()) return false;
     found->pixelFormat = format;
     return true;
-}
-
-int HeadlessBackend::DescribePixelFormat(NativeWindow*, int format, PIXELFORMATDESCRIPTOR* descriptor) {
-    const auto& formats = OfferedPixelFormats();
-    const int count = static_cast<int>(formats.size());
-    if (descriptor != nullptr && format >= 1 && format <= count) *descriptor = formats[static_cast<size_t>(format - 1)];
-    return count;
 }
 
 NativeContext* HeadlessBackend::CreateContext(NativeWindow* window) {
@@ -152,7 +142,8 @@ bool HeadlessBackend::DeleteContext(NativeContext* context) {
 }
 
 bool HeadlessBackend::SwapBuffers(NativeWindow* window) {
-    if (current_ == nullptr || currentWindow_ == nullptr || currentWindow_ != window) return false;
+    if (current_ == nullptr || currentWindow_ == nullptr || currentWindow_ != window || Fails(Failure::SwapBuffers))
+        return false;
     if (!current_->ReadFramebuffer(lastFrame_.width, lastFrame_.height, lastFrame_.rgba)) return false;
     ++presentedFrames_;
     return true;
@@ -217,20 +208,20 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
     case Kind::KeyDown: NotifyKey(hwnd, event.key, ScanCode(event.key), true, event.repeat, event.alt); return;
     case Kind::KeyUp: NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt); return;
     case Kind::OpenMenu: {
-        const std::vector<MenuItemView> titles = MenuItems(target.params.menuBar);
-        if (event.barIndex < 0 || static_cast<size_t>(event.barIndex) >= titles.size()) return;
-        const HMENU popup = titles[static_cast<size_t>(event.barIndex)].popup;
-        if (popup == nullptr) return;
-        openDropDown_ = popup;
-        NotifyMenuOpening(hwnd, popup, event.barIndex);
+        const MenuHit title{MenuHit::Kind::Title, event.barIndex};
+        NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, title);
+        NotifyMenuPointer(hwnd, MenuPointer::Release, MouseButton::Left, title);
         return;
     }
     case Kind::ChooseItem: {
-        // A click on an item of the open drop-down; a grayed item leaves it open.
-        for (const MenuItemView& item : MenuItems(openDropDown_)) {
-            if (item.separator || item.popup != nullptr || item.commandId != event.commandId) continue;
-            if (!item.grayed) openDropDown_ = nullptr;
-            NotifyMenuItemChosen(hwnd, event.commandId);
+        // A click on the item of the open drop-down that has this command.
+        const std::vector<MenuItemView> items = MenuItems(MenuTrackingOf(hwnd).dropDown);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].separator || items[i].popup != nullptr || items[i].commandId != event.commandId) continue;
+            const MenuHit item{MenuHit::Kind::Item, static_cast<int>(i)};
+            NotifyMenuPointer(hwnd, MenuPointer::Motion, MouseButton::Left, item);
+            NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, item);
+            NotifyMenuPointer(hwnd, MenuPointer::Release, MouseButton::Left, item);
             return;
         }
         return;

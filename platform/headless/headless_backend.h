@@ -3,14 +3,16 @@
 //
 // Implemented:
 //  - windows with their client size and menu bar; showing; destroying
-//  - four double-buffered RGBA pixel formats (see egl_context.cpp), chosen by
-//    closeness; contexts made current on a framebuffer object of the window's
-//    client size, with the viewport set at the first make-current
+//  - four double-buffered RGBA pixel formats (see egl_context.cpp), offered
+//    to the core, which chooses among them; contexts made current on a
+//    framebuffer object of the window's client size, with the viewport set at
+//    the first make-current
 //  - SwapBuffers reads the frame back (rows top to bottom) and counts it
 //  - scripted input, in passes: buttons, motion, wheel, keys (also pressed,
 //    repeated and released one by one), drop-downs, the close box, a lost
-//    display; pointer input only over the client area
-//  - failures injected into the next GetDC, pixel format or context call
+//    display; pointer input only over the client area; menu clicks and keys
+//    tracked by the core's rules, as on the desktop
+//  - failures injected into the next GetDC, pixel format, context or swap call
 // Missing:
 //  - resizing, several screens; keys give no Alt press of their own
 #pragma once
@@ -30,7 +32,6 @@ class HeadlessWindow : public NativeWindow {
 public:
     explicit HeadlessWindow(const NativeWindowParams& params) : params(params) {}
     NativeWindowParams params;
-    bool shown = false;
     int pixelFormat = 0;
 };
 
@@ -52,7 +53,6 @@ public:
     HeadlessBackend();
     ~HeadlessBackend() override;
 
-    const char* Name() const override { return "headless"; }
     bool OpenDisplay() override { return true; }
     std::string DisplayName() const override { return "headless"; }
 
@@ -62,9 +62,8 @@ public:
     void MenuChanged(NativeWindow* window) override;
     void PumpNativeEvents() override;
     bool HasDrawable(NativeWindow* window) override;
-    int ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) override;
+    std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) override;
     bool SetPixelFormat(NativeWindow* window, int format) override;
-    int DescribePixelFormat(NativeWindow* window, int format, PIXELFORMATDESCRIPTOR* descriptor) override;
     NativeContext* CreateContext(NativeWindow* window) override;
     bool MakeCurrent(NativeWindow* window, NativeContext* context) override;
     bool DeleteContext(NativeContext* context) override;
@@ -98,7 +97,6 @@ private:
     bool pointerKnown_ = false;
     int pointerX_ = 0;
     int pointerY_ = 0;
-    HMENU openDropDown_ = nullptr;
     bool displayLost_ = false;
     std::multiset<Failure> failures_;
 

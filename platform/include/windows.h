@@ -420,13 +420,8 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define MFS_DEFAULT MF_DEFAULT
 
 // ---------------------------------------------------------------- window data
-#define GWL_WNDPROC (-4)
-#define GWL_HINSTANCE (-6)
-#define GWL_HWNDPARENT (-8)
-#define GWL_ID (-12)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
-#define GWL_USERDATA (-21)
 #define GWLP_WNDPROC (-4)
 #define GWLP_HINSTANCE (-6)
 #define GWLP_HWNDPARENT (-8)
@@ -499,6 +494,11 @@ typedef struct tagRECT {
 } RECT, *PRECT, *LPRECT;
 typedef const RECT* LPCRECT;
 
+typedef struct tagSIZE {
+    LONG cx;
+    LONG cy;
+} SIZE, *PSIZE, *LPSIZE;
+
 typedef struct tagMSG {
     HWND hwnd;
     UINT message;
@@ -516,19 +516,6 @@ typedef struct tagPAINTSTRUCT {
     BOOL fIncUpdate;
     BYTE rgbReserved[32];
 } PAINTSTRUCT, *PPAINTSTRUCT, *LPPAINTSTRUCT;
-
-typedef struct tagWNDCLASSA {
-    UINT style;
-    WNDPROC lpfnWndProc;
-    int cbClsExtra;
-    int cbWndExtra;
-    HINSTANCE hInstance;
-    HICON hIcon;
-    HCURSOR hCursor;
-    HBRUSH hbrBackground;
-    LPCSTR lpszMenuName;
-    LPCSTR lpszClassName;
-} WNDCLASSA, *PWNDCLASSA, *LPWNDCLASSA;
 
 typedef struct tagWNDCLASSEXA {
     UINT cbSize;
@@ -638,7 +625,6 @@ HMENU WINAPI LoadMenuA(HINSTANCE instance, LPCSTR menuName);
 
 // USER32: classes and windows
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass);
-ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
 BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL hasMenu);
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL hasMenu, DWORD exStyle);
@@ -647,14 +633,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 #define CreateWindowA(className, windowName, style, x, y, width, height, parent, menu, instance, param) \
     CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu, instance, param)
 BOOL WINAPI ShowWindow(HWND hwnd, int showCommand);
-BOOL WINAPI UpdateWindow(HWND hwnd);
 BOOL WINAPI DestroyWindow(HWND hwnd);
 BOOL WINAPI IsWindow(HWND hwnd);
 BOOL WINAPI IsWindowVisible(HWND hwnd);
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index);
-LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value);
-LONG WINAPI GetWindowLongA(HWND hwnd, int index);
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect);
 BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect);
 BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point);
@@ -662,7 +645,6 @@ BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point);
 
 // USER32: messages
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL WINAPI TranslateMessage(const MSG* msg);
@@ -684,13 +666,11 @@ int WINAPI GetMenuItemCount(HMENU menu);
 UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
 DWORD WINAPI CheckMenuItem(HMENU menu, UINT item, UINT check);
 BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT enable);
-BOOL WINAPI DrawMenuBar(HWND hwnd);
 BOOL WINAPI DestroyMenu(HMENU menu);
 
 // USER32: device contexts
 HDC WINAPI GetDC(HWND hwnd);
 int WINAPI ReleaseDC(HWND hwnd, HDC dc);
-HWND WINAPI WindowFromDC(HDC dc);
 
 // GDI32
 int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);

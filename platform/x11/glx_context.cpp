@@ -1,9 +1,8 @@
 #include "glx_context.h"
 
+#include "core/pixel_format.h"
+
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace winlayer::x11 {
 
@@ -13,18 +12,6 @@ int Attribute(Display* display, GLXFBConfig config, int attribute) {
     int value = 0;
     glXGetFBConfigAttrib(display, config, attribute, &value);
     return value;
-}
-
-// Whether the space-separated extension list holds exactly this name.
-bool ListsExtension(const char* list, const char* name) {
-    if (list == nullptr) return false;
-    const std::size_t length = std::strlen(name);
-    for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
-        const bool startsWord = at == list || at[-1] == ' ';
-        const bool endsWord = at[length] == ' ' || at[length] == '\0';
-        if (startsWord && endsWord) return true;
-    }
-    return false;
 }
 
 // The formats that GL windows can use: double-buffered RGBA with 8 bits per
@@ -42,6 +29,26 @@ bool OfferedAsPixelFormat(Display* display, GLXFBConfig config) {
     if (visual == nullptr) return false;
     XFree(visual);
     return true;
+}
+
+// How a format looks to ChoosePixelFormat and DescribePixelFormat.
+PIXELFORMATDESCRIPTOR Describe(Display* display, GLXFBConfig config) {
+    PIXELFORMATDESCRIPTOR format = {};
+    format.nSize = sizeof format;
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    // The server's slow configs are those it runs without acceleration.
+    if (Attribute(display, config, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG) format.dwFlags |= PFD_GENERIC_FORMAT;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cRedBits = static_cast<BYTE>(Attribute(display, config, GLX_RED_SIZE));
+    format.cGreenBits = static_cast<BYTE>(Attribute(display, config, GLX_GREEN_SIZE));
+    format.cBlueBits = static_cast<BYTE>(Attribute(display, config, GLX_BLUE_SIZE));
+    format.cAlphaBits = static_cast<BYTE>(Attribute(display, config, GLX_ALPHA_SIZE));
+    format.cColorBits = static_cast<BYTE>(format.cRedBits + format.cGreenBits + format.cBlueBits + format.cAlphaBits);
+    format.cDepthBits = static_cast<BYTE>(Attribute(display, config, GLX_DEPTH_SIZE));
+    format.cStencilBits = static_cast<BYTE>(Attribute(display, config, GLX_STENCIL_SIZE));
+    format.iLayerType = PFD_MAIN_PLANE;
+    return format;
 }
 
 }  // namespace
@@ -71,8 +78,11 @@ bool Glx::LoadFormats() {
     }
     int count = 0;
     configs_ = glXGetFBConfigs(display, connection_.screen(), &count);
-    for (int i = 0; i < count; ++i)
-        if (OfferedAsPixelFormat(display, configs_[i])) formats_.push_back(configs_[i]);
+    for (int i = 0; i < count; ++i) {
+        if (!OfferedAsPixelFormat(display, configs_[i])) continue;
+        formats_.push_back(configs_[i]);
+        descriptors_.push_back(Describe(display, configs_[i]));
+    }
 
     const char* extensions = glXQueryExtensionsString(display, connection_.screen());
     if (ListsExtension(extensions, "GLX_EXT_swap_control")) swapControl_ = SwapControl::Ext;
@@ -81,35 +91,14 @@ bool Glx::LoadFormats() {
     return !formats_.empty();
 }
 
-int Glx::ChoosePixelFormat(const PIXELFORMATDESCRIPTOR& request) {
-    if (!connection_.Usable() || request.iPixelType != PFD_TYPE_RGBA || !LoadFormats()) return 0;
-    Display* display = connection_.display();
-    // Closest depth first, then closest alpha and stencil, then a format the
-    // server does not call slow; the first of equals wins.
-    auto distance = [&](GLXFBConfig config) {
-        const int depth = std::abs(Attribute(display, config, GLX_DEPTH_SIZE) - request.cDepthBits);
-        const int alpha = std::abs(Attribute(display, config, GLX_ALPHA_SIZE) - request.cAlphaBits);
-        const int stencil = std::abs(Attribute(display, config, GLX_STENCIL_SIZE) - request.cStencilBits);
-        const int slow = Attribute(display, config, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG ? 1 : 0;
-        return ((depth * 256 + alpha) * 256 + stencil) * 2 + slow;
-    };
-    int best = 0;
-    int bestDistance = 0;
-    for (std::size_t i = 0; i < formats_.size(); ++i) {
-        const int d = distance(formats_[i]);
-        if (best == 0 || d < bestDistance) {
-            best = static_cast<int>(i) + 1;
-            bestDistance = d;
-        }
-    }
-    return best;
+std::vector<PIXELFORMATDESCRIPTOR> Glx::PixelFormats() {
+    if (!connection_.Usable() || !LoadFormats()) return {};
+    return descriptors_;
 }
 
 bool Glx::SetPixelFormat(X11Window& window, int format) {
     if (!connection_.Usable() || !LoadFormats() || format < 1 || format > static_cast<int>(formats_.size()))
         return false;
-    // A window's pixel format is set once.
-    if (window.pixelFormat != 0) return window.pixelFormat == format;
     XVisualInfo* visual = glXGetVisualFromFBConfig(connection_.display(), formats_[static_cast<std::size_t>(format - 1)]);
     if (visual == nullptr) return false;
     const bool ok = window.UseVisual(visual);

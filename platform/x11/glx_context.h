@@ -25,7 +25,7 @@ public:
     Glx& operator=(const Glx&) = delete;
     ~Glx();
 
-    int ChoosePixelFormat(const PIXELFORMATDESCRIPTOR& request);
+    std::vector<PIXELFORMATDESCRIPTOR> PixelFormats();
     bool SetPixelFormat(X11Window& window, int format);
     GlxContext* CreateContext(X11Window& window);
     bool MakeCurrent(X11Window* window, NativeContext* context);
@@ -45,6 +45,7 @@ private:
     bool formatsLoaded_ = false;
     GLXFBConfig* configs_ = nullptr;         // everything the server offers
     std::vector<GLXFBConfig> formats_;       // those offered as pixel formats, index + 1
+    std::vector<PIXELFORMATDESCRIPTOR> descriptors_;   // the same, as pixel formats describe them
     SwapControl swapControl_ = SwapControl::Absent;
     std::vector<std::unique_ptr<GlxContext>> contexts_;
     GlxContext* current_ = nullptr;

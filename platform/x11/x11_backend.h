@@ -16,7 +16,6 @@ public:
     X11Backend() : glx_(connection_) {}
     ~X11Backend() override;
 
-    const char* Name() const override { return "x11"; }
     bool OpenDisplay() override;
     std::string DisplayName() const override { return connection_.Name(); }
 
@@ -27,7 +26,7 @@ public:
     void PumpNativeEvents() override;
     bool HasDrawable(NativeWindow* window) override;
 
-    int ChoosePixelFormat(NativeWindow* window, const PIXELFORMATDESCRIPTOR& request) override;
+    std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) override;
     bool SetPixelFormat(NativeWindow* window, int format) override;
     NativeContext* CreateContext(NativeWindow* window) override;
     bool MakeCurrent(NativeWindow* window, NativeContext* context) override;
@@ -44,7 +43,6 @@ private:
     void DispatchKey(X11Window& window, const XEvent& event);
     void DispatchClientMessage(X11Window& window, const XEvent& event);
     void ReportClientOrigin(const X11Window& window);
-    void CarryOut(Window frame, const MenuRequest& request);
 
     Connection connection_;   // declared first: destroyed last
     Glx glx_;

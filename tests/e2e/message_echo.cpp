@@ -79,7 +79,7 @@ LRESULT CALLBACK EchoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 const winlayer::ResourceTable& winlayer::ProgramResources() {
-    static const ResourceTable table = {kMenus, 1, nullptr, 0};
+    static const ResourceTable table = {kMenus, 1, nullptr, 0, nullptr};
     return table;
 }
 
@@ -106,6 +106,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     request.cDepthBits = 24;
     const int format = ChoosePixelFormat(dc, &request);
     if (format == 0 || !SetPixelFormat(dc, format, &request)) return 4;
+    // What the layer says of the format it chose, for the tests of its description.
+    PIXELFORMATDESCRIPTOR chosen{};
+    const int formats = DescribePixelFormat(dc, format, sizeof chosen, &chosen);
+    std::fprintf(stderr, "pixel format %d of %d: flags 0x%lx, %d colour, %d alpha, %d depth, %d stencil bits\n", format,
+                 formats, static_cast<unsigned long>(chosen.dwFlags), chosen.cColorBits, chosen.cAlphaBits,
+                 chosen.cDepthBits, chosen.cStencilBits);
     HGLRC context = wglCreateContext(dc);
     if (context == nullptr || !wglMakeCurrent(dc, context)) return 5;
 

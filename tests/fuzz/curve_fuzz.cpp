@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "curves/math_manager.h"
+#include "curves/midpoint.h"
 #include "curves/polygon_ops.h"
 #include "fuzz_bytes.h"
 
