@@ -22,9 +22,11 @@ constexpr int kExtremeCoordinates[] = {INT_MIN, INT_MIN + 1, -70000, -65536, -32
 constexpr int kEdgeX[] = {-1, 0, 1, 319, 638, 639, 640, 641};
 constexpr int kEdgeY[] = {-1, 0, 1, 239, 478, 479, 480, 481};
 
-// The program's keys, keys that the layer treats on its own, and a few others.
-constexpr UINT kKeys[] = {'A', 'C', 'D', 'P', 'Q', 'Z', '0', 'a', 'q', VK_ESCAPE, VK_RETURN, VK_SPACE,
-                          VK_MENU, VK_F4, VK_F10, VK_BACK, VK_TAB, 0, 0xFF, 0x100, 0xFFFF};
+// The program's keys, the menu bar's keys, keys that the layer treats on its
+// own, and a few others.
+constexpr UINT kKeys[] = {'A',     'C',      'D',     'P',      'Q',     'Z',    '0',     'a',
+                          'q',     VK_ESCAPE, VK_RETURN, VK_SPACE, VK_MENU, VK_F4, VK_F10, VK_LEFT,
+                          VK_RIGHT, VK_UP,    VK_DOWN, VK_BACK,  VK_TAB,  0,      0xFF,  0x100, 0xFFFF};
 
 constexpr UINT kCommands[] = {ID_FILE_EXIT, ID_FILE_CLEAR, ID_ALGORITHM_NLI, ID_ALGORITHM_BBFORM,
                               ID_ALGORITHM_MIDPOINT, ID_SHELLS_DISPLAY, 0, 40006, 40010, 0xFFFF};
@@ -56,6 +58,9 @@ public:
         closing_ = true;
     }
 
+    void MenuBarKeys() { menuBarKeys_ = true; }
+    bool MenuBarKeysSeen() const { return menuBarKeys_; }
+
     ScriptPlan Finish() {
         // Whatever came before, the last pass closes the window.
         EndPass();
@@ -69,6 +74,7 @@ public:
 private:
     int pass_ = 0;
     bool closing_ = false;
+    bool menuBarKeys_ = false;
     ScriptPlan plan_;
 };
 
@@ -96,7 +102,9 @@ void DecodeOne(FuzzBytes& bytes, ScriptWriter& script) {
         const std::uint8_t how = bytes.Byte();
         const bool alt = (how & 4) != 0;
         const bool released = (how & 3) == 3;
-        if (key == VK_F4 && alt && !released) script.Closing();
+        if (key == VK_MENU || key == VK_F10) script.MenuBarKeys();
+        // Alt+F4 closes; once the menu bar may take the keys, Return may choose "Exit".
+        if (!released && ((key == VK_F4 && alt) || (key == VK_RETURN && script.MenuBarKeysSeen()))) script.Closing();
         switch (how & 3) {
         case 0: headless::Key(key, alt); return;
         case 1: headless::KeyDown(key, alt, false); return;
