@@ -1,9 +1,11 @@
 // The curve functions under arbitrary floats (NaN, infinities, subnormals,
 // the largest floats), 0 to 25 points and any detail or level: Recompute with
-// each algorithm and with shells, ComputeShells, Subdivide, MidpointPolygon
+// each algorithm and with shells, ComputeShells alone, Subdivide, MidpointPolygon
 // and FindNearestControlPoint. None may crash, hang or allocate without
 // bound; each result has the size its contract gives; finite inputs give
-// finite results where no float can overflow (see FiniteResultsExpected).
+// finite results where no float can overflow (see kLargestSummable): points
+// of any finite coordinates for NLI, the shells (at t in [0, 1]) and
+// subdivision, points within half the largest float for BB-Form.
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -105,9 +107,20 @@ void FuzzRecompute(const PointList& points, CurveAlgorithm algorithm, int detail
         for (const PointList& shell : model.shells) ExpectFinite(shell, "a shell");
 }
 
-void FuzzPolygonSteps(const PointList& points, int level, const Point2& position) {
+void FuzzPolygonSteps(const PointList& points, int level, float t, const Point2& position) {
     const std::size_t n = points.size();
     const bool finite = AllFinite(points, FLT_MAX);
+
+    // The shells alone, of any number of points.
+    Math_Manager& model = Model();
+    model.controlPoints = points;
+    model.shells.clear();
+    model.ComputeShells(t);
+    ExpectSize(model.shells.size(), n < 2 ? 0 : n - 1, "the shells");
+    for (std::size_t i = 0; i < model.shells.size(); ++i) {
+        ExpectSize(model.shells[i].size(), n - 1 - i, "a shell");
+        if (finite && t >= 0.0f && t <= 1.0f) ExpectFinite(model.shells[i], "a shell");
+    }
 
     const PointList midpoints = MidpointPolygon(points);
     ExpectSize(midpoints.size(), n < 2 ? 0 : n - 1, "the midpoint polygon");
@@ -118,8 +131,6 @@ void FuzzPolygonSteps(const PointList& points, int level, const Point2& position
     ExpectSize(pieces.size(), n < 2 ? n : (std::size_t{1} << levels) * (n - 1) + 1, "the subdivision");
     if (finite) ExpectFinite(pieces, "the subdivision");
 
-    Math_Manager& model = Model();
-    model.controlPoints = points;
     const std::uint32_t nearest = model.FindNearestControlPoint(position);
     if (n == 0 ? nearest != 0 : nearest >= n) Finding("nearest point %u of %zu", nearest, n);
 }
@@ -137,6 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Point2 position = {DecodeFloat(bytes), DecodeFloat(bytes)};
 
     FuzzRecompute(points, algorithm, detail, t, showShells);
-    FuzzPolygonSteps(points, detail, position);
+    FuzzPolygonSteps(points, detail, t, position);
     return 0;
 }
