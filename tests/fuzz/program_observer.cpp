@@ -119,6 +119,9 @@ BOOL WINAPI __wrap_SwapBuffers(HDC deviceContext) {
     const InputState& input = observed.window->input;
     if (!(input.t >= 0.0f && input.t <= 1.0f))
         Finding("the window's t is %g after pass %d", static_cast<double>(input.t), observed.passes);
+    if (observed.model->t != input.t)
+        Finding("the model's t %g is not the window's %g after pass %d", static_cast<double>(observed.model->t),
+                static_cast<double>(input.t), observed.passes);
     CheckModel(*observed.model);
     return presented;
 }
