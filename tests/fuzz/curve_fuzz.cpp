@@ -10,10 +10,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -21,6 +19,7 @@
 #include "curves/midpoint.h"
 #include "curves/polygon_ops.h"
 #include "fuzz_bytes.h"
+#include "fuzz_finding.h"
 
 namespace {
 
@@ -38,16 +37,6 @@ constexpr float kSpecialFloats[] = {kNaN,     -kNaN,    kInfinity,      -kInfini
                                     -FLT_MIN, FLT_TRUE_MIN, -FLT_TRUE_MIN, 0.0f,
                                     -0.0f,    0.5f,     1.0f,           640.0f};
 constexpr int kSpecialDetails[] = {INT_MIN, -1, 0, 1, 2, 9, 10, 16, 20, 31, 32, 33, 63, 64, 1000, INT_MAX};
-
-[[noreturn]] void Finding(const char* format, ...) {
-    std::fputs("curve finding: ", stderr);
-    va_list arguments;
-    va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
-    va_end(arguments);
-    std::fputc('\n', stderr);
-    std::abort();
-}
 
 float DecodeFloat(FuzzBytes& bytes) {
     switch (bytes.Byte() % 4) {

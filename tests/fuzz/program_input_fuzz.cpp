@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_finding.h"
 #include "input_script.h"
 #include "output_grammar.h"
 #include "platform/headless/headless.h"

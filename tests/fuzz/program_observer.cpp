@@ -1,11 +1,10 @@
 #include "program_observer.h"
 
+#include "fuzz_finding.h"
+
 #include <windows.h>
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/frame_loop.h"
 #include "curves/math_manager.h"
@@ -65,17 +64,6 @@ void CheckRecomputed(const Math_Manager& model, CurveAlgorithm algorithm) {
 }
 
 }  // namespace
-
-void Finding(const char* format, ...) {
-    std::fflush(stdout);
-    std::fputs("program input finding: ", stderr);
-    va_list arguments;
-    va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
-    va_end(arguments);
-    std::fputc('\n', stderr);
-    std::abort();
-}
 
 void ObserveRun(const ScriptPlan& plan) { observed = Observation{plan, nullptr, nullptr, 0}; }
 
