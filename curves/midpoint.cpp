@@ -4,6 +4,7 @@
 
 #include "curves/blend.h"
 #include "curves/math_manager.h"
+#include "curves/work_count.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ struct SubdivisionScratch {
 // `skipFirst` is set (that point already ends the previous piece).
 void AppendSubdivision(const Point2* polygon, int levels, int depth, bool skipFirst,
                        SubdivisionScratch& scratch, PointList& out) {
+    CountSplit();
     const std::size_t n = scratch.n;
     Point2* work = scratch.Work(depth);
     Point2* left = scratch.Left(depth);
