@@ -4,13 +4,24 @@
 
 #include "command_line.h"
 #include "core/backend.h"
+#include "core/process.h"
 #include "core/startup.h"
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
+    // Before anything opens a file or writes a line.
+    winlayer::OpenClosedStandardDescriptors();
+    winlayer::PrepareStandardOutput();
+    winlayer::InstallCloseOnSignals();
     if (const std::optional<int> exitCode = winlayer::AnswerCommandLine(argc, argv)) return *exitCode;
     winlayer::SetCommandLine(argc, argv);
+    const std::string refusal = winlayer::BackendRefusal();
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "ondrel: %s\n", refusal.c_str());
+        return 2;
+    }
     winlayer::Backend& backend = winlayer::ActiveBackend();
     if (!backend.OpenDisplay()) {
         std::fprintf(stderr, "ondrel: cannot open display \"%s\"\n", backend.DisplayName().c_str());

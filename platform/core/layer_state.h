@@ -115,6 +115,7 @@ struct LayerState {
     int quitCode = 0;
 
     WPARAM mouseButtons = 0;   // MK_ flags of the buttons held
+    HWND capture = nullptr;    // SetCapture: the window that gets the pointer everywhere
     POINT cursorScreen = {};
     std::vector<bool> keysDown = std::vector<bool>(256, false);
     // Alt or F10 went down, not taken by a tracked menu, and nothing else
@@ -153,6 +154,17 @@ LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Appends a message to the thread's posted messages, or to its input from the devices.
 void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// In the input queue: the program lost the keyboard here. Never dispatched;
+// taking it ends the capture. Above every message number Win32 uses.
+constexpr UINT kFocusLostInput = 0x10000;
+
+// Decides which window sees pointer input taken from the queue, and where
+// (input.cpp); false when no window does and it is dropped.
+bool RoutePointerInput(MSG& msg);
+
+// Ends the capture, if any: the backend lets the pointer go, and the window
+// that held it gets WM_CAPTURECHANGED with `next` (the window that takes it).
+void EndCapture(HWND next);
 
 // Builds a menu from the program's menu resource; null when there is none with this id.
 HMENU MenuFromResource(int resourceId);

@@ -239,6 +239,11 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
 
     window = LookUpWindow(hwnd);
     if (window == nullptr) return TRUE;
+    // The capture goes with its window, without a message: the window is gone.
+    if (layer.capture == hwnd) {
+        layer.capture = nullptr;
+        if (window->native != nullptr) ActiveBackend().CapturePointer(window->native, false);
+    }
     if (window->native != nullptr) ActiveBackend().DestroyNativeWindow(window->native);
     if (window->menu != nullptr) DestroyMenuTree(window->menu);
     if (window->dc != nullptr) layer.deviceContexts.erase(window->dc);

@@ -30,6 +30,7 @@ void KeyDown(UINT virtualKey, bool altHeld, bool autoRepeat);  // a press, or a 
 void KeyUp(UINT virtualKey, bool altHeld);
 void OpenMenu(int barIndex);                    // a click on a title of the menu bar
 void ChooseMenuItem(UINT commandId);            // a click on an item of the open drop-down
+void FocusAway();                               // another window takes the keyboard
 void CloseBox();
 void LoseDisplay();                             // the connection to the window system breaks
 void EndPass();
@@ -51,6 +52,8 @@ struct Frame {
 };
 
 int PresentedFrameCount();
+// Whether the window layer asked the backend to hold the pointer (SetCapture).
+bool PointerCaptured();
 Frame LastPresentedFrame();
 
 }  // namespace winlayer::headless

@@ -9,9 +9,11 @@
 //    the first make-current
 //  - SwapBuffers reads the frame back (rows top to bottom) and counts it
 //  - scripted input, in passes: buttons, motion, wheel, keys (also pressed,
-//    repeated and released one by one), drop-downs, the close box, a lost
-//    display; pointer input only over the client area; menu clicks and keys
+//    repeated and released one by one), drop-downs, the keyboard taken by
+//    another window, the close box, a lost display; every pointer event
+//    reported with the buttons held, wherever it is; menu clicks and keys
 //    tracked by the core's rules, as on the desktop
+//  - the mouse capture, as a flag that tests read
 //  - failures injected into the next GetDC, pixel format, context or swap call
 // Missing:
 //  - resizing, several screens; keys give no Alt press of their own
@@ -36,7 +38,7 @@ public:
 };
 
 struct ScriptEvent {
-    enum class Kind { LeftDown, LeftUp, RightDown, RightUp, Motion, Wheel, Key, KeyDown, KeyUp, OpenMenu, ChooseItem, CloseBox, LoseDisplay };
+    enum class Kind { LeftDown, LeftUp, RightDown, RightUp, Motion, Wheel, Key, KeyDown, KeyUp, OpenMenu, ChooseItem, FocusAway, CloseBox, LoseDisplay };
     Kind kind = Kind::Motion;
     int x = 0;
     int y = 0;
@@ -60,6 +62,7 @@ public:
     void ShowNativeWindow(NativeWindow* window) override;
     void DestroyNativeWindow(NativeWindow* window) override;
     void MenuChanged(NativeWindow* window) override;
+    void CapturePointer(NativeWindow* window, bool captured) override;
     void PumpNativeEvents() override;
     bool HasDrawable(NativeWindow* window) override;
     std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) override;
@@ -74,6 +77,7 @@ public:
     void EndPass() { passes_.emplace_back(); }
     void Inject(Failure failure) { failures_.insert(failure); }
     int PresentedFrames() const { return presentedFrames_; }
+    bool PointerCaptured() const { return pointerCaptured_; }
     const Frame& LastFrame() const { return lastFrame_; }
 
     // The backend that headless.h talks to; null when none exists.
@@ -97,6 +101,8 @@ private:
     bool pointerKnown_ = false;
     int pointerX_ = 0;
     int pointerY_ = 0;
+    WPARAM buttonsHeld_ = 0;      // MK_ flags, as a native system reports them
+    bool pointerCaptured_ = false;
     bool displayLost_ = false;
     std::multiset<Failure> failures_;
 

@@ -61,6 +61,7 @@ void ChooseMenuItem(UINT commandId) {
     if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
 }
 
+void FocusAway() { Queue(ScriptEvent::Kind::FocusAway); }
 void CloseBox() { Queue(ScriptEvent::Kind::CloseBox); }
 void LoseDisplay() { Queue(ScriptEvent::Kind::LoseDisplay); }
 
@@ -89,6 +90,11 @@ std::uint32_t Frame::Pixel(int x, int y) const {
 int PresentedFrameCount() {
     const HeadlessBackend* backend = HeadlessBackend::Current();
     return backend != nullptr ? backend->PresentedFrames() : 0;
+}
+
+bool PointerCaptured() {
+    const HeadlessBackend* backend = HeadlessBackend::Current();
+    return backend != nullptr && backend->PointerCaptured();
 }
 
 Frame LastPresentedFrame() {

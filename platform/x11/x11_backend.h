@@ -23,6 +23,7 @@ public:
     void ShowNativeWindow(NativeWindow* window) override;
     void DestroyNativeWindow(NativeWindow* window) override;
     void MenuChanged(NativeWindow* window) override;
+    void CapturePointer(NativeWindow* window, bool captured) override;
     void PumpNativeEvents() override;
     bool HasDrawable(NativeWindow* window) override;
 

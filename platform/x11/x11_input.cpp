@@ -78,14 +78,20 @@ UINT VirtualKeyOf(KeySym keysym) {
     return 0;
 }
 
-bool InClient(const X11Window& window, int x, int y) {
-    return x >= 0 && y >= 0 && x < window.clientWidth() && y < window.clientHeight();
+// The buttons held, as Win32's MK_ flags, from the state of an X pointer event.
+WPARAM HeldButtons(unsigned int state) {
+    WPARAM held = 0;
+    if ((state & Button1Mask) != 0) held |= MK_LBUTTON;
+    if ((state & Button2Mask) != 0) held |= MK_MBUTTON;
+    if ((state & Button3Mask) != 0) held |= MK_RBUTTON;
+    return held;
 }
+
+constexpr unsigned int kCapturedPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
 }  // namespace
 
 void X11Backend::Dispatch(XEvent& event) {
-    Display* display = connection_.display();
     if (event.type == MappingNotify) {
         XRefreshKeyboardMapping(&event.xmapping);
         return;
@@ -104,17 +110,7 @@ void X11Backend::Dispatch(XEvent& event) {
     case ButtonPress:
     case ButtonRelease:
     case MotionNotify:
-        if (!window->IsClient(event.xany.window)) return;
-        if (event.type == MotionNotify) {
-            // Only the latest position of a run of motion counts, as on Windows.
-            while (XEventsQueued(display, QueuedAlready) > 0) {
-                XEvent next;
-                XPeekEvent(display, &next);
-                if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window) break;
-                XNextEvent(display, &event);
-            }
-        }
-        DispatchPointer(*window, event);
+        if (window->IsClient(event.xany.window)) DispatchPointer(*window, event);
         return;
     case KeyPress:
     case KeyRelease:
@@ -122,6 +118,12 @@ void X11Backend::Dispatch(XEvent& event) {
         return;
     case FocusOut:
         window->keysDown.clear();
+        // The focus moving inside the frame, following the pointer, or taken
+        // by a keyboard grab (an open drop-down's) stays with the program.
+        if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
+            event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer)
+            return;
+        NotifyFocusLost(window->hwnd());
         return;
     case Expose:
         if (window->IsClient(event.xexpose.window) && event.xexpose.count == 0) NotifyExposed(window->hwnd());
@@ -140,18 +142,16 @@ void X11Backend::Dispatch(XEvent& event) {
     }
 }
 
+// Every pointer event of the client window goes to the core, also those
+// outside it (during a press's implicit grab or the capture's grab): the core
+// decides what the window sees.
 void X11Backend::DispatchPointer(X11Window& window, const XEvent& event) {
     if (event.type == MotionNotify) {
-        if (InClient(window, event.xmotion.x, event.xmotion.y))
-            NotifyPointerMotion(window.hwnd(), event.xmotion.x, event.xmotion.y);
+        NotifyPointerMotion(window.hwnd(), event.xmotion.x, event.xmotion.y, HeldButtons(event.xmotion.state));
         return;
     }
     const XButtonEvent& button = event.xbutton;
     const bool pressed = event.type == ButtonPress;
-    // X grabs the pointer for the window a button went down in; Windows
-    // takes no capture unless asked, so events outside are not ours.
-    if (pressed) XUngrabPointer(connection_.display(), button.time);
-
     if (button.button == Button4 || button.button == Button5) {
         if (pressed) NotifyWheel(window.hwnd(), button.button == Button4 ? 1 : -1, button.x_root, button.y_root);
         return;
@@ -163,7 +163,20 @@ void X11Backend::DispatchPointer(X11Window& window, const XEvent& event) {
     case Button3: which = MouseButton::Right; break;
     default: return;
     }
-    if (InClient(window, button.x, button.y)) NotifyButton(window.hwnd(), which, pressed, button.x, button.y);
+    NotifyButton(window.hwnd(), which, pressed, button.x, button.y, HeldButtons(button.state));
+}
+
+void X11Backend::CapturePointer(NativeWindow* native, bool captured) {
+    X11Window* window = Find(native);
+    if (window == nullptr || !connection_.Usable()) return;
+    Display* display = connection_.display();
+    // Events are reported to the client window, in its coordinates, wherever the pointer is.
+    if (captured)
+        XGrabPointer(display, window->client(), False, kCapturedPointerEvents, GrabModeAsync, GrabModeAsync, None,
+                     None, CurrentTime);
+    else
+        XUngrabPointer(display, CurrentTime);
+    XFlush(display);
 }
 
 void X11Backend::DispatchKey(X11Window& window, const XEvent& event) {

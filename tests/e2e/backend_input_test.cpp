@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_session.h"
+#include "pointer_cases.h"
 
 #include <X11/keysym.h>
 
@@ -31,9 +32,9 @@ protected:
     // Marks the end of what the test did: a click the program sees at (1, 1).
     std::vector<std::string> LinesUpToMarker(bool withMotion = false) {
         ClickClient(1, 1);
-        EXPECT_TRUE(session_.WaitFor([&] { return Output().find("WM_LBUTTONUP 1 1\n") != std::string::npos; }));
+        EXPECT_TRUE(session_.WaitFor([&] { return Output().find("WM_LBUTTONUP 1 1 -\n") != std::string::npos; }));
         std::vector<std::string> lines = Lines(Output(), withMotion);
-        const auto marker = std::find(lines.begin(), lines.end(), "WM_LBUTTONDOWN 1 1");
+        const auto marker = std::find(lines.begin(), lines.end(), "WM_LBUTTONDOWN 1 1 L");
         lines.erase(marker, lines.end());
         return lines;
     }
@@ -54,28 +55,41 @@ protected:
     DesktopSession session_;
 };
 
-TEST_F(BackendInputTest, ButtonsGiveMessagesWithClientCoordinates) {
-    ClickClient(100, 50);
-    ClickClient(200, 300, 3);
-    ClickClient(639, 479);
-    EXPECT_EQ(LinesUpToMarker(), (std::vector<std::string>{"WM_LBUTTONDOWN 100 50", "WM_LBUTTONUP 100 50",
-                                                           "WM_RBUTTONDOWN 200 300", "WM_RBUTTONUP 200 300",
-                                                           "WM_LBUTTONDOWN 639 479", "WM_LBUTTONUP 639 479"}));
-}
-
-TEST_F(BackendInputTest, NothingIsSeenOutsideTheClientAreaEvenWithAButtonHeld) {
+// The cases both backends are held to (pointer_cases.h), played one after
+// another on one server; each step waits for what it must bring, so that
+// moves are seen one by one, as in the table.
+TEST_F(BackendInputTest, PointerCasesGiveTheMessagesOfTheTable) {
+    using Kind = pointer_cases::Step::Kind;
+    XDriver& driver = session_.driver();
     const Rect client = session_.client();
-    session_.driver().MoveTo(client.x + 50, client.y + 60);
-    session_.driver().Button(1, true);
-    session_.driver().MoveTo(client.x + 700, client.y + 300);   // beside the window
-    session_.driver().MoveTo(client.x + 300, client.y - 5);     // over the menu bar
-    session_.driver().Button(1, false);
-    session_.driver().Button(1, true);
-    session_.driver().Button(1, false);
-    session_.driver().MoveTo(client.x + 20, client.y + 30);
-    ASSERT_TRUE(session_.WaitFor([&] { return Output().find("WM_MOUSEMOVE 20 30\n") != std::string::npos; }));
-    EXPECT_EQ(LinesUpToMarker(true), (std::vector<std::string>{"WM_MOUSEMOVE 50 60", "WM_LBUTTONDOWN 50 60",
-                                                               "WM_MOUSEMOVE 20 30", "WM_MOUSEMOVE 1 1"}));
+    for (const pointer_cases::Case& pointerCase : pointer_cases::PointerCases()) {
+        SCOPED_TRACE(pointerCase.name);
+        const std::size_t before = Lines(Output(), true).size();
+        std::size_t expected = before;
+        for (const pointer_cases::Step& step : pointerCase.steps) {
+            switch (step.kind) {
+            case Kind::Move: driver.MoveTo(client.x + step.x, client.y + step.y); break;
+            case Kind::LeftDown: driver.Button(1, true); break;
+            case Kind::LeftUp: driver.Button(1, false); break;
+            case Kind::RightDown: driver.Button(3, true); break;
+            case Kind::RightUp: driver.Button(3, false); break;
+            case Kind::FocusAway: driver.Focus(driver.root()); break;
+            }
+            expected += step.seen.size();
+            if (!step.seen.empty()) session_.WaitFor([&] { return Lines(Output(), true).size() >= expected; });
+        }
+        driver.Focus(session_.window());
+        // A click at (1, 1) ends the case: its three lines come after all of the case's.
+        ClickClient(1, 1);
+        std::vector<std::string> all;
+        EXPECT_TRUE(session_.WaitFor([&] {
+            all = Lines(Output(), true);
+            return all.size() >= expected + 3 && all.back() == "WM_LBUTTONUP 1 1 -";
+        }));
+        const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())),
+                                             all.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, all.size())));
+        EXPECT_EQ(lines, pointerCase.Lines());
+    }
 }
 
 TEST_F(BackendInputTest, EachWheelNotchGivesOneMessageWithScreenCoordinates) {

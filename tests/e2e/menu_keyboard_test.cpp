@@ -122,10 +122,10 @@ TEST_F(MenuKeyboardTest, AClickInTheClientAreaLeavesTheMenuAndIsNotTheWindows) {
     driver.Click(session_.client().x + 200, session_.client().y + 200);
     EXPECT_TRUE(AwaitLooks(TitleLook::Plain, TitleLook::Plain));
     driver.Click(session_.client().x + 100, session_.client().y + 50);
-    ASSERT_TRUE(AwaitLine("WM_LBUTTONUP 100 50"));
+    ASSERT_TRUE(AwaitLine("WM_LBUTTONUP 100 50 -"));
     EXPECT_EQ(Lines(), (std::vector<std::string>{KeyLine("WM_SYSKEYDOWN", 0x79, XK_F10, false, false),
                                                  KeyLine("WM_SYSKEYUP", 0x79, XK_F10, false, true),
-                                                 "WM_LBUTTONDOWN 100 50", "WM_LBUTTONUP 100 50"}));
+                                                 "WM_LBUTTONDOWN 100 50 L", "WM_LBUTTONUP 100 50 -"}));
 }
 
 // An enabled item under the pointer is highlighted, a grayed one is not.

@@ -1,8 +1,11 @@
 // A small Win32 program for the desktop backend's tests: one window with a
 // menu and a GL client area, whose window procedure prints the input
-// messages it receives, one line each, decoded.
+// messages it receives, one line each, decoded. It takes the capture for a
+// right drag, as the curve window does.
 #include <windows.h>
 #include <winlayer_resources.h>
+
+#include "pointer_echo.h"
 
 #include <GL/gl.h>
 
@@ -46,11 +49,16 @@ void PrintKey(const char* name, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK EchoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_LBUTTONDOWN: Print("WM_LBUTTONDOWN %ld %ld\n", X(lParam), Y(lParam)); break;
-    case WM_LBUTTONUP: Print("WM_LBUTTONUP %ld %ld\n", X(lParam), Y(lParam)); break;
-    case WM_RBUTTONDOWN: Print("WM_RBUTTONDOWN %ld %ld\n", X(lParam), Y(lParam)); break;
-    case WM_RBUTTONUP: Print("WM_RBUTTONUP %ld %ld\n", X(lParam), Y(lParam)); break;
-    case WM_MOUSEMOVE: Print("WM_MOUSEMOVE %ld %ld\n", X(lParam), Y(lParam)); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_CAPTURECHANGED:
+        std::printf("%s\n", pointer_cases::Describe(message, wParam, lParam).c_str());
+        std::fflush(stdout);
+        pointer_cases::FollowRightDrag(hwnd, message);
+        break;
     case WM_MOUSEWHEEL: {
         // The position is on the screen; ScreenToClient brings it back into the client area.
         POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};

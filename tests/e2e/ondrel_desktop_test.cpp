@@ -10,6 +10,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -270,13 +272,121 @@ TEST_F(DesktopTest, LostConnectionEndsTheProgramThroughItsShutdown) {
     EXPECT_EQ(Output(), StartupLines() + kShutdownLines);
 }
 
-TEST(DesktopNoServerTest, UnreachableDisplayGivesOneErrorLineAndExitCode1) {
-    ChildProcess::Environment environment{{"DISPLAY", ":9417"}};
-    AddTestEnvironment(environment);
-    ChildProcess program({kProgram}, environment);
-    EXPECT_EQ(program.Wait(30s), 1);
-    EXPECT_EQ(program.StandardOutput(), "");
-    EXPECT_EQ(program.StandardError(), "ondrel: cannot open display \":9417\"\n");
+// The right drag holds the capture: beyond the window the point stays at the
+// client area's edge, the release there ends the drag, and the pointer coming
+// back in with no button held takes nothing along.
+TEST_F(DesktopTest, ARightDragReleasedOutsideTheWindowEndsThere) {
+    const PointList placed = {kClicks[0], kClicks[1], kClicks[2]};
+    for (const Point2& point : placed)
+        ASSERT_TRUE(session_.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y)))
+            << session_.Error();
+    XDriver& driver = session_.driver();
+    const Rect client = session_.client();
+    driver.MoveTo(client.x + 480, client.y + 140);
+    driver.Button(3, true);
+    driver.MoveTo(client.x + 700, client.y + 160);
+    EXPECT_TRUE(session_.WaitFor([&] {
+        return AnyNear(driver.Capture({client.x + 630, client.y + 150, 10, 20}), 9, 10, 3, IsYellow);
+    })) << "the point did not reach the right edge";
+    driver.Button(3, false);
+    driver.MoveTo(client.x + 200, client.y + 200);
+    const std::string listing = "P0: (230,400), P1: (330,90), P2: (639,160)\n";
+    PressAndAwait(XK_p, StartupLines() + listing);
+    EXPECT_EQ(session_.CloseAndWait(), 0);
+    EXPECT_EQ(Output(), StartupLines() + listing + kShutdownLines);
+}
+
+std::string FileText(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return "";
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+// Standard output closed, or a reader that goes away: the output is lost,
+// the window is not. The program runs on through key D and exits 0.
+TEST(DesktopOutputTest, AClosedOrBrokenStandardOutputNeverStopsTheProgram) {
+    const struct {
+        const char* what;
+        OutputTarget output;
+    } cases[] = {
+        {"closed", {OutputTarget::Kind::Closed, "", 0}},
+        {"a pipe whose reader took 100 bytes", {OutputTarget::Kind::ShortPipe, "", 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopSession session;
+        ASSERT_TRUE(session.Start(kProgram, kTitle, {}, c.output)) << session.Error();
+        if (c.output.kind == OutputTarget::Kind::ShortPipe) {
+            // The start-up lines reach the pipe as they are printed, and the reader is done.
+            EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput().size() == 100; }));
+            EXPECT_EQ(session.program().StandardOutput(), StartupLines().substr(0, 100));
+        }
+        for (const Point2& point : kClicks)
+            ASSERT_TRUE(session.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y)))
+                << session.Error();
+        for (int i = 0; i < 5; ++i) session.driver().Key(XK_d);
+        ASSERT_TRUE(session.PlaceControlPoint(100, 100)) << "the program stopped; " << session.Error();
+        EXPECT_EQ(session.CloseAndWait(), 0);
+        EXPECT_EQ(session.program().StandardError(), "");
+    }
+}
+
+// With the output in a file, each line is there once printed, and a signal
+// to end closes the window through the normal shutdown.
+TEST(DesktopOutputTest, SigtermAfterKeyPLeavesTheListingAndTheShutdownLinesInTheFile) {
+    const std::string path = testing::TempDir() + "ondrel-sigterm-output.txt";
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(kProgram, kTitle, {}, {OutputTarget::Kind::File, path, 0})) << session.Error();
+    for (const Point2& point : kClicks)
+        ASSERT_TRUE(session.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y)))
+            << session.Error();
+    session.driver().Key(XK_p);
+    const std::string listing = "P0: (230,400), P1: (330,90), P2: (480,140), P3: (600,420)\n";
+    EXPECT_TRUE(session.WaitFor([&] { return FileText(path) == StartupLines() + listing; })) << FileText(path);
+    kill(session.program().pid(), SIGTERM);
+    EXPECT_EQ(session.program().Wait(30s), 0);
+    EXPECT_EQ(FileText(path), StartupLines() + listing + kShutdownLines);
+    EXPECT_EQ(session.program().StandardError(), "");
+    std::remove(path.c_str());
+}
+
+// A signal while a drop-down is open and holds the pointer and the keyboard
+// still ends the program through its shutdown.
+TEST_F(DesktopTest, SigintWithADropDownOpenEndsThroughTheShutdown) {
+    ASSERT_NE(session_.OpenMenu(1).width, 0) << session_.Error();
+    kill(session_.program().pid(), SIGINT);
+    EXPECT_EQ(session_.program().Wait(30s), 0);
+    EXPECT_EQ(Output(), StartupLines() + kShutdownLines);
+    EXPECT_EQ(session_.program().StandardError(), "");
+}
+
+// Where the program cannot run, it says why in one line on the standard
+// error and ends with its own exit code, printing nothing else.
+TEST(DesktopNoServerTest, ACannotStartGivesOneErrorLineAndItsExitCode) {
+    const struct {
+        const char* what;
+        ChildProcess::Environment environment;
+        int exitCode;
+        std::string errorStart;
+    } cases[] = {
+        {"an unreachable display", {{"DISPLAY", ":9417"}}, 1, "ondrel: cannot open display \":9417\"\n"},
+        {"the headless backend without a test script", {{"ONDREL_BACKEND", "headless"}}, 2,
+         "ondrel: ONDREL_BACKEND=headless "},
+    };
+    for (const auto& c : cases) {
+        ChildProcess::Environment environment = c.environment;
+        AddTestEnvironment(environment);
+        ChildProcess program({kProgram}, environment);
+        EXPECT_EQ(program.Wait(30s), c.exitCode) << c.what;
+        EXPECT_EQ(program.StandardOutput(), "") << c.what;
+        const std::string error = program.StandardError();
+        EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << c.what << ": " << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << c.what << ": " << error;
+    }
 }
 
 // On a Wayland desktop the program is an X11 client of XWayland: here

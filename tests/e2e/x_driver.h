@@ -31,6 +31,7 @@ public:
     ~XDriver();
 
     bool Connected() const { return display_ != nullptr; }
+    Window root() const { return root_; }
 
     // The mapped top-level window with this title; 0 when none shows up in time.
     Window WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);

@@ -121,11 +121,12 @@ void DecodeOne(FuzzBytes& bytes, ScriptWriter& script) {
     }
     case 14: headless::Key(VK_ESCAPE); return;
     case 15:
-        // Rare, so that most runs go deep before the window goes.
+        // The window's end is rare, so that most runs go deep before it.
         switch (bytes.Byte()) {
         case 0: script.Closing(); headless::CloseBox(); return;
         case 1: script.Closing(); headless::LoseDisplay(); return;
-        default: return;
+        // Another window takes the keyboard; a capture the window holds is lost with it.
+        default: headless::FocusAway(); return;
         }
     }
 }

@@ -1,8 +1,9 @@
 // Turns fuzzer bytes into native input for the headless backend: pointer
 // motion, buttons and the wheel anywhere, keys pressed, repeated and released
 // with and without Alt, the menu bar's titles and items (grayed and unknown
-// ones too), Escape, the close box and a lost display, split into passes. The script always ends with a pass that
-// presses the close box.
+// ones too), Escape, focus lost to another window (and with it a mouse
+// capture), the close box and a lost display, split into passes. The script
+// always ends with a pass that presses the close box.
 #pragma once
 
 #include "fuzz_bytes.h"

@@ -114,7 +114,7 @@ public:
         environment["WINEDEBUG"] = "-all";
         program_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{wine != nullptr ? wine : "/usr/bin/wine", exe != nullptr ? exe : "ondrel.exe"},
-            environment, ChildProcess::Output::Pipe);
+            environment, OutputTarget{OutputTarget::Kind::Pipe, "", 0});
     }
 
     // Waits for the window, its client area and the first presented frame.
@@ -140,6 +140,11 @@ public:
 
     bool PlaceControlPoint(int x, int y) {
         driver_.Click(client_.x + x, client_.y + y);
+        return AwaitMarker(x, y);
+    }
+
+    // Waits until a control point's marker shows at the client position.
+    bool AwaitMarker(int x, int y) {
         if (WaitFor([&] { return AnyNear(driver_.Capture({client_.x + x - 4, client_.y + y - 4, 9, 9}), 4, 4, 4, IsYellow); }))
             return true;
         return Fail("no marker near " + std::to_string(x) + "," + std::to_string(y));
@@ -314,6 +319,30 @@ TEST_F(WineTest, ClicksKeysAndTheMenuGiveTheListingsAndMarkersUnderThePointer) {
     expected += DisplayPointText(BBForm);
     ASSERT_TRUE(run.PressAndAwait(XK_d, expected)) << run.Error();
 
+    run.AltF4();
+    EXPECT_EQ(run.Wait(), 0);
+    ExpectLinesWithCrLf(run.Output(), expected + kShutdownText);
+    EXPECT_EQ(run.Errors(), "");
+}
+
+// The right drag under the real Win32 semantics: the capture brings the
+// drag beyond the window, where the point stays at the client area's edge,
+// and the release there ends it.
+TEST_F(WineTest, ARightDragReleasedOutsideTheWindowEndsThere) {
+    WineRun run(server_, *driver_);
+    ASSERT_TRUE(run.Start()) << run.Error();
+    for (std::size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(run.PlaceControlPoint(static_cast<int>(kClicks[i].x), static_cast<int>(kClicks[i].y)))
+            << run.Error();
+    const Rect client = run.client();
+    driver_->MoveTo(client.x + 480, client.y + 140);
+    driver_->Button(3, true);
+    driver_->MoveTo(client.x + 700, client.y + 160);
+    ASSERT_TRUE(run.AwaitMarker(639, 160)) << "the point did not reach the right edge; " << run.Error();
+    driver_->Button(3, false);
+    driver_->MoveTo(client.x + 200, client.y + 200);
+    const std::string expected = StartupText() + "P0: (230,400), P1: (330,90), P2: (639,160)\n";
+    ASSERT_TRUE(run.PressAndAwait(XK_p, expected)) << run.Error();
     run.AltF4();
     EXPECT_EQ(run.Wait(), 0);
     ExpectLinesWithCrLf(run.Output(), expected + kShutdownText);
