@@ -13,18 +13,9 @@
 #include "curves/nli_batch.h"
 #include "curves/nli_pool.h"
 #include "curves/sampling.h"
+#include "tests/support/curve_fixtures.h"
 
 namespace {
-
-// Control points spread over the window, as a user places them.
-PointList ControlPoints(int count) {
-    PointList points;
-    for (int i = 0; i < count; ++i) {
-        const float k = static_cast<float>(i);
-        points.push_back({20.5f + 31.25f * k, 240.25f + ((i % 2 == 0) ? -170.5f : 150.75f) * (1.0f - k / 40.0f)});
-    }
-    return points;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -39,7 +30,7 @@ Math_Manager& Manager(int controlPointCount) {
         std::fflush(stdout);
         return m;
     }();
-    manager->controlPoints = ControlPoints(controlPointCount);
+    manager->controlPoints = fixtures::Awkward(static_cast<std::size_t>(controlPointCount));
     return *manager;
 }
 
@@ -123,7 +114,7 @@ void BM_NLIPoolVsOneThreadVsPlain(benchmark::State& state) {
 // thread in the same run: where more threads stop helping.
 void BM_NLIPoolThreads(benchmark::State& state) {
     const unsigned threads = static_cast<unsigned>(state.range(0));
-    const PointList points = ControlPoints(20);
+    const PointList points = fixtures::Awkward(20);
     const std::vector<float> samples = Samples(9);
     std::vector<Point2> out(samples.size());
     nli_pool::Pool one(1);

@@ -2,7 +2,7 @@
 #include <limits>
 #include <string>
 
-#include "curve_fixtures.h"
+#include "curve_test.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #endif
 
-#include "curve_fixtures.h"
+#include "curve_test.h"
 #include "curves/nli_batch.h"
 #include "curves/nli_pool.h"
 

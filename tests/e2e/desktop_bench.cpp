@@ -3,6 +3,7 @@
 // and the distribution of frame times while a control point is dragged (20
 // points, detail 9, NLI), from the time of each of the program's presents.
 #include "desktop_session.h"
+#include "tests/support/curve_window.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,8 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
 
 // User plus system CPU time of a process, in seconds.
 double CpuSeconds(pid_t pid) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_session.h"
+#include "tests/support/key_echo.h"
 
 #include <X11/keysym.h>
 
@@ -60,10 +61,8 @@ protected:
         });
     }
     std::string KeyLine(const char* message, unsigned vk, KeySym keysym, bool alt, bool previous) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%s vk=0x%02x repeat=1 scan=%d alt=%d previous=%d", message, vk,
-                      session_.driver().KeycodeOf(keysym) - 8, alt ? 1 : 0, previous ? 1 : 0);
-        return line;
+        const auto scan = static_cast<unsigned long>(session_.driver().KeycodeOf(keysym) - 8);
+        return key_echo::Line(message, vk, 1, scan, alt, previous);
     }
 
     DesktopSession session_;

@@ -5,7 +5,8 @@
 #include <windows.h>
 #include <winlayer_resources.h>
 
-#include "pointer_echo.h"
+#include "tests/support/key_echo.h"
+#include "tests/support/pointer_echo.h"
 
 #include <GL/gl.h>
 
@@ -41,9 +42,9 @@ long Y(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
 void PrintKey(const char* name, WPARAM wParam, LPARAM lParam) {
     const auto bits = static_cast<unsigned long>(lParam);
-    std::printf("%s vk=0x%02lx repeat=%lu scan=%lu alt=%lu previous=%lu\n", name,
-                static_cast<unsigned long>(wParam), bits & 0xFFFFu, (bits >> 16) & 0xFFu, (bits >> 29) & 1u,
-                (bits >> 30) & 1u);
+    std::printf("%s\n", key_echo::Line(name, static_cast<unsigned long>(wParam), bits & 0xFFFFu, (bits >> 16) & 0xFFu,
+                                       ((bits >> 29) & 1u) != 0, ((bits >> 30) & 1u) != 0)
+                             .c_str());
     std::fflush(stdout);
 }
 

@@ -10,7 +10,7 @@
 #include "lab/curve_model.h"
 #include "lab/input.h"
 #include "lab_run.h"
-#include "program_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "lab/png_render.h"
 #include "lab/scene.h"
 #include "lab_run.h"
-#include "program_run.h"
 #include "resources/resource_ids.h"
+#include "tests/support/program_run.h"
 
 namespace {
 

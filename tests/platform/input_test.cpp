@@ -4,8 +4,8 @@
 #include "test_resources.h"
 
 #include "core/notify.h"
-#include "pointer_cases.h"
-#include "pointer_echo.h"
+#include "tests/support/pointer_cases.h"
+#include "tests/support/pointer_echo.h"
 
 #include <functional>
 #include <string>
