@@ -1,35 +1,27 @@
 #include "output_grammar.h"
 
+#include "tests/support/transcript.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kPascalRows = 20;
-constexpr int kMaxControlPoints = 20;
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 480;
-// The longest curve: 20 points subdivided 9 times.
-constexpr long kMaxDisplayPoints = (1L << 9) * (kMaxControlPoints - 1) + 1;
+// The longest curve: the most points subdivided at the finest detail.
+constexpr std::size_t kMaxDisplayPoints = (std::size_t{1} << kMaxCurveDetail) * (kMaxCurvePoints - 1) + 1;
 
-std::vector<std::string> StartupLines() {
-    std::vector<std::string> lines = {"Setting Up Window...", "Showing Window...", "", "Math Manager Started...",
-                                      "Math_Manager: Generating Pascal's Triangle with 20 rows..."};
-    for (int k = 0; k < kPascalRows; ++k) {
-        std::string row;
-        long long entry = 1;
-        for (int i = 0; i <= k; ++i) {
-            row += std::to_string(entry) + " ";
-            entry = entry * (k - i) / (i + 1);
-        }
-        lines.push_back(row);
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
     }
-    lines.insert(lines.end(), {"Display (7 choose 5): 21", "GE: Constructor called", "GE: Engine Intialized"});
     return lines;
 }
-
-const std::vector<std::string> kShutdownLines = {"GE: Deconstructor Called", "GE: Released"};
 
 // Reads "P<index>: (<x>,<y>)" at `at`; advances past it.
 bool ReadPoint(const std::string& line, std::size_t& at, long index) {
@@ -52,7 +44,7 @@ bool ReadPoint(const std::string& line, std::size_t& at, long index) {
 bool IsControlPointLine(const std::string& line) {
     std::size_t at = 0;
     for (long i = 0; at < line.size(); ++i) {
-        if (i >= kMaxControlPoints) return false;
+        if (static_cast<std::size_t>(i) >= kMaxCurvePoints) return false;
         if (i > 0) {
             if (line.compare(at, 2, ", ") != 0) return false;
             at += 2;
@@ -79,21 +71,16 @@ std::string At(std::size_t lineNumber, const std::string& what, const std::strin
 
 std::string OutputFault(const std::string& output) {
     if (!output.empty() && output.back() != '\n') return "the output does not end with a line break";
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < output.size();) {
-        const std::size_t end = output.find('\n', start);
-        lines.push_back(output.substr(start, end - start));
-        start = end + 1;
-    }
-
-    const std::vector<std::string> startup = StartupLines();
-    if (lines.size() < startup.size() + kShutdownLines.size()) return "the output is too short";
+    const std::vector<std::string> lines = Lines(output);
+    const std::vector<std::string> startup = Lines(StartupOutput());
+    const std::vector<std::string> shutdown = Lines(ShutdownOutput());
+    if (lines.size() < startup.size() + shutdown.size()) return "the output is too short";
     for (std::size_t i = 0; i < startup.size(); ++i)
         if (lines[i] != startup[i]) return At(i, "not the start-up line \"" + startup[i] + "\"", lines[i]);
-    const std::size_t shutdownAt = lines.size() - kShutdownLines.size();
-    for (std::size_t i = 0; i < kShutdownLines.size(); ++i)
-        if (lines[shutdownAt + i] != kShutdownLines[i])
-            return At(shutdownAt + i, "not the shutdown line \"" + kShutdownLines[i] + "\"", lines[shutdownAt + i]);
+    const std::size_t shutdownAt = lines.size() - shutdown.size();
+    for (std::size_t i = 0; i < shutdown.size(); ++i)
+        if (lines[shutdownAt + i] != shutdown[i])
+            return At(shutdownAt + i, "not the shutdown line \"" + shutdown[i] + "\"", lines[shutdownAt + i]);
 
     // The first pass prints the empty curve, after a control-point line at most.
     long listed = 0;          // display-point lines of the listing being printed
@@ -102,7 +89,8 @@ std::string OutputFault(const std::string& output) {
         const std::string& line = lines[i];
         if (IsDisplayPointLine(line, listed)) {
             if (firstListing) return At(i, "the first pass lists a curve", line);
-            if (++listed > kMaxDisplayPoints) return At(i, "more curve points than any curve has", line);
+            if (static_cast<std::size_t>(++listed) > kMaxDisplayPoints)
+                return At(i, "more curve points than any curve has", line);
         } else if (IsCountLine(line, listed)) {
             if (listed != 0 && listed < 3) return At(i, "a curve of fewer than 3 points", line);
             firstListing = false;
