@@ -12,7 +12,7 @@
 #include <png.h>
 
 #include "lab/curve_model.h"
-#include "platform/headless/headless.h"
+#include "headless/headless_script.h"
 #include "render/draw.h"
 #include "render/graphics_engine.h"
 #include "window/cwindow.h"

@@ -19,12 +19,13 @@ int main(int argc, char** argv) {
     winlayer::SetCommandLine(argc, argv);
     const std::string refusal = winlayer::BackendRefusal();
     if (!refusal.empty()) {
-        std::fprintf(stderr, "ondrel: %s\n", refusal.c_str());
+        std::fprintf(stderr, "%s: %s\n", winlayer::ProgramName().c_str(), refusal.c_str());
         return 2;
     }
     winlayer::Backend& backend = winlayer::ActiveBackend();
     if (!backend.OpenDisplay()) {
-        std::fprintf(stderr, "ondrel: cannot open display \"%s\"\n", backend.DisplayName().c_str());
+        std::fprintf(stderr, "%s: cannot open display \"%s\"\n", winlayer::ProgramName().c_str(),
+                     backend.DisplayName().c_str());
         return 1;
     }
     return WinMain(GetModuleHandleA(nullptr), nullptr, winlayer::CommandLineArguments(), SW_SHOWDEFAULT);

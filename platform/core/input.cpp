@@ -15,12 +15,9 @@
 namespace winlayer {
 namespace {
 
-// lParam bits of a key message.
-constexpr LPARAM kRepeatCountOne = 1;
-constexpr int kScanCodeShift = 16;
-constexpr LPARAM kAltHeldBit = LPARAM{1} << 29;
-constexpr LPARAM kPreviouslyDownBit = LPARAM{1} << 30;
-constexpr LPARAM kReleasedBit = LPARAM{1} << 31;
+// A key message's lParam: the repeat count in the low word; the scan code and
+// the KF_ flags in the high word.
+constexpr WORD kRepeatCountOne = 1;
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<short>(x), static_cast<short>(y)); }
 
@@ -160,10 +157,11 @@ void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool aut
         layer.menuKeyAlone = false;
         layer.menuKeyReleasedAlone = true;
     }
-    LPARAM lParam = kRepeatCountOne | static_cast<LPARAM>((scanCode & 0xFF) << kScanCodeShift);
-    if (altHeld) lParam |= kAltHeldBit;
-    if (wasDown || !pressed) lParam |= kPreviouslyDownBit;
-    if (!pressed) lParam |= kReleasedBit;
+    WORD keyFlags = static_cast<WORD>(scanCode & 0xFF);
+    if (altHeld) keyFlags |= KF_ALTDOWN;
+    if (wasDown || !pressed) keyFlags |= KF_REPEAT;
+    if (!pressed) keyFlags |= KF_UP;
+    const LPARAM lParam = MAKELPARAM(kRepeatCountOne, keyFlags);
     // Keys with Alt held, Alt itself and F10 are system keys.
     const bool system = altHeld || virtualKey == VK_MENU || virtualKey == VK_F10;
     const UINT message = pressed ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);

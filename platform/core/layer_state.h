@@ -25,7 +25,6 @@ struct WindowClass {
     std::string name;
     UINT style = 0;
     WNDPROC proc = nullptr;
-    int windowExtraBytes = 0;
     HINSTANCE instance = nullptr;
     HICON icon = nullptr;
     HICON smallIcon = nullptr;
@@ -40,12 +39,9 @@ struct Window {
     HWND hwnd = nullptr;
     std::string className;     // the class's registered name; its key in LayerState::classes
     WNDPROC proc = nullptr;
-    HINSTANCE instance = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
     LONG_PTR userData = 0;
-    LONG_PTR id = 0;
-    std::vector<unsigned char> extraBytes;
     std::string title;
     RECT windowRect = {};      // screen coordinates
     RECT clientRect = {};      // screen coordinates
@@ -130,7 +126,7 @@ struct LayerState {
     FramePacer failedSwapPacer;
 
     // Sleep and GetTickCount on a clock that moves only while the program
-    // sleeps, when a test asks for it (headless.h).
+    // sleeps, when a test asks for it (headless_script.h).
     bool fakeClock = false;
     DWORD fakeClockMilliseconds = 0;
 };

@@ -56,17 +56,14 @@ HMENU MenuOfNewWindow(const WindowClass& windowClass, HMENU given) {
 }
 
 // The new window, in the layer but not yet on the native side.
-HWND AddWindow(const WindowClass& windowClass, DWORD style, DWORD exStyle, LPCSTR title, HMENU menu,
-               HINSTANCE instance) {
+HWND AddWindow(const WindowClass& windowClass, DWORD style, DWORD exStyle, LPCSTR title, HMENU menu) {
     auto window = std::make_unique<Window>();
     window->hwnd = NewHandle<HWND>();
     window->className = windowClass.name;
     window->proc = windowClass.proc;
-    window->instance = instance;
     window->style = style & ~WS_VISIBLE;   // visible once shown
     window->exStyle = exStyle;
     window->title = title != nullptr ? title : "";
-    window->extraBytes.assign(static_cast<size_t>(windowClass.windowExtraBytes), 0);
     window->menu = MenuOfNewWindow(windowClass, menu);
     if (Menu* bar = LookUpMenu(window->menu)) bar->owner = window->hwnd;
     const HWND hwnd = window->hwnd;
@@ -164,7 +161,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         width = kDefaultWidth;
         height = kDefaultHeight;
     }
-    const HWND hwnd = AddWindow(*windowClass, style, exStyle, windowName, menu, instance);
+    const HWND hwnd = AddWindow(*windowClass, style, exStyle, windowName, menu);
     const std::vector<IconImage> icons = IconsOf(*windowClass);
 
     ApplyTrackingLimits(hwnd, width, height);

@@ -1,5 +1,5 @@
 // The headless backend: no display, native windows in memory, offscreen GL
-// (egl_context.h), input from a script (headless.h), frames kept for reading.
+// (egl_context.h), input from a script (headless_script.h), frames kept for reading.
 //
 // Implemented:
 //  - windows with their client size and menu bar; showing; destroying
@@ -21,7 +21,7 @@
 
 #include "core/backend.h"
 #include "headless/egl_context.h"
-#include "headless/headless.h"
+#include "headless/headless_script.h"
 
 #include <deque>
 #include <memory>
@@ -72,7 +72,7 @@ public:
     bool DeleteContext(NativeContext* context) override;
     bool SwapBuffers(NativeWindow* window) override;
 
-    // The script (headless.h).
+    // The script (headless_script.h).
     void Queue(const ScriptEvent& event) { passes_.back().push_back(event); }
     void EndPass() { passes_.emplace_back(); }
     void Inject(Failure failure) { failures_.insert(failure); }
@@ -80,7 +80,7 @@ public:
     bool PointerCaptured() const { return pointerCaptured_; }
     const Frame& LastFrame() const { return lastFrame_; }
 
-    // The backend that headless.h talks to; null when none exists.
+    // The backend that headless_script.h talks to; null when none exists.
     static HeadlessBackend* Current();
 
 private:

@@ -1,5 +1,5 @@
-// headless.h: the script and the frames of the active headless backend.
-#include "headless/headless.h"
+// headless_script.h: the script and the frames of the active headless backend.
+#include "headless/headless_script.h"
 
 #include "core/layer_state.h"
 #include "headless/headless_backend.h"

@@ -22,7 +22,7 @@
 //  - resizable windows (the size is fixed), several screens, DPI scaling
 //  - menu mnemonics
 //  - input methods: keys give virtual-key codes only, no WM_CHAR text
-#include "x11_backend.h"
+#include "x11/x11_backend.h"
 
 #include "core/notify.h"
 

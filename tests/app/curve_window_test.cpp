@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "platform/headless/headless.h"
+#include "headless/headless_script.h"
 #include "resources/resource_ids.h"
 #include "window/ondrel_window.h"
 

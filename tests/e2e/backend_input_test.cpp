@@ -191,9 +191,24 @@ TEST_F(BackendInputTest, UncoveredClientAreaIsPaintedAgain) {
     EXPECT_EQ(Lines(Output(), false, true), (std::vector<std::string>{"WM_PAINT", "WM_PAINT"}));
 }
 
+// The class hint names the program that made the window, not the layer's own.
+TEST_F(BackendInputTest, WindowClassIsTheProgramsFileName) {
+    EXPECT_EQ(session_.driver().TextProperty(session_.window(), "WM_CLASS"),
+              std::string("message_echo\0Message_echo\0", 26));
+}
+
 TEST_F(BackendInputTest, CloseBoxClosesAndDestroysTheWindow) {
     EXPECT_EQ(session_.CloseAndWait(), 0);
     EXPECT_EQ(Lines(Output(), false), (std::vector<std::string>{"WM_CLOSE", "WM_DESTROY"}));
+}
+
+// A program without a command-line resource signs its messages with its file's name.
+TEST(BackendStartTest, NoDisplayIsReportedUnderTheProgramsFileName) {
+    ChildProcess::Environment environment = {{"DISPLAY", ":9417"}};
+    AddTestEnvironment(environment);
+    ChildProcess program({MESSAGE_ECHO_EXE}, environment);
+    EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 1);
+    EXPECT_EQ(program.StandardError(), "message_echo: cannot open display \":9417\"\n");
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ long X(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
 long Y(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
 void PrintKey(const char* name, WPARAM wParam, LPARAM lParam) {
-    const auto bits = static_cast<unsigned long>(lParam);
-    std::printf("%s\n", key_echo::Line(name, static_cast<unsigned long>(wParam), bits & 0xFFFFu, (bits >> 16) & 0xFFu,
-                                       ((bits >> 29) & 1u) != 0, ((bits >> 30) & 1u) != 0)
+    const WORD flags = HIWORD(lParam);
+    std::printf("%s\n", key_echo::Line(name, static_cast<unsigned long>(wParam), LOWORD(lParam), flags & 0xFFu,
+                                       (flags & KF_ALTDOWN) != 0, (flags & KF_REPEAT) != 0)
                              .c_str());
     std::fflush(stdout);
 }

@@ -63,7 +63,6 @@ public:
     KeyCode KeycodeOf(KeySym keysym);
     void Focus(Window window);
     void SendDeleteWindow(Window window);
-    void Sync();
 
     Image Capture(const Rect& area);
     // The window's own pixels, where the screen cannot be read (XWayland's root shows no window).

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/headless/headless.h"
+#include "headless/headless_script.h"
 #include "resources/resource_ids.h"
 
 namespace headless = winlayer::headless;

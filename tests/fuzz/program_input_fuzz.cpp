@@ -15,7 +15,7 @@
 #include "fuzz_finding.h"
 #include "input_script.h"
 #include "output_grammar.h"
-#include "platform/headless/headless.h"
+#include "headless/headless_script.h"
 #include "program_observer.h"
 
 namespace {

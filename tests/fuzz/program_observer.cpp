@@ -8,7 +8,7 @@
 
 #include "app/frame_loop.h"
 #include "curves/math_manager.h"
-#include "platform/headless/headless.h"
+#include "headless/headless_script.h"
 #include "window/ondrel_window.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // before main() as a test does.
 #include <windows.h>
 
-#include "headless/headless.h"
+#include "headless/headless_script.h"
 
 #include <csignal>
 #include <cstdio>

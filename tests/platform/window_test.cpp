@@ -194,6 +194,9 @@ TEST_F(WindowTest, TheUserDataSlotKeepsAPointerUntilTheWindowIsGone) {
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWLP_USERDATA), address);
     EXPECT_EQ(SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0), address);
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE) & static_cast<LONG_PTR>(WS_CAPTION), static_cast<LONG_PTR>(WS_CAPTION));
+    // The class has no extra window bytes: offset 0 is no slot.
+    EXPECT_EQ(SetWindowLongPtrA(hwnd, 0, address), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
     DestroyWindow(hwnd);
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWLP_USERDATA), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));

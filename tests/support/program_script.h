@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "curves/math_manager.h"
-#include "platform/headless/headless.h"
+#include "headless/headless_script.h"
 #include "tests/support/curve_window.h"
 
 namespace headless = winlayer::headless;
