@@ -64,6 +64,8 @@ void AppendSubdivision(const PointList& points, int levels, PointList& out) {
     }
     if (levels < 1) {
         levels = 1;
+    } else if (levels > kMaxSubdivisionLevels) {
+        levels = kMaxSubdivisionLevels;
     }
     SubdivisionScratch scratch{points.size(), {}};
     scratch.points.resize(static_cast<std::size_t>(levels) * 3 * points.size());

@@ -28,8 +28,25 @@ struct RawPoint {
     Number y;
 };
 
+// Control characters of the input (an escape sequence, a carriage return)
+// that an error quotes are shown as \xNN, so that the error stays one plain
+// line on a terminal.
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static const char kHex[] = "0123456789abcdef";
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 [[noreturn]] void Fail(const std::string& source, int line, const std::string& what) {
-    throw InputError(source + ":" + std::to_string(line) + ": " + what);
+    throw InputError(Printable(source + ":" + std::to_string(line) + ": " + what));
 }
 
 int LineCount(const std::string& text) {

@@ -26,6 +26,8 @@ ONDREL_TEST_PACKAGES+=(desktop-file-utils appstream lintian man-db groff-base we
 # scripts/package: the build, and CPack's DEB generator with dpkg-shlibdeps.
 ONDREL_PACKAGE_PACKAGES=("${ONDREL_RUN_PACKAGES[@]}" dpkg-dev file)
 ONDREL_TEST_PACKAGES+=(dpkg-dev file)
+# The fuzz stage (scripts/test-fuzz): clang with libFuzzer.
+ONDREL_TEST_PACKAGES+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 
 ondrel_missing_packages() {
   local pkg missing=()

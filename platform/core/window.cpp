@@ -12,9 +12,16 @@
 #include "core/window_class.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace winlayer {
 namespace {
+
+// A coordinate moved by an offset in 32-bit arithmetic: positions at the ends
+// of the range wrap around instead of overflowing.
+LONG Moved(LONG value, LONG offset) {
+    return static_cast<LONG>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(offset));
+}
 
 int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
@@ -283,16 +290,16 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
 BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) {
     const winlayer::Window* window = winlayer::LookUpWindow(hwnd);
     if (window == nullptr || point == nullptr) return FALSE;
-    point->x += window->clientRect.left;
-    point->y += window->clientRect.top;
+    point->x = winlayer::Moved(point->x, window->clientRect.left);
+    point->y = winlayer::Moved(point->y, window->clientRect.top);
     return TRUE;
 }
 
 BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
     const winlayer::Window* window = winlayer::LookUpWindow(hwnd);
     if (window == nullptr || point == nullptr) return FALSE;
-    point->x -= window->clientRect.left;
-    point->y -= window->clientRect.top;
+    point->x = winlayer::Moved(point->x, -window->clientRect.left);
+    point->y = winlayer::Moved(point->y, -window->clientRect.top);
     return TRUE;
 }
 

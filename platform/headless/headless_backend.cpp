@@ -145,11 +145,7 @@ bool HeadlessBackend::DeleteContext(NativeContext* context) {
 bool HeadlessBackend::SwapBuffers(NativeWindow* window) {
     if (current_ == nullptr || currentWindow_ == nullptr || currentWindow_ != window || Fails(Failure::SwapBuffers))
         return false;
-    Rgba image = current_->ReadFramebuffer();
-    if (image.pixels.empty()) return false;
-    lastFrame_.width = image.width;
-    lastFrame_.height = image.height;
-    lastFrame_.rgba = std::move(image.pixels);
+    if (!current_->ReadFramebuffer(lastFrame_.width, lastFrame_.height, lastFrame_.rgba)) return false;
     ++presentedFrames_;
     return true;
 }
@@ -213,6 +209,8 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
         NotifyKey(hwnd, event.key, ScanCode(event.key), true, false, event.alt);
         NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt);
         return;
+    case Kind::KeyDown: NotifyKey(hwnd, event.key, ScanCode(event.key), true, event.repeat, event.alt); return;
+    case Kind::KeyUp: NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt); return;
     case Kind::OpenMenu: {
         const MenuHit title{MenuHit::Kind::Title, event.barIndex};
         NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, title);

@@ -8,10 +8,11 @@
 //    framebuffer object of the window's client size, with the viewport set at
 //    the first make-current
 //  - SwapBuffers reads the frame back (rows top to bottom) and counts it
-//  - scripted input, in passes: buttons, motion, wheel, keys, drop-downs,
-//    the keyboard taken by another window, the close box, a lost display;
-//    every pointer event reported with the buttons held, wherever it is;
-//    menu clicks and keys tracked by the core's rules, as on the desktop
+//  - scripted input, in passes: buttons, motion, wheel, keys (also pressed,
+//    repeated and released one by one), drop-downs, the keyboard taken by
+//    another window, the close box, a lost display; every pointer event
+//    reported with the buttons held, wherever it is; menu clicks and keys
+//    tracked by the core's rules, as on the desktop
 //  - the mouse capture, as a flag that tests read
 //  - failures injected into the next GetDC, pixel format, context or swap call
 // Missing:
@@ -37,13 +38,14 @@ public:
 };
 
 struct ScriptEvent {
-    enum class Kind { LeftDown, LeftUp, RightDown, RightUp, Motion, Wheel, Key, OpenMenu, ChooseItem, FocusAway, CloseBox, LoseDisplay };
+    enum class Kind { LeftDown, LeftUp, RightDown, RightUp, Motion, Wheel, Key, KeyDown, KeyUp, OpenMenu, ChooseItem, FocusAway, CloseBox, LoseDisplay };
     Kind kind = Kind::Motion;
     int x = 0;
     int y = 0;
     int notches = 0;
     UINT key = 0;
     bool alt = false;
+    bool repeat = false;
     int barIndex = 0;
     UINT commandId = 0;
 };

@@ -132,12 +132,14 @@ TEST(NLIBatchTest, ExactForEveryKindOfFloat) {
 }
 
 // More control points than a curve may hold recurse past the compiled
-// depths, and details above 16 need more than one batch of samples.
+// depths, and details above 16 need more than one batch of samples. Recompute
+// serves neither, so ComputeNLI is called directly.
 TEST(NLIBatchTest, BeyondTheUsualLimits) {
     Math_Manager manager;
     for (const std::size_t n : {21, 22}) {
         manager.controlPoints = fixtures::Awkward(n);
-        manager.Recompute(NLI, 1);
+        manager.displayPoints.clear();
+        manager.ComputeNLI(1);
         const std::vector<float> samples = Samples(1);
         for (std::size_t i = 0; i < samples.size(); ++i) {
             EXPECT_TRUE(SameBits(manager.displayPoints[i], TriangleApex(manager.controlPoints, samples[i])))
@@ -146,7 +148,8 @@ TEST(NLIBatchTest, BeyondTheUsualLimits) {
     }
     manager.controlPoints = fixtures::Awkward(6);
     for (const int detail : {16, 17, 40}) {
-        manager.Recompute(NLI, detail);
+        manager.displayPoints.clear();
+        manager.ComputeNLI(detail);
         const std::vector<float> samples = Samples(detail);
         ASSERT_EQ(manager.displayPoints.size(), samples.size() + 1) << "detail " << detail;
         for (std::size_t i = 0; i < samples.size(); ++i) {

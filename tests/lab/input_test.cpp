@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Empty", "", {}, "1: expected points x y, found no numbers"},
         BadCase{"OnlyAHeader", "x y\n\n", {}, "2: expected points x y, found no numbers"},
         BadCase{"NotANumber", "1 2\n3 abc\n", {}, "2: expected a number, got 'abc'"},
+        BadCase{"ControlCharacters", "1 2\n3 a\x1b[2J\x07\n", {}, "2: expected a number, got 'a\\x1b[2J\\x07'"},
         BadCase{"OddCount", "1 2\n3 4\n5\n", {}, "3: expected a y after x = 5 (an odd count of numbers: 5)"},
         BadCase{"NaN", "1 2\nnan 4\n5 6\n", {}, "2: expected a finite number, got 'nan'"},
         BadCase{"Infinity", "1 2\n3 4\n5 -inf\n", {}, "3: expected a finite number, got '-inf'"},

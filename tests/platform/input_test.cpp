@@ -244,6 +244,23 @@ TEST_F(InputTest, AnAutoRepeatedKeySetsThePreviousStateBit) {
     ExpectSequence(log->seen(), expected, "auto-repeat");
 }
 
+// The script's own press, repeat and release make what the desktop backend
+// reports for a held key.
+TEST_F(InputTest, AKeyHeldThenReleasedInTheScript) {
+    headless::KeyDown('Q', false, false);
+    headless::KeyDown('Q', false, true);
+    headless::KeyUp('Q', false);
+    Deliver();
+    const std::vector<Expected> expected = {
+        {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x00100001},
+        {WM_CHAR, kPosted | kWParam, 'q'},
+        {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x40100001},
+        {WM_CHAR, kPosted | kWParam, 'q'},
+        {WM_KEYUP, kPosted | kWParam | kLParam, 'Q', 0xC0100001},
+    };
+    ExpectSequence(log->seen(), expected, "held key Q");
+}
+
 TEST_F(InputTest, AMenuOpenedAndAnItemChosen) {
     const HMENU view = GetSubMenu(GetMenu(hwnd), 1);
     ASSERT_NE(view, nullptr);
