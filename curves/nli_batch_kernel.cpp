@@ -97,7 +97,11 @@ inline Doubles Broadcast(const Batch& batch, std::uint32_t index) {
 // One visit of a control point: a value the optimiser cannot see through, so
 // that blends the recursion repeats stay repeated instead of being merged.
 inline Doubles Visit(Doubles point) {
+#if defined(__wasm__)
+    __asm__ volatile("" : "+r"(point));   // WebAssembly has no vector register class
+#else
     __asm__ volatile("" : "+v"(point));
+#endif
     return point;
 }
 

@@ -1,6 +1,7 @@
 # Sourced by the other scripts: makes sure Debian's packages are installed,
 # those that building and running the program needs ("run"), or those and
-# what the tests, the benchmarks and the cross build need as well ("test").
+# what the tests, the benchmarks and the cross build need as well ("test"),
+# or what the web build and its tests need ("web").
 
 ONDREL_RUN_PACKAGES=(
   build-essential cmake pkg-config
@@ -12,6 +13,10 @@ ONDREL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxtst-dev libpng-dev xvfb
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
+)
+# The web build and its browser tests (scripts/web-build, scripts/test-web).
+ONDREL_WEB_PACKAGES=(
+  cmake emscripten nodejs chromium python3 googletest
 )
 
 ondrel_missing_packages() {
@@ -28,6 +33,7 @@ ondrel_install_deps() {
   local missing
   case "${1:-test}" in
     run) missing=$(ondrel_missing_packages ONDREL_RUN_PACKAGES) ;;
+    web) missing=$(ondrel_missing_packages ONDREL_WEB_PACKAGES) ;;
     *) missing=$(ondrel_missing_packages ONDREL_TEST_PACKAGES) ;;
   esac
   [ -z "$missing" ] && return 0

@@ -82,7 +82,7 @@ public:
 };
 
 // The backend in use: chosen on first use, headless when ONDREL_BACKEND=headless
-// or when a test installed one, otherwise X11.
+// or when a test installed one, otherwise X11; in a WebAssembly build, the browser's.
 Backend& ActiveBackend();
 
 // Lets tests and tools install a backend before the program starts.
@@ -90,5 +90,6 @@ void InstallBackend(std::unique_ptr<Backend> backend);
 
 std::unique_ptr<Backend> CreateHeadlessBackend();
 std::unique_ptr<Backend> CreateX11Backend();
+std::unique_ptr<Backend> CreateWebBackend();
 
 }  // namespace winlayer

@@ -13,9 +13,13 @@ std::unique_ptr<Backend>& InstalledBackend() {
 }
 
 std::unique_ptr<Backend> DefaultBackend() {
+#if defined(__EMSCRIPTEN__)
+    return CreateWebBackend();
+#else
     const char* choice = std::getenv("ONDREL_BACKEND");
     if (choice != nullptr && std::strcmp(choice, "headless") == 0) return CreateHeadlessBackend();
     return CreateX11Backend();
+#endif
 }
 
 }  // namespace

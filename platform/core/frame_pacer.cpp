@@ -1,6 +1,6 @@
 #include "core/frame_pacer.h"
 
-#include <thread>
+#include "core/wait.h"
 
 namespace winlayer {
 namespace {
@@ -13,7 +13,7 @@ void FramePacer::WaitForNextFrame() {
     const auto now = std::chrono::steady_clock::now();
     if (nextDeadline_ <= now - kFramePeriod) nextDeadline_ = now;
     nextDeadline_ += kFramePeriod;
-    std::this_thread::sleep_until(nextDeadline_);
+    WaitFor(nextDeadline_ - now);
 }
 
 }  // namespace winlayer

@@ -1,10 +1,10 @@
 // KERNEL32: the module handle, the last error, time and the command line.
 #include "core/layer_state.h"
 #include "core/startup.h"
+#include "core/wait.h"
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 namespace winlayer {
 namespace {
@@ -60,7 +60,7 @@ DWORD WINAPI GetLastError(void) { return winlayer::Layer().lastError; }
 
 void WINAPI SetLastError(DWORD errorCode) { winlayer::Layer().lastError = errorCode; }
 
-void WINAPI Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void WINAPI Sleep(DWORD milliseconds) { winlayer::WaitFor(std::chrono::milliseconds(milliseconds)); }
 
 DWORD WINAPI GetTickCount(void) {
     static const auto start = std::chrono::steady_clock::now();

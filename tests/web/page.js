@@ -1,0 +1,127 @@
+// Fixture of the browser tests: serves the web build on 127.0.0.1, starts
+// headless Chromium on it through puppeteer-core, and reads what the program
+// did: its standard output (one console message a line), the menu bar and the
+// canvas.
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const pageDir = process.env.ONDREL_WEB_DIR || path.resolve(__dirname, '../../build/web');
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+// A static server of the build that notes every path asked for.
+function serve() {
+  const requested = [];
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    requested.push(name);
+    const file = path.join(pageDir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(pageDir) || !fs.existsSync(file)) {
+      response.writeHead(404);
+      return response.end();
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, requested })));
+}
+
+function chromiumPath() {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const candidate = path.join(dir, 'chromium');
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('chromium is not on PATH');
+}
+
+// The program running in a fresh browser. `lines` fills with its standard
+// output; `urls` with every request the page made.
+async function openProgram({ deviceScaleFactor = 1 } = {}) {
+  const { server, requested } = await serve();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-chromium-'));
+  const args = [
+    '--headless', '--use-angle=swiftshader', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`,
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, headless: true });
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1200, height: 700, deviceScaleFactor });
+  const lines = [];
+  const urls = [];
+  const errors = [];
+  page.on('console', (message) => { if (message.type() === 'log') lines.push(message.text()); });
+  page.on('pageerror', (error) => errors.push(error));
+  page.on('request', (request) => urls.push(request.url()));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  await page.goto(origin + '/', { waitUntil: 'load' });
+  const program = {
+    page, lines, urls, errors, requested, origin,
+    async close() {
+      await browser.close();
+      server.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+    // Waits until the standard output holds `count` lines (or more).
+    async waitForLines(count) {
+      while (lines.length < count) {
+        if (errors.length) throw errors[0];
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+      return lines.slice();
+    },
+    // Waits until a line equal to `text` was printed after the first `from` lines.
+    async waitForLine(text, from = 0) {
+      for (;;) {
+        const at = lines.indexOf(text, from);
+        if (at >= 0) return at;
+        if (errors.length) throw errors[0];
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+    },
+    // Waits for `count` more presented frames: the program has served
+    // everything queued before the call.
+    async frames(count = 2) {
+      await page.evaluate((n) => new Promise((resolve) => {
+        const step = () => (n-- <= 0 ? resolve() : requestAnimationFrame(step));
+        requestAnimationFrame(step);
+      }), count);
+    },
+    async canvasBox() {
+      return (await page.$('#canvas')).boundingBox();
+    },
+    // Clicks a title of the menu bar and waits until its drop-down shows.
+    async openMenu(title) {
+      const titles = await page.$$('#menubar .title');
+      for (const handle of titles) {
+        if ((await handle.evaluate((node) => node.firstChild.textContent)) !== title) continue;
+        await handle.click();
+        await page.waitForSelector('#menubar .title.open .dropdown');
+        return;
+      }
+      throw new Error(`no menu ${title}`);
+    },
+    // Items of the open drop-down: [{text, checked, grayed}].
+    async dropDownItems() {
+      return page.$$eval('#menubar .title.open .dropdown .item', (rows) => rows.map((row) => ({
+        text: row.textContent, checked: row.classList.contains('checked'), grayed: row.classList.contains('grayed'),
+      })));
+    },
+    async chooseItem(text) {
+      const rows = await page.$$('#menubar .title.open .dropdown .item');
+      for (const row of rows) {
+        if ((await row.evaluate((node) => node.textContent)) === text) return row.click();
+      }
+      throw new Error(`no item ${text}`);
+    },
+    async ended() {
+      await page.waitForSelector('#ended:not([hidden])');
+    },
+  };
+  await page.waitForSelector('#window:not([hidden])');
+  return program;
+}
+
+module.exports = { openProgram, pageDir };
