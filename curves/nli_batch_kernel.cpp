@@ -97,8 +97,10 @@ inline Doubles Broadcast(const Batch& batch, std::uint32_t index) {
 // One visit of a control point: a value the optimiser cannot see through, so
 // that blends the recursion repeats stay repeated instead of being merged.
 inline Doubles Visit(Doubles point) {
-#if defined(__wasm__)
-    __asm__ volatile("" : "+r"(point));   // WebAssembly has no vector register class
+#if defined(__wasm_simd128__)
+    __asm__ volatile("" : "+r"(point));   // WebAssembly names no vector register class
+#elif defined(__wasm__)
+    __asm__ volatile("" : "+m"(point));   // nor, without SIMD, a register for a vector
 #else
     __asm__ volatile("" : "+v"(point));
 #endif

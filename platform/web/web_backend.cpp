@@ -30,6 +30,7 @@ EM_JS(int, web_page_next_event, (int* out), { return Module.ondrelPage.nextEvent
 // Suspends the program until the browser's next animation frame; the page
 // runs its event loop meanwhile.
 EM_JS(void, web_wait_for_animation_frame, (), {
+    Module.ondrelPage.framePresented();
     Asyncify.handleSleep((wakeUp) => requestAnimationFrame(() => wakeUp()));
 });
 

@@ -14,6 +14,7 @@ Module.ondrelPage = (() => {
   let lastX = null, lastY = null;
   let wheelRest = 0;      // part of a notch not yet sent
   let origin = null;      // the canvas's place on the page as last queued
+  let presentedFrames = 0;
 
   // PC scan codes (set 1) by DOM key code, and the virtual-key code of keys
   // that are not letters or digits.
@@ -91,7 +92,7 @@ Module.ondrelPage = (() => {
   };
 
   const onKey = (event) => {
-    if (event.ctrlKey || event.metaKey) return;   // the browser's own shortcuts
+    if (event.ctrlKey || event.metaKey || event.target instanceof HTMLButtonElement) return;
     event.preventDefault();
     const pressed = event.type === 'keydown';
     if (openIndex >= 0) {
@@ -125,6 +126,11 @@ Module.ondrelPage = (() => {
       if (index !== openIndex) return;
       const dropDown = document.createElement('div');
       dropDown.className = 'dropdown';
+      // Choosing keeps the keyboard focus where it was, as a menu does.
+      dropDown.addEventListener('mousedown', (event) => {
+        event.preventDefault();
+        event.stopPropagation();
+      });
       title.items.forEach((item) => {
         const row = document.createElement('div');
         if (item.separator) {
@@ -166,8 +172,9 @@ Module.ondrelPage = (() => {
   canvas.addEventListener('pointerup', onPointer);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   canvas.addEventListener('wheel', onWheel, { passive: false });
-  canvas.addEventListener('keydown', onKey);
-  canvas.addEventListener('keyup', onKey);
+  // Keys reach the program wherever the focus is, but in the page's buttons.
+  document.addEventListener('keydown', onKey);
+  document.addEventListener('keyup', onKey);
   byId('close').addEventListener('click', () => queue.push([Event.CloseBox]));
   byId('restart').addEventListener('click', () => location.reload());
   window.addEventListener('resize', queueOrigin);
@@ -215,6 +222,9 @@ Module.ondrelPage = (() => {
       drawing.getContext('2d').putImageData(pixels, 0, 0);
       byId('favicon').href = drawing.toDataURL('image/png');
     },
+    // The program presented a frame and waits for the next animation frame.
+    framePresented() { ++presentedFrames; },
+    get presentedFrames() { return presentedFrames; },
     // Writes the oldest event into six ints at `out`; 0 when none is waiting.
     nextEvent(out) {
       const event = queue.shift();

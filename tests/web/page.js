@@ -42,7 +42,7 @@ async function openProgram({ deviceScaleFactor = 1 } = {}) {
   const { server, requested } = await serve();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-chromium-'));
   const args = [
-    '--headless', '--use-angle=swiftshader', '--disable-background-networking', '--disable-component-update',
+    '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -54,6 +54,7 @@ async function openProgram({ deviceScaleFactor = 1 } = {}) {
   const errors = [];
   page.on('console', (message) => { if (message.type() === 'log') lines.push(message.text()); });
   page.on('pageerror', (error) => errors.push(error));
+  if (process.env.ONDREL_WEB_DEBUG) page.on('console', (m) => console.error('page:', m.type(), m.text()));
   page.on('request', (request) => urls.push(request.url()));
   const origin = `http://127.0.0.1:${server.address().port}`;
   await page.goto(origin + '/', { waitUntil: 'load' });
@@ -81,13 +82,14 @@ async function openProgram({ deviceScaleFactor = 1 } = {}) {
         await new Promise((resolve) => setTimeout(resolve, 20));
       }
     },
-    // Waits for `count` more presented frames: the program has served
-    // everything queued before the call.
-    async frames(count = 2) {
-      await page.evaluate((n) => new Promise((resolve) => {
-        const step = () => (n-- <= 0 ? resolve() : requestAnimationFrame(step));
-        requestAnimationFrame(step);
-      }), count);
+    // Waits until the program has presented two more frames: the second one
+    // comes from a pass that began after everything queued before the call.
+    async passes() {
+      await page.evaluate(() => new Promise((resolve) => {
+        const target = Module.ondrelPage.presentedFrames + 2;
+        const look = () => (Module.ondrelPage.presentedFrames >= target ? resolve() : requestAnimationFrame(look));
+        look();
+      }));
     },
     async canvasBox() {
       return (await page.$('#canvas')).boundingBox();
