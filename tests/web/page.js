@@ -9,23 +9,36 @@ const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 
 const pageDir = process.env.ONDREL_WEB_DIR || path.resolve(__dirname, '../../build/web');
+const echoDir = process.env.ONDREL_WEB_ECHO_DIR || path.resolve(__dirname, '../../build/web-simd/tests/web');
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
-// A static server of the build that notes every path asked for.
-function serve() {
-  const requested = [];
+// The files of a page: the program's, or the message-echo program's in the same page.
+function pageFiles(program) {
+  const files = { '/': path.join(pageDir, 'index.html') };
+  if (program === 'message_echo') {
+    files['/ondrel.js'] = path.join(echoDir, 'message_echo.js');
+    files['/message_echo.wasm'] = path.join(echoDir, 'message_echo.wasm');
+  } else {
+    files['/ondrel.js'] = path.join(pageDir, 'ondrel.js');
+    files['/ondrel.wasm'] = path.join(pageDir, 'ondrel.wasm');
+  }
+  return files;
+}
+
+// A static server of the page.
+function serve(program) {
+  const files = pageFiles(program);
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    requested.push(name);
-    const file = path.join(pageDir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(pageDir) || !fs.existsSync(file)) {
+    const file = files[name];
+    if (!file || !fs.existsSync(file)) {
       response.writeHead(404);
       return response.end();
     }
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
     fs.createReadStream(file).pipe(response);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, requested })));
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 function chromiumPath() {
@@ -36,10 +49,10 @@ function chromiumPath() {
   throw new Error('chromium is not on PATH');
 }
 
-// The program running in a fresh browser. `lines` fills with its standard
+// The program (or the message-echo program) running in a fresh browser. `lines` fills with its standard
 // output; `urls` with every request the page made.
-async function openProgram({ deviceScaleFactor = 1 } = {}) {
-  const { server, requested } = await serve();
+async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel' } = {}) {
+  const server = await serve(name);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-chromium-'));
   const args = [
     '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
@@ -54,12 +67,15 @@ async function openProgram({ deviceScaleFactor = 1 } = {}) {
   const errors = [];
   page.on('console', (message) => { if (message.type() === 'log') lines.push(message.text()); });
   page.on('pageerror', (error) => errors.push(error));
-  if (process.env.ONDREL_WEB_DEBUG) page.on('console', (m) => console.error('page:', m.type(), m.text()));
+  if (process.env.ONDREL_WEB_DEBUG) {
+    page.on('console', (m) => console.error('page:', m.type(), m.text()));
+    page.on('response', (r) => console.error('page:', r.status(), r.url()));
+  }
   page.on('request', (request) => urls.push(request.url()));
   const origin = `http://127.0.0.1:${server.address().port}`;
   await page.goto(origin + '/', { waitUntil: 'load' });
   const program = {
-    page, lines, urls, errors, requested, origin,
+    page, lines, urls, errors, origin,
     async close() {
       await browser.close();
       server.close();
