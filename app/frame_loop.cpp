@@ -6,6 +6,9 @@
 
 namespace {
 
+// One frame at 60 Hz, in the milliseconds that Sleep takes.
+constexpr DWORD kFrameMilliseconds = 1000 / 60;
+
 void ClearFrame() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -31,8 +34,9 @@ void DrawScene(const Math_Manager& mathManager, CurveAlgorithm algorithm) {
     DrawPointMarkers(controlPoints);
 }
 
-// One pass, after the messages of this pass have been dispatched.
-void ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC deviceContext, int& detailLevel) {
+// One pass, after the messages of this pass have been dispatched; whether its
+// frame was presented.
+bool ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC deviceContext, int& detailLevel) {
     ClearFrame();
 
     mathManager.t = input.t;
@@ -89,7 +93,14 @@ void ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC devi
     }
 
     DrawScene(mathManager, input.algorithm);
-    SwapBuffers(deviceContext);
+    return SwapBuffers(deviceContext) != FALSE;
+}
+
+// A swap that fails (no usable OpenGL) returns at once: without the wait the
+// loop would take a whole core.
+void WaitForRestOfFrame(DWORD passStart) {
+    const DWORD elapsed = GetTickCount() - passStart;
+    if (elapsed < kFrameMilliseconds) Sleep(kFrameMilliseconds - elapsed);
 }
 
 }  // namespace
@@ -106,7 +117,10 @@ void PumpMessages() {
 void RunFrameLoop(OndrelWindow& window, Math_Manager& mathManager, HDC deviceContext) {
     int detailLevel = kStartDetailLevel;
     while (IsWindow(window.windowHandle)) {
+        const DWORD passStart = GetTickCount();
         PumpMessages();
-        ServeRequestsAndDraw(window.input, mathManager, deviceContext, detailLevel);
+        if (!ServeRequestsAndDraw(window.input, mathManager, deviceContext, detailLevel)) {
+            WaitForRestOfFrame(passStart);
+        }
     }
 }

@@ -18,5 +18,6 @@ constexpr int kMaxDetailLevel = 9;
 // Dispatches every waiting message without waiting for more.
 void PumpMessages();
 
-// Runs passes while the window exists; presents each frame on deviceContext.
+// Runs passes while the window exists; presents each frame on deviceContext,
+// and waits out the rest of a 60 Hz frame when that fails.
 void RunFrameLoop(OndrelWindow& window, Math_Manager& mathManager, HDC deviceContext);

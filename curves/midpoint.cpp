@@ -1,8 +1,9 @@
+#include "curves/midpoint.h"
+
 #include <vector>
 
 #include "curves/blend.h"
 #include "curves/math_manager.h"
-#include "curves/polygon_ops.h"
 
 namespace {
 

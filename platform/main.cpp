@@ -2,12 +2,14 @@
 // program's WinMain runs, for our layer.
 #include <windows.h>
 
+#include "command_line.h"
 #include "core/backend.h"
 #include "core/startup.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> exitCode = winlayer::AnswerCommandLine(argc, argv)) return *exitCode;
     winlayer::SetCommandLine(argc, argv);
     winlayer::Backend& backend = winlayer::ActiveBackend();
     if (!backend.OpenDisplay()) {

@@ -1,9 +1,12 @@
 // Menu 101 and icon group 103 as our window layer reads them: the same
-// resources that ondrel.rc gives the resource compiler on Windows.
+// resources that ondrel.rc gives the resource compiler on Windows. The
+// command line's answers exist only here: on Windows the program takes no
+// arguments.
 #include <windows.h>
 #include <winlayer_resources.h>
 
 #include "resources/icon_images.h"
+#include "resources/program_usage.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -45,6 +48,7 @@ const winlayer::IconGroupResource kIconGroups[] = {
 }  // namespace
 
 const winlayer::ResourceTable& winlayer::ProgramResources() {
-    static const ResourceTable table = {kMenus, CountOf(kMenus), kIconGroups, CountOf(kIconGroups)};
+    static const ResourceTable table = {kMenus, CountOf(kMenus), kIconGroups, CountOf(kIconGroups),
+                                        &kProgramCommandLine};
     return table;
 }

@@ -46,9 +46,12 @@ void CWindow::Setup() {
     windowClass.hIconSm = nullptr;
     RegisterClassExA(&windowClass);
 
-    // The menu bar is left out of the adjustment although the class has a menu.
-    RECT rect = {0, 0, width, height};
-    AdjustWindowRect(&rect, style, FALSE);
+    // The frame is added around the client area that the scene is drawn for,
+    // whatever the platform's borders, caption and menu bar measure: the
+    // picture then lies under the pointer. The window gets the caption that
+    // every overlapped window has, and the menu bar of its class.
+    RECT rect = {0, 0, kClientAreaSize.width, kClientAreaSize.height};
+    AdjustWindowRectEx(&rect, style | WS_CAPTION, TRUE, 0);
 
     windowHandle = CreateWindowExA(0, title.c_str(), title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                                    rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,

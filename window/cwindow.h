@@ -7,9 +7,13 @@
 #include <string>
 
 struct WindowSize {
-    int width;
+    int width;             // the requested outer size; the window is sized from kClientAreaSize
     int height;
 };
+
+// The client area that the window is sized for: the 640 x 480 pixels that
+// the scene maps onto.
+constexpr WindowSize kClientAreaSize{640, 480};
 
 class CWindow {
 public:
@@ -18,7 +22,7 @@ public:
     DWORD style;
     int menuId;
     int iconId;
-    int width;
+    int width;             // the requested outer size; the window is sized from kClientAreaSize
     int height;
     std::string title;     // class name and caption
 

@@ -3,14 +3,16 @@
 //   WM_NCCREATE           TRUE: creation goes on
 //   WM_NCCALCSIZE         the client area is the window less the frame (frame_metrics.h)
 //   WM_CLOSE              DestroyWindow
-//   WM_SYSCOMMAND         SC_CLOSE sends WM_CLOSE
+//   WM_SYSCOMMAND         SC_CLOSE sends WM_CLOSE; SC_KEYMENU selects the menu bar's first title
 //   WM_SYSKEYDOWN         Alt+F4 sends WM_SYSCOMMAND SC_CLOSE
+//   WM_SYSKEYUP           F10, or Alt pressed and released alone, sends WM_SYSCOMMAND SC_KEYMENU
 //   WM_RBUTTONUP          sends WM_CONTEXTMENU (wParam the window, lParam the screen position)
 //   WM_PAINT              validates the window
 //   WM_ERASEBKGND         1 when the class has a background brush (the native side draws it)
 //   anything else         0
 #include "core/frame_metrics.h"
 #include "core/layer_state.h"
+#include "core/menu_tracking.h"
 #include "core/window_class.h"
 
 namespace winlayer {
@@ -46,9 +48,16 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        if ((wParam & 0xFFF0) == SC_KEYMENU && window->menu != nullptr) EnterMenuKeyboardMode(hwnd);
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & (1 << 29)) != 0) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSKEYUP:
+        if ((wParam == VK_MENU || wParam == VK_F10) && Layer().menuKeyReleasedAlone) {
+            Layer().menuKeyReleasedAlone = false;
+            SendMessageA(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
         return 0;
     case WM_RBUTTONUP: {
         POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};

@@ -6,6 +6,7 @@
 // drop-down about to open is sent to.
 #include "core/layer_state.h"
 #include "core/menu_model.h"
+#include "core/menu_tracking.h"
 #include "core/notify.h"
 
 #include <vector>
@@ -60,13 +61,19 @@ bool ContainsCommand(HMENU handle, UINT commandId, bool* grayed) {
 }  // namespace
 
 void NotifyButton(HWND hwnd, MouseButton button, bool pressed, int clientX, int clientY) {
-    if (LookUpWindow(hwnd) == nullptr) return;
+    if (LookUpWindow(hwnd) == nullptr || (!pressed && MenuTakesRelease(button))) return;
+    // While the window's menu is tracked, a press in the client area is a press outside the menu.
+    if (pressed && MenuTrackingOf(hwnd).active) {
+        NotifyMenuPointer(hwnd, MenuPointer::Press, button, MenuHit{});
+        return;
+    }
     LayerState& layer = Layer();
     // wParam holds the buttons as they are after this change.
     if (pressed)
         layer.mouseButtons |= ButtonFlag(button);
     else
         layer.mouseButtons &= ~ButtonFlag(button);
+    if (pressed) layer.menuKeyAlone = false;
     RememberCursor(hwnd, clientX, clientY);
     PostInput(hwnd, ButtonMessage(button, pressed), layer.mouseButtons, PointParam(clientX, clientY));
 }
@@ -93,15 +100,25 @@ void NotifyWheel(HWND hwnd, int notches, int screenX, int screenY) {
 
 void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool autoRepeat, bool altHeld) {
     if (LookUpWindow(hwnd) == nullptr || virtualKey > 0xFF) return;
-    std::vector<bool>& keysDown = Layer().keysDown;
+    LayerState& layer = Layer();
+    std::vector<bool>& keysDown = layer.keysDown;
     const bool wasDown = keysDown[virtualKey] || (pressed && autoRepeat);
     keysDown[virtualKey] = pressed;
+    if (pressed && !wasDown) layer.menuKeyAlone = virtualKey == VK_MENU || virtualKey == VK_F10;
+    if (MenuTakesKey(hwnd, virtualKey, pressed)) {
+        if (pressed) layer.menuKeyAlone = false;
+        return;
+    }
+    if (!pressed && (virtualKey == VK_MENU || virtualKey == VK_F10) && layer.menuKeyAlone) {
+        layer.menuKeyAlone = false;
+        layer.menuKeyReleasedAlone = true;
+    }
     LPARAM lParam = kRepeatCountOne | static_cast<LPARAM>((scanCode & 0xFF) << kScanCodeShift);
     if (altHeld) lParam |= kAltHeldBit;
     if (wasDown || !pressed) lParam |= kPreviouslyDownBit;
     if (!pressed) lParam |= kReleasedBit;
-    // Keys with Alt held, and F10, are system keys.
-    const bool system = altHeld || virtualKey == VK_F10;
+    // Keys with Alt held, Alt itself and F10 are system keys.
+    const bool system = altHeld || virtualKey == VK_MENU || virtualKey == VK_F10;
     const UINT message = pressed ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     PostInput(hwnd, message, virtualKey, lParam);
 }

@@ -60,9 +60,22 @@ DWORD WINAPI GetLastError(void) { return winlayer::Layer().lastError; }
 
 void WINAPI SetLastError(DWORD errorCode) { winlayer::Layer().lastError = errorCode; }
 
+<<<<<<< HEAD
 void WINAPI Sleep(DWORD milliseconds) { winlayer::WaitFor(std::chrono::milliseconds(milliseconds)); }
+=======
+void WINAPI Sleep(DWORD milliseconds) {
+    winlayer::LayerState& layer = winlayer::Layer();
+    if (layer.fakeClock) {
+        layer.fakeClockMilliseconds += milliseconds;
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+>>>>>>> main
 
 DWORD WINAPI GetTickCount(void) {
+    const winlayer::LayerState& layer = winlayer::Layer();
+    if (layer.fakeClock) return layer.fakeClockMilliseconds;
     static const auto start = std::chrono::steady_clock::now();
     const auto elapsed = std::chrono::steady_clock::now() - start;
     return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());

@@ -75,6 +75,16 @@ struct Menu {
     HWND owner = nullptr;      // for a menu bar: the window that shows it
 };
 
+// The menu bar being tracked (menu_tracking.h); hwnd null when none is.
+struct MenuTrack {
+    HWND hwnd = nullptr;
+    int title = -1;
+    bool open = false;         // the title's drop-down is shown
+    bool byKeyboard = false;   // opened by a key: Escape goes back to the bar
+    int hotItem = -1;
+    int pressedItem = -1;      // the item the left button went down on
+};
+
 struct GlContext {
     NativeContext* native = nullptr;
 };
@@ -107,9 +117,21 @@ struct LayerState {
     WPARAM mouseButtons = 0;   // MK_ flags of the buttons held
     POINT cursorScreen = {};
     std::vector<bool> keysDown = std::vector<bool>(256, false);
+    // Alt or F10 went down, not taken by a tracked menu, and nothing else
+    // since; once it is released alone, the window's default handling of the
+    // release selects the menu bar.
+    bool menuKeyAlone = false;
+    bool menuKeyReleasedAlone = false;
+    MenuTrack menuTrack;
+    unsigned menuTookButtons = 0;   // 1 << MouseButton of each press the menu took, until its release
 
     DWORD lastError = 0;
     FramePacer failedSwapPacer;
+
+    // Sleep and GetTickCount on a clock that moves only while the program
+    // sleeps, when a test asks for it (headless.h).
+    bool fakeClock = false;
+    DWORD fakeClockMilliseconds = 0;
 };
 
 LayerState& Layer();

@@ -17,7 +17,9 @@ void NotifyWheel(HWND hwnd, int notches, int screenX, int screenY);
 // virtualKey: 'A'..'Z' for letters whatever the case, VK_* otherwise.
 void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool autoRepeat, bool altHeld);
 
-// A drop-down of the menu bar is about to open (index on the bar, 0-based).
+// Made by the core's menu tracking (menu_tracking.h), to which backends
+// report the menu's pointer events. A drop-down of the menu bar is about to
+// open (index on the bar, 0-based).
 void NotifyMenuOpening(HWND hwnd, HMENU popup, int barIndex);
 // An item was chosen; ignored for grayed or disabled items.
 void NotifyMenuItemChosen(HWND hwnd, UINT commandId);

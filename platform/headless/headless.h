@@ -33,8 +33,13 @@ void LoseDisplay();                             // the connection to the window 
 void EndPass();
 
 // Failures the next run meets, for the paths where a platform call fails.
-enum class Failure { GetDC, ChoosePixelFormat, SetPixelFormat, CreateContext, MakeCurrent, ReleaseCurrent };
-void InjectFailure(Failure failure);
+enum class Failure { GetDC, ChoosePixelFormat, SetPixelFormat, CreateContext, MakeCurrent, ReleaseCurrent, SwapBuffers };
+void InjectFailure(Failure failure);   // once per injection: inject twice to fail two calls
+
+// From now until the next Activate(), Sleep and GetTickCount keep a clock that
+// stands still except while the program sleeps; it starts at 0.
+void UseFakeClock();
+DWORD FakeClockMilliseconds();          // the milliseconds slept since UseFakeClock()
 
 struct Frame {
     int width = 0;

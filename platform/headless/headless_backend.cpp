@@ -1,6 +1,7 @@
 #include "headless/headless_backend.h"
 
 #include "core/menu_model.h"
+#include "core/menu_tracking.h"
 #include "core/notify.h"
 
 #include <algorithm>
@@ -141,7 +142,8 @@ bool HeadlessBackend::DeleteContext(NativeContext* context) {
 }
 
 bool HeadlessBackend::SwapBuffers(NativeWindow* window) {
-    if (current_ == nullptr || currentWindow_ == nullptr || currentWindow_ != window) return false;
+    if (current_ == nullptr || currentWindow_ == nullptr || currentWindow_ != window || Fails(Failure::SwapBuffers))
+        return false;
     Rgba image = current_->ReadFramebuffer();
     if (image.pixels.empty()) return false;
     lastFrame_.width = image.width;
@@ -208,20 +210,20 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
         NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt);
         return;
     case Kind::OpenMenu: {
-        const std::vector<MenuItemView> titles = MenuItems(target.params.menuBar);
-        if (event.barIndex < 0 || static_cast<size_t>(event.barIndex) >= titles.size()) return;
-        const HMENU popup = titles[static_cast<size_t>(event.barIndex)].popup;
-        if (popup == nullptr) return;
-        openDropDown_ = popup;
-        NotifyMenuOpening(hwnd, popup, event.barIndex);
+        const MenuHit title{MenuHit::Kind::Title, event.barIndex};
+        NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, title);
+        NotifyMenuPointer(hwnd, MenuPointer::Release, MouseButton::Left, title);
         return;
     }
     case Kind::ChooseItem: {
-        // A click on an item of the open drop-down; a grayed item leaves it open.
-        for (const MenuItemView& item : MenuItems(openDropDown_)) {
-            if (item.separator || item.popup != nullptr || item.commandId != event.commandId) continue;
-            if (!item.grayed) openDropDown_ = nullptr;
-            NotifyMenuItemChosen(hwnd, event.commandId);
+        // A click on the item of the open drop-down that has this command.
+        const std::vector<MenuItemView> items = MenuItems(MenuTrackingOf(hwnd).dropDown);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].separator || items[i].popup != nullptr || items[i].commandId != event.commandId) continue;
+            const MenuHit item{MenuHit::Kind::Item, static_cast<int>(i)};
+            NotifyMenuPointer(hwnd, MenuPointer::Motion, MouseButton::Left, item);
+            NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, item);
+            NotifyMenuPointer(hwnd, MenuPointer::Release, MouseButton::Left, item);
             return;
         }
         return;

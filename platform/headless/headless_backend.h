@@ -9,8 +9,9 @@
 //    the first make-current
 //  - SwapBuffers reads the frame back (rows top to bottom) and counts it
 //  - scripted input, in passes: buttons, motion, wheel, keys, drop-downs,
-//    the close box, a lost display; pointer input only over the client area
-//  - failures injected into the next GetDC, pixel format or context call
+//    the close box, a lost display; pointer input only over the client area;
+//    menu clicks and keys tracked by the core's rules, as on the desktop
+//  - failures injected into the next GetDC, pixel format, context or swap call
 // Missing:
 //  - resizing, several screens; keys give no Alt press of their own
 #pragma once
@@ -94,7 +95,6 @@ private:
     bool pointerKnown_ = false;
     int pointerX_ = 0;
     int pointerY_ = 0;
-    HMENU openDropDown_ = nullptr;
     bool displayLost_ = false;
     std::multiset<Failure> failures_;
 

@@ -1,6 +1,7 @@
 // headless.h: the script and the frames of the active headless backend.
 #include "headless/headless.h"
 
+#include "core/layer_state.h"
 #include "headless/headless_backend.h"
 
 namespace winlayer::headless {
@@ -63,6 +64,14 @@ void EndPass() {
 void InjectFailure(Failure failure) {
     if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Inject(failure);
 }
+
+void UseFakeClock() {
+    LayerState& layer = Layer();
+    layer.fakeClock = true;
+    layer.fakeClockMilliseconds = 0;
+}
+
+DWORD FakeClockMilliseconds() { return Layer().fakeClockMilliseconds; }
 
 std::uint32_t Frame::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;

@@ -32,14 +32,24 @@ struct IconGroupResource {
     int count;
 };
 
+// What a program that follows the desktop's command-line conventions answers
+// to --help and --version. It then takes no other argument.
+struct CommandLineResource {
+    const char* name;                 // the program's name, first word of its messages
+    const char* version;
+    const char* usage;                // the --help text, lines ending in '\n'
+};
+
 struct ResourceTable {
     const MenuResource* menus;
     int menuCount;
     const IconGroupResource* iconGroups;
     int iconGroupCount;
+    const CommandLineResource* commandLine;  // null: every argument goes to WinMain
 };
 
-// Defined by the program (resources/), read by LoadMenuA, LoadIconA and the class's menu name.
+// Defined by the program (resources/), read by LoadMenuA, LoadIconA, the class's
+// menu name and the start-up code.
 const ResourceTable& ProgramResources();
 
 }  // namespace winlayer

@@ -4,10 +4,11 @@
 //  - fixed-size top-level window: title (WM_NAME, _NET_WM_NAME), WM_CLASS,
 //    size hints min = max, Motif hints without resize, minimise, maximise;
 //    WM_DELETE_WINDOW and _NET_WM_PING; _NET_WM_ICON from the icon group
-//  - menu bar and drop-downs drawn by us (DejaVu Sans through Xft, pixmap
-//    double buffering): check marks, grayed items, highlight under the
-//    pointer, switching along the bar, Escape or a click elsewhere closes,
-//    arrow keys and Enter inside an open drop-down
+//  - menu bar and drop-downs drawn by us (DejaVu Sans through Xft, else the
+//    core font "fixed", else a bitmap font of our own; pixmap double
+//    buffering): check marks, grayed items, the title and item that the
+//    core's menu tracking selects, by pointer and by keyboard (F10, Alt);
+//    drop-downs placed by the core's rule, below or above the bar
 //  - input over the client window only (the implicit grab of a press is
 //    released): buttons 1, 2, 3, motion, wheel (buttons 4 and 5), keys with
 //    virtual-key codes, scan codes, auto-repeat and Alt
@@ -18,7 +19,7 @@
 //    window through the core and the program ends through its normal path
 // Missing:
 //  - resizable windows (the size is fixed), several screens, DPI scaling
-//  - menu mnemonics and keyboard activation of the bar (F10, Alt)
+//  - menu mnemonics
 //  - input methods: keys give virtual-key codes only, no WM_CHAR text
 #include "x11_backend.h"
 

@@ -43,7 +43,6 @@ private:
     void DispatchKey(X11Window& window, const XEvent& event);
     void DispatchClientMessage(X11Window& window, const XEvent& event);
     void ReportClientOrigin(const X11Window& window);
-    void CarryOut(Window frame, const MenuRequest& request);
 
     Connection connection_;   // declared first: destroyed last
     Glx glx_;

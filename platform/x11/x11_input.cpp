@@ -82,9 +82,6 @@ bool InClient(const X11Window& window, int x, int y) {
     return x >= 0 && y >= 0 && x < window.clientWidth() && y < window.clientHeight();
 }
 
-bool IsPointerEvent(int type) { return type == ButtonPress || type == ButtonRelease || type == MotionNotify; }
-bool IsKeyEvent(int type) { return type == KeyPress || type == KeyRelease; }
-
 }  // namespace
 
 void X11Backend::Dispatch(XEvent& event) {
@@ -94,14 +91,12 @@ void X11Backend::Dispatch(XEvent& event) {
         return;
     }
     X11Window* window = FindByXWindow(event.xany.window);
-    // While a drop-down is open, pointer events outside our windows come to
+    // While the menu is tracked, pointer events outside our windows come to
     // the menu bar's grab window; they are found above.
     if (window == nullptr) return;
 
-    MenuBar* menu = window->menuBar();
-    const bool menuOpen = menu != nullptr && menu->IsOpen();
-    if (menu != nullptr && (menu->Owns(event.xany.window) || (menuOpen && (IsPointerEvent(event.type) || IsKeyEvent(event.type))))) {
-        CarryOut(window->frame(), menu->HandleEvent(event));
+    if (MenuBar* menu = window->menuBar(); menu != nullptr && menu->Takes(event)) {
+        menu->HandleEvent(event);
         return;
     }
 
@@ -217,27 +212,6 @@ void X11Backend::DispatchClientMessage(X11Window& window, const XEvent& event) {
         reply.xclient.window = connection_.root();
         XSendEvent(connection_.display(), connection_.root(), False,
                    SubstructureNotifyMask | SubstructureRedirectMask, &reply);
-    }
-}
-
-void X11Backend::CarryOut(Window frame, const MenuRequest& request) {
-    X11Window* window = FindByXWindow(frame);
-    if (window == nullptr) return;
-    const HWND hwnd = window->hwnd();
-    switch (request.kind) {
-    case MenuRequest::Kind::OpenDropDown:
-        // The window procedure sees WM_INITMENUPOPUP first and may change
-        // the items; it may even destroy the window.
-        NotifyMenuOpening(hwnd, request.popup, request.barIndex);
-        window = FindByXWindow(frame);
-        if (window != nullptr && window->menuBar() != nullptr && connection_.Usable())
-            window->menuBar()->OpenDropDown(request.barIndex);
-        return;
-    case MenuRequest::Kind::ChooseItem:
-        NotifyMenuItemChosen(hwnd, request.commandId);
-        return;
-    case MenuRequest::Kind::Nothing:
-        return;
     }
 }
 

@@ -1,14 +1,18 @@
 // The menu bar that the backend draws above the client area, and its
-// drop-downs: titles and items with DejaVu Sans through Xft, check marks and
-// grayed items as the menu model holds them, the item under the pointer
-// highlighted. Double-buffered through pixmaps, so nothing flickers.
+// drop-downs: titles and items in the menu font (x11_font.h), check marks
+// and grayed items as the menu model holds them, the selected title and the
+// highlighted item as the core's menu tracking says. Double-buffered through
+// pixmaps, so nothing flickers. Pointer events go to the core's tracking
+// with what lies under the pointer; the rules are the core's.
 #pragma once
 
 #include "core/menu_model.h"
 #include "x11_display.h"
+#include "x11_font.h"
 
 #include <X11/Xft/Xft.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,40 +20,28 @@ namespace winlayer::x11 {
 
 constexpr int kMenuBarHeight = 20;
 
-// What the window has to do after the menu bar handled an event.
-struct MenuRequest {
-    enum class Kind { Nothing, OpenDropDown, ChooseItem };
-    Kind kind = Kind::Nothing;
-    HMENU popup = nullptr;   // OpenDropDown
-    int barIndex = -1;       // OpenDropDown
-    UINT commandId = 0;      // ChooseItem
-};
-
 class MenuBar {
 public:
-    MenuBar(const Connection& connection, Window frame, int width, HMENU menu);
+    MenuBar(const Connection& connection, Window frame, HWND hwnd, int width, HMENU menu);
     MenuBar(const MenuBar&) = delete;
     MenuBar& operator=(const MenuBar&) = delete;
     ~MenuBar();
 
     Window window() const { return bar_; }
-    bool IsOpen() const { return openIndex_ >= 0; }
-    bool Owns(Window w) const { return w == bar_ || (w == dropDown_ && dropDown_ != 0); }
+    bool Owns(Window w) const { return w == bar_ || w == dropDown_; }
 
-    // Takes the events of the bar and the drop-down, and while a drop-down
-    // is open every pointer and key event of the window (the menu is modal).
-    MenuRequest HandleEvent(const XEvent& event);
-    // Opens (or switches to) the drop-down of the title at barIndex; called
-    // once the window was told that it opens, so its items are up to date.
-    void OpenDropDown(int barIndex);
-    void CloseDropDown();
-    // The menu's items changed state: read and draw them again.
+    // The bar's and the drop-down's events but keys, and every pointer event
+    // of the window while the menu is tracked.
+    bool Takes(const XEvent& event) const;
+    // Reports the event to the core's tracking. The window may be gone when
+    // this returns (its procedure sees WM_INITMENUPOPUP).
+    void HandleEvent(const XEvent& event);
+    // The items or the tracking changed: lay out, show, hide and draw again.
     void Refresh();
 
 private:
     struct Title {
         std::string text;
-        HMENU popup = nullptr;
         bool grayed = false;
         int x = 0;
         int width = 0;
@@ -62,33 +54,32 @@ private:
     };
 
     void LayOutTitles();
-    void LayOutItems();
-    int TextWidth(const std::string& text) const;
-    void DrawText(XftDraw* draw, const XftColor& colour, int x, int top, int height, const std::string& text);
+    void LayOutItems(HMENU popup);
+    void DrawText(const Surface& surface, const XftColor& colour, int x, int top, int height, const std::string& text);
+    void DrawCheckMark(const Surface& surface, const XftColor& colour, int top, int height);
     void DrawBar();
     void DrawDropDown();
+    void ShowDropDown(HMENU popup);
+    void HideDropDown();
+    void Grab(bool grab);
     void UpdateBarOrigin();
     int TitleAt(int rootX, int rootY) const;
-    int ItemAt(int rootX, int rootY) const;
     bool InDropDown(int rootX, int rootY) const;
-    void SetHotItem(int index);
-    void MoveHotItem(int step);
-    MenuRequest OpenRequest(int barIndex) const;
-    MenuRequest ChooseRequest(int itemIndex);
-    MenuRequest HandlePointerWhileOpen(const XEvent& event);
-    MenuRequest HandleKeyWhileOpen(const XEvent& event);
+    void HandleHover(const XEvent& event);
 
     const Connection& connection_;
     Display* display_;
+    HWND hwnd_;
     HMENU menu_;
     int width_;
+    std::unique_ptr<MenuFont> font_;
+    GC gc_ = nullptr;
     Window bar_ = 0;
     Pixmap barPixmap_ = 0;
     XftDraw* barDraw_ = nullptr;
     Window dropDown_ = 0;
     Pixmap dropPixmap_ = 0;
     XftDraw* dropDraw_ = nullptr;
-    XftFont* font_ = nullptr;
 
     enum Colour { Text, GrayedText, BarBack, TitleHot, TitleHotBorder, TitleOpen, TitleOpenBorder,
                   DropBack, DropBorder, ItemHot, Separator, ColourCount };
@@ -96,9 +87,12 @@ private:
 
     std::vector<Title> titles_;
     std::vector<Item> items_;
-    int hotTitle_ = -1;
-    int openIndex_ = -1;
+    int hoverTitle_ = -1;          // under the pointer while the menu is not tracked
+    bool grabbed_ = false;         // the menu is tracked: it holds the pointer and the keyboard
+    int selectedTitle_ = -1;
     int hotItem_ = -1;
+    HMENU shownPopup_ = nullptr;
+    int shownTitle_ = -1;
     int barRootX_ = 0;
     int barRootY_ = 0;
     int dropX_ = 0;

@@ -12,7 +12,7 @@ namespace winlayer::x11 {
 namespace {
 
 // The frame's colour shows in the client area until the first frame is presented.
-constexpr unsigned long kFrameBackground = 0xABABAB;
+constexpr unsigned short kFrameGrey = 0xABAB;
 
 constexpr long kClientEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr long kFrameEvents = KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
@@ -43,8 +43,9 @@ X11Window::X11Window(const Connection& connection, const NativeWindowParams& par
       clientHeight_(params.clientHeight > 0 ? params.clientHeight : 1),
       menuHeight_(params.menuBar != nullptr ? kMenuBarHeight : 0) {
     ErrorTrap trap(display_);
+    background_ = AllocateGrey();
     XSetWindowAttributes attributes{};
-    attributes.background_pixel = kFrameBackground;
+    attributes.background_pixel = background_.pixel;
     attributes.event_mask = kFrameEvents;
     frame_ = XCreateWindow(display_, connection.root(), 0, 0, static_cast<unsigned>(clientWidth_),
                            static_cast<unsigned>(menuHeight_ + clientHeight_), 0, CopyFromParent, InputOutput,
@@ -58,7 +59,7 @@ X11Window::X11Window(const Connection& connection, const NativeWindowParams& par
     }
     SetHints(params);
     if (params.menuBar != nullptr)
-        menuBar_ = std::make_unique<MenuBar>(connection, frame_, clientWidth_, params.menuBar);
+        menuBar_ = std::make_unique<MenuBar>(connection, frame_, hwnd_, clientWidth_, params.menuBar);
     XMapSubwindows(display_, frame_);
 }
 
@@ -66,8 +67,22 @@ X11Window::~X11Window() {
     menuBar_.reset();
     if (frame_ == 0) return;
     XDestroyWindow(display_, frame_);
+    if (backgroundAllocated_)
+        XFreeColors(display_, DefaultColormap(display_, connection_.screen()), &background_.pixel, 1, 0);
     if (clientColormap_ != 0) XFreeColormap(display_, clientColormap_);
     XFlush(display_);
+}
+
+// A pixel value holds the colour only in the screen's visual (5-6-5 bits at
+// depth 16, an index with a colour map): the server picks it. Black when the
+// colour map is full.
+XColor X11Window::AllocateGrey() {
+    XColor grey{};
+    grey.red = grey.green = grey.blue = kFrameGrey;
+    grey.flags = DoRed | DoGreen | DoBlue;
+    backgroundAllocated_ = XAllocColor(display_, DefaultColormap(display_, connection_.screen()), &grey) != 0;
+    if (!backgroundAllocated_) grey.pixel = BlackPixel(display_, connection_.screen());
+    return grey;
 }
 
 // Until GL draws, the client area shows the frame's colour; a GL window has
@@ -75,7 +90,7 @@ X11Window::~X11Window() {
 Window X11Window::CreateClient(Visual* visual, int depth, Colormap colormap, bool forGl) {
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
-    attributes.background_pixel = kFrameBackground;
+    attributes.background_pixel = background_.pixel;
     attributes.border_pixel = 0;
     attributes.event_mask = kClientEvents;
     unsigned long mask = (forGl ? CWBackPixmap : CWBackPixel) | CWBorderPixel | CWEventMask;

@@ -44,6 +44,7 @@ public:
 private:
     void SetHints(const NativeWindowParams& params);
     Window CreateClient(Visual* visual, int depth, Colormap colormap, bool forGl);
+    XColor AllocateGrey();
 
     const Connection& connection_;
     Display* display_;
@@ -55,6 +56,8 @@ private:
     Window client_ = 0;
     Window replacedClient_ = 0;
     Colormap clientColormap_ = 0;
+    XColor background_{};
+    bool backgroundAllocated_ = false;
     std::unique_ptr<MenuBar> menuBar_;
 };
 

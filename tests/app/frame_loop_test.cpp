@@ -66,6 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"MidpointSubdivision",
                     [] { ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_MIDPOINT); headless::EndPass(); },
                     MidpointSubdivision, 9},
+        RequestCase{"BBFormByTheKeyboard",
+                    [] { Keys({VK_F10, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}); headless::EndPass(); }, BBForm, 9},
+        RequestCase{"MidpointSubdivisionByTheKeyboardAfterALoneAlt",
+                    [] {
+                        Keys({VK_MENU, VK_RIGHT, VK_RETURN, VK_UP, VK_RETURN});
+                        headless::EndPass();
+                    },
+                    MidpointSubdivision, 9},
         RequestCase{"MidpointSubdivisionWithDetailAndMenuInOnePass",
                     [] {
                         headless::Key('A');

@@ -56,6 +56,46 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"ReleaseAtShutdown", headless::Failure::ReleaseCurrent, true}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+struct FailedSwapCase {
+    const char* name;
+    headless::Failure failure;
+    int injections;
+    bool closeInFirstPass;   // a run that presents no frame cannot wait for one
+    int waits;               // passes that slept out the rest of their frame
+};
+
+void PrintTo(const FailedSwapCase& c, std::ostream* out) { *out << c.name; }
+
+class FailedSwap : public ProgramTest, public testing::WithParamInterface<FailedSwapCase> {};
+
+// A swap that fails returns at once; the loop then sleeps out the rest of its
+// 60 Hz frame (16 ms) instead of taking a whole core. The clock stands still
+// but while the program sleeps, so the time slept counts the waits. The pass
+// in which the window is closed presents nothing either: its window is gone.
+TEST_P(FailedSwap, WaitsForTheRestOfTheFrame) {
+    headless::UseFakeClock();
+    for (int i = 0; i < GetParam().injections; ++i) {
+        headless::InjectFailure(GetParam().failure);
+    }
+    if (!GetParam().closeInFirstPass) {
+        headless::EndPass();
+    }
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, StartupOutput() + kFirstPassLine + ShutdownOutput());
+    EXPECT_EQ(headless::FakeClockMilliseconds(), static_cast<DWORD>(GetParam().waits * 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailedSwap,
+    testing::Values(FailedSwapCase{"EveryFramePresented", headless::Failure::SwapBuffers, 0, false, 1},
+                    FailedSwapCase{"ThreeSwapsFail", headless::Failure::SwapBuffers, 3, false, 4},
+                    FailedSwapCase{"NoDeviceContext", headless::Failure::GetDC, 1, true, 1}),
+    [](const testing::TestParamInfo<FailedSwapCase>& info) { return std::string(info.param.name); });
+
 LRESULT CALLBACK RefuseCreation(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return message == WM_NCCREATE ? FALSE : DefWindowProcA(hwnd, message, wParam, lParam);
 }

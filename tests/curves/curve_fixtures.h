@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "curves/math_manager.h"
+#include "curves/midpoint.h"
 #include "curves/polygon_ops.h"
 
 // Exact equality: the curves are specified to the bit.

@@ -29,16 +29,20 @@ void ReadAll(int fd, std::mutex& mutex, std::string& into) {
 // The standard output is a terminal, as when a user starts the program from
 // one: the C library then writes each line at once, so a test can wait for
 // it. Output processing is off, so lines end in "\n" alone.
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environment& environment) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environment& environment, Output output) {
     int out[2];
     int err[2];
-    out[0] = posix_openpt(O_RDWR | O_NOCTTY);
-    if (out[0] < 0 || grantpt(out[0]) != 0 || unlockpt(out[0]) != 0) throw std::runtime_error("no terminal");
-    out[1] = open(ptsname(out[0]), O_RDWR | O_NOCTTY);
-    termios settings{};
-    if (out[1] < 0 || tcgetattr(out[1], &settings) != 0) throw std::runtime_error("no terminal");
-    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    tcsetattr(out[1], TCSANOW, &settings);
+    if (output == Output::Pipe) {
+        if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    } else {
+        out[0] = posix_openpt(O_RDWR | O_NOCTTY);
+        if (out[0] < 0 || grantpt(out[0]) != 0 || unlockpt(out[0]) != 0) throw std::runtime_error("no terminal");
+        out[1] = open(ptsname(out[0]), O_RDWR | O_NOCTTY);
+        termios settings{};
+        if (out[1] < 0 || tcgetattr(out[1], &settings) != 0) throw std::runtime_error("no terminal");
+        settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        tcsetattr(out[1], TCSANOW, &settings);
+    }
     if (pipe(err) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");

@@ -18,7 +18,12 @@ public:
     // environment: variables to set (or, with an empty optional, to unset) on top of ours.
     using Environment = std::map<std::string, std::optional<std::string>>;
 
-    ChildProcess(const std::vector<std::string>& argv, const Environment& environment);
+    // Where the standard output goes: a terminal, as when a user starts the
+    // program from one, or a pipe.
+    enum class Output { Terminal, Pipe };
+
+    ChildProcess(const std::vector<std::string>& argv, const Environment& environment,
+                 Output output = Output::Terminal);
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();  // kills the program if it still runs

@@ -35,7 +35,7 @@ std::vector<std::pair<int, int>> DarkRuns(const Image& image, bool columns, int 
     return runs;
 }
 
-DesktopSession::DesktopSession() {
+DesktopSession::DesktopSession(int depth) : server_(depth) {
     if (server_.display().empty()) {
         Fail("Xvfb did not start");
         return;
@@ -80,26 +80,34 @@ bool DesktopSession::Start(const std::string& executable, const std::string& tit
     // The frame holds the menu bar at its top and the client window under it.
     // The program replaces the client window when it sets its pixel format: a
     // child that is gone when asked about has no size and does not count.
-    const bool placed = WaitFor([&] {
-        std::vector<Rect> children;
-        for (Window child : driver_->Children(window_)) {
-            const Rect rect = driver_->Geometry(child);
-            if (rect.width > 0 && rect.height > 0) children.push_back(rect);
-        }
-        client_ = {};
-        bar_ = {};
-        for (const Rect& rect : children)
-            if (rect.width * rect.height > client_.width * client_.height) client_ = rect;
-        for (const Rect& rect : children)
-            if (rect.y < client_.y) bar_ = rect;
-        return client_.width > 0 && bar_.width > 0;
-    });
+    const bool placed = WaitFor([&] { return FindClientAndBar(); });
     if (!placed) return Fail("no client window under a menu bar");
     driver_->Focus(window_);
     // Until the first frame is presented the client area shows the frame's grey.
     if (!WaitFor([&] { return driver_->Capture({client_.CentreX(), client_.CentreY(), 1, 1}).rgb[0] == 0; }))
         return Fail("no frame presented");
     return true;
+}
+
+bool DesktopSession::FindClientAndBar() {
+    std::vector<Rect> children;
+    for (Window child : driver_->Children(window_)) {
+        const Rect rect = driver_->Geometry(child);
+        if (rect.width > 0 && rect.height > 0) children.push_back(rect);
+    }
+    client_ = {};
+    bar_ = {};
+    for (const Rect& rect : children)
+        if (rect.width * rect.height > client_.width * client_.height) client_ = rect;
+    for (const Rect& rect : children)
+        if (rect.y < client_.y) bar_ = rect;
+    return client_.width > 0 && bar_.width > 0;
+}
+
+bool DesktopSession::MoveWindowTo(int x, int y) {
+    driver_->MoveWindow(window_, x, y);
+    if (WaitFor([&] { return FindClientAndBar() && bar_.x == x && bar_.y == y; })) return true;
+    return Fail("the window did not move to " + std::to_string(x) + "," + std::to_string(y));
 }
 
 bool DesktopSession::PlaceControlPoint(int x, int y) {

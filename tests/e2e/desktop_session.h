@@ -29,11 +29,16 @@ void AddTestEnvironment(ChildProcess::Environment& environment);
 
 class DesktopSession {
 public:
-    DesktopSession();   // starts the server; check Error() after each step
+    // Starts a server of this colour depth; check Error() after each step.
+    explicit DesktopSession(int depth = 24);
     const std::string& Error() const { return error_; }
 
     // Starts the program and waits until its window with this title shows its first frame.
     bool Start(const std::string& executable, const std::string& title, ChildProcess::Environment environment = {});
+
+    // Places the program's window with its top-left corner here, as a window
+    // manager would, and waits until its menu bar and client area are there.
+    bool MoveWindowTo(int x, int y);
 
     // Polls until the condition holds; false after the timeout.
     bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30));
@@ -59,6 +64,8 @@ public:
 
 private:
     bool Fail(const std::string& error);
+    // Finds the client window and the menu bar above it; false while they are not both there.
+    bool FindClientAndBar();
 
     XvfbServer server_;
     std::unique_ptr<XDriver> driver_;

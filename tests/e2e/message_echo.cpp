@@ -79,7 +79,7 @@ LRESULT CALLBACK EchoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 const winlayer::ResourceTable& winlayer::ProgramResources() {
-    static const ResourceTable table = {kMenus, 1, nullptr, 0};
+    static const ResourceTable table = {kMenus, 1, nullptr, 0, nullptr};
     return table;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_session.h"
+#include "weston_server.h"
 
 #include "curves/math_manager.h"
 
@@ -11,6 +12,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
 
 namespace e2e {
 namespace {
@@ -18,6 +22,23 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
+
+// The program and its desktop entry: the build's, or those that the package
+// installed when its check names them.
+std::string FromEnvironmentOr(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
+const std::string kProgram = FromEnvironmentOr("ONDREL_TEST_PROGRAM", ONDREL_EXE);
+const std::string kDesktopEntry = FromEnvironmentOr("ONDREL_TEST_DESKTOP_ENTRY", ONDREL_DESKTOP_ENTRY);
+
+// The value of a "key=value" line of the desktop entry, empty when it has none.
+std::string DesktopEntryValue(const std::string& key) {
+    std::ifstream entry(kDesktopEntry);
+    for (std::string line; std::getline(entry, line);)
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return "";
+}
 
 // Control points placed by the tests, in client pixels; kept clear of the
 // drop-downs, which open over the client area's top-left corner.
@@ -100,7 +121,7 @@ bool IsShellBlue(std::uint32_t p) { return Blue(p) > 150 && Red(p) < 80 && Green
 
 class DesktopTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(session_.Start(ONDREL_EXE, kTitle)) << session_.Error(); }
+    void SetUp() override { ASSERT_TRUE(session_.Start(kProgram, kTitle)) << session_.Error(); }
 
     void ClickControlPoints() {
         for (const Point2& point : kClicks)
@@ -137,6 +158,8 @@ TEST_F(DesktopTest, WindowTellsTheWindowManagerItsNameClassFixedSizeCloseBoxAndI
     const Window window = session_.window();
     EXPECT_EQ(driver.TextProperty(window, "_NET_WM_NAME"), kTitle);
     EXPECT_EQ(driver.TextProperty(window, "WM_CLASS"), std::string("ondrel\0Ondrel\0", 14));
+    // The desktop finds the menu entry of the running window by its class.
+    EXPECT_EQ(DesktopEntryValue("StartupWMClass"), "Ondrel") << kDesktopEntry;
 
     // WM_NORMAL_HINTS: flags, x, y, width, height, min width and height, max width and height, ...
     const Rect frame = driver.Geometry(window);
@@ -250,10 +273,65 @@ TEST_F(DesktopTest, LostConnectionEndsTheProgramThroughItsShutdown) {
 TEST(DesktopNoServerTest, UnreachableDisplayGivesOneErrorLineAndExitCode1) {
     ChildProcess::Environment environment{{"DISPLAY", ":9417"}};
     AddTestEnvironment(environment);
-    ChildProcess program({ONDREL_EXE}, environment);
+    ChildProcess program({kProgram}, environment);
     EXPECT_EQ(program.Wait(30s), 1);
     EXPECT_EQ(program.StandardOutput(), "");
     EXPECT_EQ(program.StandardError(), "ondrel: cannot open display \":9417\"\n");
+}
+
+// On a Wayland desktop the program is an X11 client of XWayland: here
+// weston's headless compositor, whose window manager frames the window.
+TEST(XWaylandTest, ProgramShowsItsFramesTakesAClickAndEndsByTheCloseBox) {
+    WestonServer weston;
+    ASSERT_FALSE(weston.display().empty()) << weston.Log();
+    XDriver driver(weston.display());
+    ASSERT_TRUE(driver.Connected()) << weston.Log();
+    ChildProcess::Environment environment{{"DISPLAY", weston.display()}, {"WAYLAND_DISPLAY", std::nullopt}};
+    AddTestEnvironment(environment);
+    ChildProcess program({kProgram}, environment);
+    const Window window = driver.WaitForWindow(kTitle, 30s);
+    ASSERT_NE(window, 0u) << program.StandardError();
+
+    const auto waitUntil = [](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    };
+    // The client window is the frame's 640 x 480 child (the program replaces
+    // it as it sets its pixel format); XWayland's root shows no window, so its
+    // pixels are read from the window itself.
+    const auto clientShot = [&] {
+        for (Window child : driver.Children(window)) {
+            const Rect rect = driver.Geometry(child);
+            if (rect.width == 640 && rect.height == 480) {
+                Image shot = driver.CaptureWindow(child);
+                if (!shot.rgb.empty()) return std::make_pair(child, shot);
+            }
+        }
+        return std::make_pair(Window{0}, Image{});
+    };
+    Window client = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto [child, shot] = clientShot();
+        client = child;
+        return !shot.rgb.empty() && shot.Pixel(320, 240) == 0;
+    })) << "no frame presented";
+
+    const Rect area = driver.Geometry(client);
+    driver.Click(area.x + 300, area.y + 200);
+    EXPECT_TRUE(waitUntil([&] {
+        const Image shot = clientShot().second;
+        return !shot.rgb.empty() && AnyNear(shot, 300, 200, 4, IsYellow);
+    })) << "no marker where the click was";
+
+    // Keys are not tried: headless weston has no keyboard to give XWayland's windows the focus.
+    driver.SendDeleteWindow(window);
+    EXPECT_EQ(program.Wait(30s), 0);
+    EXPECT_EQ(program.StandardOutput(), StartupLines() + kShutdownLines);
+    EXPECT_EQ(program.StandardError(), "");
 }
 
 }  // namespace

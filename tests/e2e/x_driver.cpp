@@ -164,6 +164,16 @@ void XDriver::CoverAndUncover(const Rect& area) {
     XSync(display_, False);
 }
 
+void XDriver::MoveWindow(Window window, int x, int y) {
+    XMoveWindow(display_, window, x, y);
+    XSync(display_, False);
+}
+
+void XDriver::ResizeWindow(Window window, int width, int height) {
+    XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display_, False);
+}
+
 void XDriver::MoveTo(int x, int y) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     AwaitServer([&] {
@@ -241,17 +251,36 @@ void XDriver::SendDeleteWindow(Window window) {
 
 void XDriver::Sync() { XSync(display_, False); }
 
-Image XDriver::Capture(const Rect& area) {
+Image XDriver::Capture(const Rect& area) { return CaptureOf(root_, area); }
+
+Image XDriver::CaptureWindow(Window window) {
+    const Rect geometry = Geometry(window);
+    return CaptureOf(window, {0, 0, geometry.width, geometry.height});
+}
+
+Image XDriver::CaptureOf(Drawable drawable, const Rect& area) {
     Image image;
-    XImage* shot = XGetImage(display_, root_, area.x, area.y, static_cast<unsigned>(area.width),
+    if (area.width <= 0 || area.height <= 0) return image;
+    XImage* shot = XGetImage(display_, drawable, area.x, area.y, static_cast<unsigned>(area.width),
                              static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
     if (shot == nullptr) return image;
     image.width = area.width;
     image.height = area.height;
     image.rgb.reserve(static_cast<std::size_t>(area.width * area.height));
+    // Each channel scaled to 8 bits from its place in the pixel, whatever the depth.
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (mask == 0) return 0u;
+        int shift = 0;
+        while (((mask >> shift) & 1u) == 0) ++shift;
+        const unsigned long max = mask >> shift;
+        return static_cast<unsigned>(((pixel & mask) >> shift) * 255u / max);
+    };
     for (int y = 0; y < area.height; ++y)
-        for (int x = 0; x < area.width; ++x)
-            image.rgb.push_back(static_cast<std::uint32_t>(XGetPixel(shot, x, y) & 0xFFFFFF));
+        for (int x = 0; x < area.width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.rgb.push_back((channel(pixel, shot->red_mask) << 16) | (channel(pixel, shot->green_mask) << 8) |
+                                channel(pixel, shot->blue_mask));
+        }
     XDestroyImage(shot);
     return image;
 }

@@ -38,6 +38,8 @@ public:
     Window FindDropDown();
     Rect Geometry(Window window);          // in root coordinates; empty for a window that is gone
     std::vector<Window> Children(Window window);
+    Window Root() const { return root_; }
+    bool Viewable(Window window);
 
     // A window property: its items (bytes, or 32-bit values as longs).
     std::vector<long> Property(Window window, const char* name);
@@ -46,6 +48,10 @@ public:
 
     // Maps a window of our own over the area, then takes it away again.
     void CoverAndUncover(const Rect& area);
+
+    // Places or sizes a top-level window, as a window manager does.
+    void MoveWindow(Window window, int x, int y);
+    void ResizeWindow(Window window, int width, int height);
 
     void MoveTo(int x, int y);
     void Button(unsigned button, bool press);
@@ -59,13 +65,15 @@ public:
     void Sync();
 
     Image Capture(const Rect& area);
+    // The window's own pixels, where the screen cannot be read (XWayland's root shows no window).
+    Image CaptureWindow(Window window);
 
 private:
+    Image CaptureOf(Drawable drawable, const Rect& area);
     Window FindByTitle(Window under, const std::string& title);
     bool AwaitServer(const std::function<bool()>& handled);
     void QueryPointer(int& x, int& y, unsigned& mask);
     bool KeyIsDown(KeyCode code);
-    bool Viewable(Window window);
 
     Display* display_ = nullptr;
     Window root_ = 0;

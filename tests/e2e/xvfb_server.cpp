@@ -10,7 +10,8 @@
 
 namespace e2e {
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(int depth) {
+    const std::string screen = "1024x768x" + std::to_string(depth);
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
@@ -21,7 +22,7 @@ XvfbServer::XvfbServer() {
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }

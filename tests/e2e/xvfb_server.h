@@ -9,7 +9,8 @@ namespace e2e {
 
 class XvfbServer {
 public:
-    XvfbServer();   // starts Xvfb -screen 0 1024x768x24; display() is empty when it failed
+    // Starts Xvfb -screen 0 1024x768x<depth>; display() is empty when it failed.
+    explicit XvfbServer(int depth = 24);
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
     ~XvfbServer();

@@ -29,7 +29,7 @@ const std::uint32_t kIconPixels[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00
 const winlayer::IconResourceImage kIconImages[] = {{2, 2, kIconPixels}};
 const winlayer::IconGroupResource kIcons[] = {{kIconId, kIconImages, 1}};
 
-const winlayer::ResourceTable kTable = {kMenus, 1, kIcons, 1};
+const winlayer::ResourceTable kTable = {kMenus, 1, kIcons, 1, nullptr};
 
 }  // namespace
 

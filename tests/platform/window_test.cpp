@@ -134,6 +134,39 @@ TEST(AdjustWindowRect, AddsTheFrameOfTheStyle) {
     EXPECT_FALSE(AdjustWindowRect(nullptr, WS_SYSMENU, FALSE));
 }
 
+// A program sizes its window from the client area it wants: AdjustWindowRectEx
+// for the window's own style and menu must add exactly the frame that the
+// window then has.
+TEST_F(WindowTest, AdjustWindowRectExAddsTheFrameThatWindowsReallyHave) {
+    WNDCLASSEXA plain = {};
+    plain.cbSize = sizeof(plain);
+    plain.lpfnWndProc = DefWindowProcA;
+    plain.hInstance = GetModuleHandleA(nullptr);
+    plain.lpszClassName = "WithoutMenu";
+    ASSERT_NE(RegisterClassExA(&plain), 0);
+
+    for (const char* className : {MessageLog::kClassName, plain.lpszClassName}) {
+        for (DWORD style : {static_cast<DWORD>(WS_SYSMENU), static_cast<DWORD>(WS_OVERLAPPEDWINDOW),
+                            static_cast<DWORD>(WS_POPUP), static_cast<DWORD>(WS_POPUP | WS_BORDER),
+                            static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU)}) {
+            const HWND hwnd = CreateWindowExA(0, className, "frame", style, 10, 20, 300, 200, nullptr, nullptr,
+                                              GetModuleHandleA(nullptr), nullptr);
+            ASSERT_NE(hwnd, nullptr);
+            RECT client = {};
+            RECT outer = {};
+            ASSERT_TRUE(GetClientRect(hwnd, &client));
+            ASSERT_TRUE(GetWindowRect(hwnd, &outer));
+            const auto realStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE));
+            const auto realExStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_EXSTYLE));
+            ASSERT_TRUE(AdjustWindowRectEx(&client, realStyle, GetMenu(hwnd) != nullptr, realExStyle));
+            EXPECT_EQ(client.right - client.left, outer.right - outer.left) << className << " " << std::hex << style;
+            EXPECT_EQ(client.bottom - client.top, outer.bottom - outer.top) << className << " " << std::hex << style;
+            DestroyWindow(hwnd);
+        }
+    }
+    UnregisterClassA(plain.lpszClassName, plain.hInstance);
+}
+
 TEST_F(WindowTest, TheUserDataSlotKeepsAPointerUntilTheWindowIsGone) {
     const HWND hwnd = Create();
     int object = 0;

@@ -1,0 +1,31 @@
+#include "command_line.h"
+
+#include <winlayer_resources.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace winlayer {
+
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+    const CommandLineResource* commandLine = ProgramResources().commandLine;
+    if (commandLine == nullptr || argc < 2) return std::nullopt;
+
+    const char* first = argv[1];
+    if (argc == 2 && std::strcmp(first, "--help") == 0) {
+        std::fputs(commandLine->usage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (argc == 2 && std::strcmp(first, "--version") == 0) {
+        std::printf("%s %s\n", commandLine->name, commandLine->version);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    // A lone option that is not ours, or anything after one of ours.
+    const bool known = std::strcmp(first, "--help") == 0 || std::strcmp(first, "--version") == 0;
+    const char* unexpected = known ? argv[2] : first;
+    std::fprintf(stderr, "%s: unexpected argument \"%s\" (try %s --help)\n", commandLine->name, unexpected,
+                 commandLine->name);
+    return 2;
+}
+
+}  // namespace winlayer

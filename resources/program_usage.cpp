@@ -1,0 +1,40 @@
+// The --help text: the window's mouse, keys and menu in a few lines, as the
+// manual page describes them at length.
+#include "resources/program_usage.h"
+
+#ifndef ONDREL_VERSION
+#error "ONDREL_VERSION must be the project's version"
+#endif
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: ondrel [--help | --version]\n"
+    "Draws Bezier curves through control points placed with the mouse and\n"
+    "compares three ways of computing them. Diagnostic lines go to the\n"
+    "standard output.\n"
+    "\n"
+    "Mouse:\n"
+    "  left click         add a control point (up to 20)\n"
+    "  right button held  the nearest control point follows the pointer\n"
+    "  wheel              move t, the parameter of the shells\n"
+    "Keys:\n"
+    "  Q, A               raise, lower the detail level (1 to 9)\n"
+    "  P, D               print the control points, the curve points\n"
+    "  C                  clear the control points\n"
+    "Menu:\n"
+    "  File               Clear Control Points, Exit\n"
+    "  Algorithm          NLI, BB-Form, Midpoint Subdivision\n"
+    "  Shells Toggle      Display Shells (under NLI)\n"
+    "\n"
+    "Environment:\n"
+    "  DISPLAY            the X display to open the window on\n"
+    "  ONDREL_BACKEND     'headless' runs without a window, for the tests\n"
+    "\n"
+    "Options:\n"
+    "  --help             print this text and exit\n"
+    "  --version          print the version and exit\n";
+
+}  // namespace
+
+const winlayer::CommandLineResource kProgramCommandLine = {"ondrel", ONDREL_VERSION, kUsage};

@@ -1,0 +1,159 @@
+// The real program's menus on Xvfb: where a drop-down opens at any place of
+// the window on the screen, the text they show without usable fonts, and the
+// colours at a depth of 16 bits.
+// Before any X header: Xlib defines None, which GoogleTest uses as a name.
+#include <gtest/gtest.h>
+
+#include "desktop_session.h"
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace e2e {
+namespace {
+
+constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
+constexpr int kScreenHeight = 768;
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Key P prints the control points, none here: one empty line. The program
+// that prints it is still running and took the key as the window's; one that
+// chose "Exit" prints its shutdown lines instead.
+bool PrintsAfterP(DesktopSession& session, const std::string& before) {
+    session.driver().Key(XK_p);
+    return session.WaitFor([&] { return session.program().StandardOutput().size() > before.size(); }) &&
+           session.program().StandardOutput() == before + "\n";
+}
+
+// A click on a title opens its drop-down below the bar where it fits and
+// above the bar where it does not; the drop-down never covers its title, and
+// the click's release chooses nothing (File holds "Exit").
+TEST(DesktopMenuTest, ADropDownOpensBelowTheBarOrAboveItAndAClickOnItsTitleChoosesNothing) {
+    struct Case {
+        int barY;
+        std::size_t title;   // 0 File (2 items), 1 Algorithm (3 items)
+        bool above;
+    };
+    const Case cases[] = {
+        {0, 0, false},
+        {0, 1, false},
+        {680, 0, false},   // the File drop-down fits between the bar and the screen's bottom ...
+        {680, 1, true},    // ... the taller Algorithm one does not
+        {kScreenHeight - 40, 0, true},
+        {kScreenHeight - 20, 1, true},
+    };
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bar at y " + std::to_string(c.barY) + ", title " + std::to_string(c.title));
+        ASSERT_TRUE(session.MoveWindowTo(100, c.barY)) << session.Error();
+        const std::string before = session.program().StandardOutput();
+        const Rect dropDown = session.OpenMenu(c.title);
+        ASSERT_GT(dropDown.height, 0) << session.Error();
+        const auto titles = session.Titles();
+        ASSERT_GT(titles.size(), c.title);
+        const Rect bar = session.bar();
+        const Rect title = {bar.x + titles[c.title].first, bar.y, titles[c.title].second - titles[c.title].first + 1,
+                            bar.height};
+        EXPECT_FALSE(Overlap(dropDown, title));
+        EXPECT_EQ(dropDown.y, c.above ? bar.y - dropDown.height : bar.y + bar.height);
+        EXPECT_LE(dropDown.y + dropDown.height, kScreenHeight);
+
+        // Still open after the release; Escape closes it and the next key is the window's.
+        EXPECT_NE(session.driver().FindDropDown(), 0u);
+        session.driver().Key(XK_Escape);
+        EXPECT_TRUE(session.WaitFor([&] { return session.driver().FindDropDown() == 0; }));
+        EXPECT_TRUE(PrintsAfterP(session, before)) << "the program ended or lost the key";
+    }
+    EXPECT_EQ(session.CloseAndWait(), 0);
+}
+
+// An item is chosen only by a press and a release on it: a press on a title
+// and a release on an item of its drop-down choose nothing.
+TEST(DesktopMenuTest, APressOnATitleAndAReleaseOnAnItemChooseNothing) {
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    const std::string before = session.program().StandardOutput();
+    const auto titles = session.Titles();
+    ASSERT_EQ(titles.size(), 3u);
+    XDriver& driver = session.driver();
+    const Rect bar = session.bar();
+    driver.MoveTo(bar.x + (titles[0].first + titles[0].second) / 2, bar.CentreY());
+    driver.Button(1, true);
+    Window dropDown = 0;
+    ASSERT_TRUE(session.WaitFor([&] { return (dropDown = driver.FindDropDown()) != 0; }));
+    const Rect area = driver.Geometry(dropDown);
+    const auto items = session.ItemRows(area);
+    ASSERT_EQ(items.size(), 2u) << "Clear Control Points, Exit";
+    driver.MoveTo(area.CentreX(), area.y + (items[1].first + items[1].second) / 2);
+    driver.Button(1, false);
+    EXPECT_NE(driver.FindDropDown(), 0u);
+    driver.Key(XK_Escape);
+    EXPECT_TRUE(session.WaitFor([&] { return driver.FindDropDown() == 0; }));
+    EXPECT_TRUE(PrintsAfterP(session, before)) << "Exit was chosen";
+    EXPECT_EQ(session.CloseAndWait(), 0);
+}
+
+// Without a font that fontconfig finds, the menus fall back to the server's
+// core fonts, and without those to a bitmap font of the program's own; one
+// line on the standard error says which.
+TEST(DesktopMenuTest, WithoutUsableFontsTheMenusStillShowTheirText) {
+    const std::string config = testing::TempDir() + "ondrel_no_fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    struct Case {
+        const char* what;
+        ChildProcess::Environment environment;
+        const char* errorLine;
+    };
+    const Case cases[] = {
+        {"no fontconfig font", {{"FONTCONFIG_FILE", config}},
+         "ondrel: no usable Xft font; the menus use the X server's core font\n"},
+        {"no core font either", {{"FONTCONFIG_FILE", config}, {"ONDREL_TEST_NO_CORE_FONTS", "1"}},
+         "ondrel: no usable Xft or core font; the menus use the built-in bitmap font\n"},
+    };
+    DesktopSession session;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle, c.environment)) << session.Error();
+        EXPECT_EQ(session.Titles().size(), 3u) << "File, Algorithm, Shells Toggle";
+        const Rect dropDown = session.OpenMenu(1);
+        EXPECT_EQ(session.ItemRows(dropDown).size(), 3u) << "NLI, BB-Form, Midpoint Subdivision; " << session.Error();
+        session.driver().Key(XK_Escape);
+        EXPECT_TRUE(session.WaitFor([&] { return session.driver().FindDropDown() == 0; }));
+        EXPECT_EQ(session.CloseAndWait(), 0);
+        EXPECT_EQ(session.program().StandardError(), c.errorLine);
+    }
+}
+
+// At 16 bits a pixel is no 0xRRGGBB value: the frame's grey, seen where the
+// frame is larger than what it holds, is allocated for the screen's visual.
+TEST(DesktopMenuTest, AtSixteenBitsTheFrameIsGrey) {
+    DesktopSession session(16);
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    const Rect client = session.client();
+    session.driver().ResizeWindow(session.window(), client.width + 40, client.height + 40);
+    const Rect beside = {client.x + client.width + 20, client.CentreY(), 1, 1};
+    std::uint32_t pixel = 0;
+    const bool grey = session.WaitFor(
+        [&] {
+            pixel = session.driver().Capture(beside).Pixel(0, 0);
+            return std::abs(Red(pixel) - 0xAB) <= 8 && std::abs(Green(pixel) - 0xAB) <= 4 &&
+                   std::abs(Blue(pixel) - 0xAB) <= 8;
+        },
+        std::chrono::seconds(5));
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%06X", pixel);
+    EXPECT_TRUE(grey) << "beside the client area: " << shown;
+    // The menu bar's titles are drawn in their colours too.
+    EXPECT_EQ(session.Titles().size(), 3u);
+    EXPECT_EQ(session.CloseAndWait(), 0);
+}
+
+}  // namespace
+}  // namespace e2e
