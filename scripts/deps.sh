@@ -16,19 +16,16 @@ ONDREL_TEST_PACKAGES=(
   # the Windows build run under Wine (scripts/test-wine)
   wine wine64
 )
-<<<<<<< HEAD
-# The web build and its browser tests (scripts/web-build, scripts/test-web).
-ONDREL_WEB_PACKAGES=(
-  cmake emscripten nodejs chromium python3 googletest
-)
-=======
 # The desktop install's checks: validators, lintian, the manual page's tools,
 # and weston with XWayland for a Wayland desktop.
 ONDREL_TEST_PACKAGES+=(desktop-file-utils appstream lintian man-db groff-base weston xwayland)
 # scripts/package: the build, and CPack's DEB generator with dpkg-shlibdeps.
 ONDREL_PACKAGE_PACKAGES=("${ONDREL_RUN_PACKAGES[@]}" dpkg-dev file)
 ONDREL_TEST_PACKAGES+=(dpkg-dev file)
->>>>>>> main
+# The web build and its browser tests (scripts/web-build, scripts/test-web).
+ONDREL_WEB_PACKAGES=(
+  cmake emscripten nodejs chromium python3 googletest
+)
 
 ondrel_missing_packages() {
   local pkg missing=()
@@ -39,16 +36,13 @@ ondrel_missing_packages() {
   echo "${missing[@]}"
 }
 
-# ondrel_install_deps run|package|test
+# ondrel_install_deps run|package|test|web
 ondrel_install_deps() {
   local missing
   case "${1:-test}" in
     run) missing=$(ondrel_missing_packages ONDREL_RUN_PACKAGES) ;;
-<<<<<<< HEAD
-    web) missing=$(ondrel_missing_packages ONDREL_WEB_PACKAGES) ;;
-=======
     package) missing=$(ondrel_missing_packages ONDREL_PACKAGE_PACKAGES) ;;
->>>>>>> main
+    web) missing=$(ondrel_missing_packages ONDREL_WEB_PACKAGES) ;;
     *) missing=$(ondrel_missing_packages ONDREL_TEST_PACKAGES) ;;
   esac
   [ -z "$missing" ] && return 0

@@ -60,18 +60,14 @@ DWORD WINAPI GetLastError(void) { return winlayer::Layer().lastError; }
 
 void WINAPI SetLastError(DWORD errorCode) { winlayer::Layer().lastError = errorCode; }
 
-<<<<<<< HEAD
-void WINAPI Sleep(DWORD milliseconds) { winlayer::WaitFor(std::chrono::milliseconds(milliseconds)); }
-=======
 void WINAPI Sleep(DWORD milliseconds) {
     winlayer::LayerState& layer = winlayer::Layer();
     if (layer.fakeClock) {
         layer.fakeClockMilliseconds += milliseconds;
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    winlayer::WaitFor(std::chrono::milliseconds(milliseconds));
 }
->>>>>>> main
 
 DWORD WINAPI GetTickCount(void) {
     const winlayer::LayerState& layer = winlayer::Layer();
