@@ -1,6 +1,7 @@
 #include "web/web_backend.h"
 
 #include "core/menu_model.h"
+#include "core/menu_tracking.h"
 #include "core/notify.h"
 #include "web/web_gl.h"
 
@@ -49,24 +50,28 @@ std::string JsonString(const std::string& text) {
     return quoted + '"';
 }
 
-// The menu bar as web_page.js draws it.
-std::string MenuBarJson(HMENU menuBar) {
-    std::string json = "[";
-    for (const MenuItemView& title : MenuItems(menuBar)) {
-        if (json.size() > 1) json += ',';
-        json += "{\"text\":" + JsonString(title.text) + ",\"items\":[";
+// The menu bar and its tracking state, as web_page.js draws them.
+std::string MenuJson(HWND hwnd, HMENU menuBar) {
+    const MenuTrackingView tracking = MenuTrackingOf(hwnd);
+    const std::vector<MenuItemView> titles = MenuItems(menuBar);
+    int open = -1;
+    std::string bar;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (tracking.dropDown != nullptr && titles[i].popup == tracking.dropDown) open = static_cast<int>(i);
+        bar += std::string(i == 0 ? "" : ",") + "{\"text\":" + JsonString(titles[i].text) + ",\"items\":[";
         bool first = true;
-        for (const MenuItemView& item : MenuItems(title.popup)) {
-            if (!first) json += ',';
+        for (const MenuItemView& item : MenuItems(titles[i].popup)) {
+            bar += std::string(first ? "" : ",") + "{\"text\":" + JsonString(item.text) +
+                   ",\"checked\":" + (item.checked ? "true" : "false") +
+                   ",\"grayed\":" + (item.grayed ? "true" : "false") +
+                   ",\"separator\":" + (item.separator ? "true" : "false") + '}';
             first = false;
-            json += "{\"text\":" + JsonString(item.text) + ",\"id\":" + std::to_string(item.commandId) +
-                    ",\"checked\":" + (item.checked ? "true" : "false") +
-                    ",\"grayed\":" + (item.grayed ? "true" : "false") +
-                    ",\"separator\":" + (item.separator ? "true" : "false") + '}';
         }
-        json += "]}";
+        bar += "]}";
     }
-    return json + ']';
+    return std::string("{\"active\":") + (tracking.active ? "true" : "false") +
+           ",\"title\":" + std::to_string(tracking.title) + ",\"open\":" + std::to_string(open) +
+           ",\"hot\":" + std::to_string(tracking.hotItem) + ",\"bar\":[" + bar + "]}";
 }
 
 // The icon image nearest to a favicon's 32 pixels.
@@ -114,7 +119,7 @@ NativeWindow* WebBackend::CreateNativeWindow(const NativeWindowParams& params) {
     if (window_) return nullptr;
     window_ = std::make_unique<WebWindow>(params);
     web_page_create_window(params.title.c_str(), params.clientWidth, params.clientHeight);
-    web_page_set_menu(MenuBarJson(params.menuBar).c_str());
+    web_page_set_menu(MenuJson(params.hwnd, params.menuBar).c_str());
     if (const IconImage* icon = FaviconImage(params.icons))
         web_page_set_icon(icon->width, icon->height, icon->argb.data());
     return window_.get();
@@ -131,7 +136,8 @@ void WebBackend::DestroyNativeWindow(NativeWindow* window) {
 }
 
 void WebBackend::MenuChanged(NativeWindow* window) {
-    if (WebWindow* found = Find(window)) web_page_set_menu(MenuBarJson(found->params.menuBar).c_str());
+    if (WebWindow* found = Find(window))
+        web_page_set_menu(MenuJson(found->params.hwnd, found->params.menuBar).c_str());
 }
 
 void WebBackend::PumpNativeEvents() {

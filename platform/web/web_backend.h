@@ -7,8 +7,9 @@
 //  - one window: its title in the page and document.title, icon group as the
 //    favicon, a 640 × 480 CSS-pixel canvas whose backing store follows
 //    devicePixelRatio
-//  - the menu bar from the menu model: check marks, grayed items, a drop-down
-//    shown only after WM_INITMENUPOPUP, closed by Escape or a click elsewhere
+//  - the menu bar from the menu model, drawn as the core's menu tracking says:
+//    check marks, grayed items, the highlighted item; the bar's and the
+//    drop-down's pointer events reported as menu hits
 //  - input queued by the DOM callbacks and reported in PumpNativeEvents:
 //    buttons (pointer capture while held), motion, wheel notches, keys with
 //    virtual-key and scan codes, the close box, the canvas's place on the page
@@ -16,7 +17,7 @@
 //    the next animation frame, giving the thread back to the browser
 // Missing:
 //  - several windows, resizing, a change of devicePixelRatio after start-up,
-//    the menu bar's keyboard mode, a lost WebGL context
+//    a lost WebGL context; the page hidden, the program waits with its frames
 #pragma once
 
 #include "core/backend.h"

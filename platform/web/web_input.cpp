@@ -1,7 +1,7 @@
 // The page's queued events (web_page.js) to the core's notifications.
 #include "web/web_backend.h"
 
-#include "core/menu_model.h"
+#include "core/menu_tracking.h"
 #include "core/notify.h"
 
 #include <emscripten.h>
@@ -15,14 +15,11 @@ enum EventKind {
     kMotion = 2,      // x, y, DOM buttons
     kWheel = 3,       // notches (> 0 away from the user), x, y
     kKey = 4,         // virtual key, scan code, pressed, repeat, Alt held
-    kOpenMenu = 5,    // index on the menu bar
-    kChooseItem = 6,  // command id
+    kMenuPointer = 5, // press, release or motion (0, 1, 2), button, what is hit (MenuHit::Kind), index
     kCloseBox = 7,
     kExposed = 8,
     kMoved = 9,       // the canvas's top-left corner on the page
 };
-
-EM_JS(void, web_page_show_drop_down, (int index), { Module.ondrelPage.showDropDown(index); });
 
 bool InClientArea(const NativeWindowParams& params, int x, int y) {
     return x >= 0 && y >= 0 && x < params.clientWidth && y < params.clientHeight;
@@ -60,17 +57,14 @@ void WebBackend::Deliver(const int* event) {
         NotifyKey(hwnd, static_cast<UINT>(event[1]), static_cast<UINT>(event[2]), event[3] != 0, event[4] != 0,
                   event[5] != 0);
         return;
-    case kOpenMenu: {
-        const std::vector<MenuItemView> titles = MenuItems(params.menuBar);
-        if (event[1] < 0 || static_cast<size_t>(event[1]) >= titles.size()) return;
-        const HMENU popup = titles[static_cast<size_t>(event[1])].popup;
-        if (popup == nullptr) return;
-        // The window procedure updates the drop-down before it shows.
-        NotifyMenuOpening(hwnd, popup, event[1]);
-        if (window_) web_page_show_drop_down(event[1]);
+    case kMenuPointer: {
+        static const MenuPointer kWhat[] = {MenuPointer::Press, MenuPointer::Release, MenuPointer::Motion};
+        static const MenuHit::Kind kHit[] = {MenuHit::Kind::Outside, MenuHit::Kind::Title, MenuHit::Kind::Item,
+                                             MenuHit::Kind::DropDown};
+        if (event[1] < 0 || event[1] > 2 || event[3] < 0 || event[3] > 3) return;
+        NotifyMenuPointer(hwnd, kWhat[event[1]], ButtonOf(event[2]), MenuHit{kHit[event[3]], event[4]});
         return;
     }
-    case kChooseItem: NotifyMenuItemChosen(hwnd, static_cast<UINT>(event[1])); return;
     case kCloseBox: NotifyCloseRequested(hwnd); return;
     case kExposed: NotifyExposed(hwnd); return;
     case kMoved: NotifyMoved(hwnd, event[1], event[2]); return;

@@ -1,15 +1,18 @@
 // The page around the program: title bar with the close box, the menu bar
-// drawn from the menu model, the canvas, the console panel and the notice
-// that the program has ended. DOM callbacks only queue events; the backend
-// takes them one at a time in PumpNativeEvents (nextEvent). Kinds and fields
-// of a queued event are those of web_input.cpp.
+// drawn from the menu model and the core's menu tracking, the canvas, the
+// console panel and the notice that the program has ended. DOM callbacks only
+// queue events; the backend takes them one at a time in PumpNativeEvents
+// (nextEvent). Kinds and fields of a queued event are those of web_input.cpp.
 Module.ondrelPage = (() => {
-  const Event = { Button: 1, Motion: 2, Wheel: 3, Key: 4, OpenMenu: 5, ChooseItem: 6, CloseBox: 7, Exposed: 8, Moved: 9 };
+  const Event = { Button: 1, Motion: 2, Wheel: 3, Key: 4, MenuPointer: 5, CloseBox: 7, Exposed: 8, Moved: 9 };
+  const MenuPointer = { Press: 0, Release: 1, Motion: 2 };
+  const MenuHit = { Outside: 0, Title: 1, Item: 2, DropDown: 3 };
   const queue = [];
   const byId = (id) => document.getElementById(id);
   const canvas = byId('canvas');
-  let menuBar = [];       // [{text, items: [{text, id, checked, grayed, separator}]}]
-  let openIndex = -1;     // the drop-down shown, -1 for none
+  // {active, title, open, hot, bar: [{text, items: [{text, checked, grayed, separator}]}]}:
+  // the bar, the selected title, the title whose drop-down is open and its highlighted item.
+  let menu = { active: false, title: -1, open: -1, hot: -1, bar: [] };
   let buttons = 0;        // DOM buttons mask as last queued
   let lastX = null, lastY = null;
   let wheelRest = 0;      // part of a notch not yet sent
@@ -57,11 +60,6 @@ Module.ondrelPage = (() => {
   const buttonBits = [1, 2, 4];
   const onPointer = (event) => {
     if (event.type === 'pointerdown') canvas.focus();
-    if (openIndex >= 0) {
-      // A press outside an open drop-down closes it and goes no further.
-      if (event.type === 'pointerdown') closeDropDown();
-      return;
-    }
     const [x, y] = clientPoint(event);
     if (x !== lastX || y !== lastY) {
       lastX = x;
@@ -80,7 +78,6 @@ Module.ondrelPage = (() => {
   // One event per whole notch, whatever unit the browser counts in.
   const onWheel = (event) => {
     event.preventDefault();
-    if (openIndex >= 0) return;
     const perNotch = event.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? 100
                    : event.deltaMode === WheelEvent.DOM_DELTA_LINE ? 3 : 1;
     wheelRest += -event.deltaY / perNotch;
@@ -95,57 +92,49 @@ Module.ondrelPage = (() => {
     if (event.ctrlKey || event.metaKey || event.target instanceof HTMLButtonElement) return;
     event.preventDefault();
     const pressed = event.type === 'keydown';
-    if (openIndex >= 0) {
-      if (pressed && event.code === 'Escape') closeDropDown();
-      return;
-    }
     const vk = virtualKey(event);
     if (vk === 0) return;
     const scan = keys[event.code] ? keys[event.code][1] : 0;
     queue.push([Event.Key, vk, scan, pressed ? 1 : 0, event.repeat ? 1 : 0, event.altKey ? 1 : 0]);
   };
 
-  const closeDropDown = () => {
-    openIndex = -1;
-    renderMenuBar();
+  // Pointer events on the bar and its drop-down go to the core's menu tracking.
+  let menuHoldsPress = false;   // a press went to the menu: its release goes there too
+  const menuPointer = (what, hit, index = -1) => (event) => {
+    if (event.type === 'mousemove' && !menu.active) return;
+    event.preventDefault();   // the keyboard focus stays where it was, as with a menu
+    event.stopPropagation();
+    menuHoldsPress = what === MenuPointer.Press || (menuHoldsPress && what === MenuPointer.Motion);
+    queue.push([Event.MenuPointer, what, event.button === 2 ? 1 : event.button === 1 ? 2 : 0, hit, index]);
+  };
+  const trackPointer = (element, hit, index) => {
+    element.addEventListener('mousedown', menuPointer(MenuPointer.Press, hit, index));
+    element.addEventListener('mouseup', menuPointer(MenuPointer.Release, hit, index));
+    element.addEventListener('mousemove', menuPointer(MenuPointer.Motion, hit, index));
   };
 
   const renderMenuBar = () => {
     const bar = byId('menubar');
     bar.replaceChildren();
-    menuBar.forEach((title, index) => {
+    menu.bar.forEach((title, index) => {
       const titleBox = document.createElement('div');
-      titleBox.className = 'title' + (index === openIndex ? ' open' : '');
+      titleBox.className = 'title' + (index === menu.title ? ' selected' : '') + (index === menu.open ? ' open' : '');
       titleBox.textContent = title.text;
-      titleBox.addEventListener('mousedown', (event) => {
-        event.preventDefault();
-        if (index === openIndex) return closeDropDown();
-        queue.push([Event.OpenMenu, index]);
-      });
+      trackPointer(titleBox, MenuHit.Title, index);
       bar.appendChild(titleBox);
-      if (index !== openIndex) return;
+      if (index !== menu.open) return;
       const dropDown = document.createElement('div');
       dropDown.className = 'dropdown';
-      // Choosing keeps the keyboard focus where it was, as a menu does.
-      dropDown.addEventListener('mousedown', (event) => {
-        event.preventDefault();
-        event.stopPropagation();
-      });
-      title.items.forEach((item) => {
+      trackPointer(dropDown, MenuHit.DropDown, -1);
+      title.items.forEach((item, itemIndex) => {
         const row = document.createElement('div');
         if (item.separator) {
           row.className = 'separator';
         } else {
-          row.className = 'item' + (item.grayed ? ' grayed' : '') + (item.checked ? ' checked' : '');
-          row.dataset.id = item.id;
+          row.className = 'item' + (item.grayed ? ' grayed' : '') + (item.checked ? ' checked' : '') +
+                          (itemIndex === menu.hot ? ' hot' : '');
           row.textContent = item.text;
-          row.addEventListener('mouseup', (event) => {
-            event.stopPropagation();
-            if (item.grayed) return;
-            openIndex = -1;
-            renderMenuBar();
-            queue.push([Event.ChooseItem, item.id]);
-          });
+          trackPointer(row, MenuHit.Item, itemIndex);
         }
         dropDown.appendChild(row);
       });
@@ -164,9 +153,13 @@ Module.ondrelPage = (() => {
     document.body.classList.add('ended');
   };
 
+  // While the menu is tracked, a press elsewhere on the page is a press outside it.
   document.addEventListener('mousedown', (event) => {
-    if (openIndex >= 0 && !byId('menubar').contains(event.target)) closeDropDown();
-  }, true);
+    if (menu.active && event.target !== canvas) menuPointer(MenuPointer.Press, MenuHit.Outside)(event);
+  });
+  document.addEventListener('mouseup', (event) => {
+    if (menuHoldsPress && event.target !== canvas) menuPointer(MenuPointer.Release, MenuHit.Outside)(event);
+  });
   canvas.addEventListener('pointerdown', onPointer);
   canvas.addEventListener('pointermove', onPointer);
   canvas.addEventListener('pointerup', onPointer);
@@ -197,16 +190,11 @@ Module.ondrelPage = (() => {
       queue.push([Event.Exposed]);
     },
     destroyWindow() {
-      menuBar = [];
-      openIndex = -1;
+      menu = { active: false, title: -1, open: -1, hot: -1, bar: [] };
       renderMenuBar();
     },
     setMenu(json) {
-      menuBar = JSON.parse(json);
-      renderMenuBar();
-    },
-    showDropDown(index) {
-      openIndex = index;
+      menu = JSON.parse(json);
       renderMenuBar();
     },
     // 0xAARRGGBB pixels, rows top to bottom.

@@ -16,7 +16,8 @@ async function echoOf(program, act, lastLine) {
   return messagesAfter(program, from);
 }
 
-test('the page reports buttons, wheel notches and keys as Win32 messages', async () => {
+// The timeout only keeps a broken page from holding CI; nothing waits on time.
+test('the page reports buttons, wheel notches and keys as Win32 messages', { timeout: 180000 }, async () => {
   const program = await openProgram({ program: 'message_echo' });
   try {
     const { page } = program;
@@ -75,7 +76,7 @@ test('the page reports buttons, wheel notches and keys as Win32 messages', async
         expected: ['WM_SYSKEYDOWN vk=0x12 repeat=1 scan=56 alt=1 previous=0',
                    'WM_SYSKEYDOWN vk=0x44 repeat=1 scan=32 alt=1 previous=0',
                    'WM_SYSKEYUP vk=0x44 repeat=1 scan=32 alt=1 previous=1',
-                   'WM_KEYUP vk=0x12 repeat=1 scan=56 alt=0 previous=1'],
+                   'WM_SYSKEYUP vk=0x12 repeat=1 scan=56 alt=0 previous=1'],
       },
       {
         name: 'Escape and F5',

@@ -49,6 +49,24 @@ function chromiumPath() {
   throw new Error('chromium is not on PATH');
 }
 
+// Clicks the middle of the element under `selector` whose text is `text`.
+// The menu bar is drawn anew whenever the menu changes, so the element is
+// looked up and clicked by position in one go rather than held.
+async function clickText(page, selector, text) {
+  const point = await page.$$eval(selector, (nodes, wanted) => {
+    const node = nodes.find((candidate) => candidate.firstChild && candidate.firstChild.textContent === wanted);
+    if (!node) return null;
+    const rect = node.firstChild.nodeType === Node.TEXT_NODE ? (() => {
+      const range = document.createRange();
+      range.selectNodeContents(node.firstChild);
+      return range.getBoundingClientRect();
+    })() : node.getBoundingClientRect();
+    return [rect.left + rect.width / 2, rect.top + rect.height / 2];
+  }, text);
+  if (!point) throw new Error(`nothing called ${text} under ${selector}`);
+  await page.mouse.click(point[0], point[1]);
+}
+
 // The program (or the message-echo program) running in a fresh browser. `lines` fills with its standard
 // output; `urls` with every request the page made.
 async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel' } = {}) {
@@ -67,9 +85,11 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel' } =
   const errors = [];
   page.on('console', (message) => { if (message.type() === 'log') lines.push(message.text()); });
   page.on('pageerror', (error) => errors.push(error));
+  // ONDREL_WEB_DEBUG=1 shows the page's console, responses and errors while a test runs.
   if (process.env.ONDREL_WEB_DEBUG) {
     page.on('console', (m) => console.error('page:', m.type(), m.text()));
     page.on('response', (r) => console.error('page:', r.status(), r.url()));
+    page.on('pageerror', (e) => console.error('page error:', e));
   }
   page.on('request', (request) => urls.push(request.url()));
   const origin = `http://127.0.0.1:${server.address().port}`;
@@ -101,9 +121,13 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel' } =
     // Waits until the program has presented two more frames: the second one
     // comes from a pass that began after everything queued before the call.
     async passes() {
-      await page.evaluate(() => new Promise((resolve) => {
+      await page.evaluate(() => new Promise((resolve, reject) => {
         const target = Module.ondrelPage.presentedFrames + 2;
-        const look = () => (Module.ondrelPage.presentedFrames >= target ? resolve() : requestAnimationFrame(look));
+        const look = () => {
+          if (Module.ondrelPage.presentedFrames >= target) return resolve();
+          if (document.body.classList.contains('ended')) return reject(new Error('the program has ended'));
+          requestAnimationFrame(look);
+        };
         look();
       }));
     },
@@ -112,14 +136,8 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel' } =
     },
     // Clicks a title of the menu bar and waits until its drop-down shows.
     async openMenu(title) {
-      const titles = await page.$$('#menubar .title');
-      for (const handle of titles) {
-        if ((await handle.evaluate((node) => node.firstChild.textContent)) !== title) continue;
-        await handle.click();
-        await page.waitForSelector('#menubar .title.open .dropdown');
-        return;
-      }
-      throw new Error(`no menu ${title}`);
+      await clickText(page, '#menubar .title', title);
+      await page.waitForSelector('#menubar .title.open .dropdown');
     },
     // Items of the open drop-down: [{text, checked, grayed}].
     async dropDownItems() {
@@ -128,11 +146,7 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel' } =
       })));
     },
     async chooseItem(text) {
-      const rows = await page.$$('#menubar .title.open .dropdown .item');
-      for (const row of rows) {
-        if ((await row.evaluate((node) => node.textContent)) === text) return row.click();
-      }
-      throw new Error(`no item ${text}`);
+      await clickText(page, '#menubar .title.open .dropdown .item', text);
     },
     async ended() {
       await page.waitForSelector('#ended:not([hidden])');

@@ -53,6 +53,9 @@ async function closeAndWait(program) {
   return program.lines.slice();
 }
 
+// The timeout only keeps a broken page from holding CI; nothing waits on time.
+const failsafe = { timeout: 180000 };
+
 async function withProgram(options, body) {
   const program = await openProgram(options);
   try {
@@ -64,7 +67,7 @@ async function withProgram(options, body) {
   }
 }
 
-test('the close box ends a run with the start-up and shutdown lines of the desktop', () =>
+test('the close box ends a run with the start-up and shutdown lines of the desktop', failsafe, () =>
   withProgram({}, async (program) => {
     assert.equal(await program.page.title(), 'Ondrel Project 1 (640x480) - Vantrigg -');
     assert.equal(await program.page.$eval('#title', (node) => node.textContent), await program.page.title());
@@ -74,7 +77,7 @@ test('the close box ends a run with the start-up and shutdown lines of the deskt
     assert.deepEqual(await closeAndWait(program), desktop(['close']).lines);
   }));
 
-test('clicks, then keys P and D, print the listings of the desktop', () =>
+test('clicks, then keys P and D, print the listings of the desktop', failsafe, () =>
   withProgram({}, async (program) => {
     await clickEach(program, clicks);
     await press(program, 'p');
@@ -82,7 +85,7 @@ test('clicks, then keys P and D, print the listings of the desktop', () =>
     assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'key:D', 'close']).lines);
   }));
 
-test('on a screen of two device pixels per pixel the program still sees 640 x 480', () =>
+test('on a screen of two device pixels per pixel the program still sees 640 x 480', failsafe, () =>
   withProgram({ deviceScaleFactor: 2 }, async (program) => {
     assert.deepEqual(await program.page.$eval('#canvas', (node) => [node.width, node.height]), [1280, 960]);
     await clickEach(program, [[639, 479], [0, 0]]);
@@ -90,7 +93,7 @@ test('on a screen of two device pixels per pixel the program still sees 640 x 48
     assert.deepEqual(await closeAndWait(program), desktop(['click:639,479', 'click:0,0', 'key:P', 'close']).lines);
   }));
 
-test('choosing BB-Form moves the check mark; Display Shells is then grayed and cannot be chosen', () =>
+test('choosing BB-Form moves the check mark; Display Shells is then grayed and cannot be chosen', failsafe, () =>
   withProgram({}, async (program) => {
     const marks = async (menu) => {
       await program.openMenu(menu);
@@ -113,6 +116,7 @@ test('choosing BB-Form moves the check mark; Display Shells is then grayed and c
     await program.passes();
     assert.equal(await program.page.$('#menubar .title.open .dropdown') !== null, true, 'a grayed item keeps the drop-down open');
     await program.page.keyboard.press('Escape');
+    await program.page.waitForSelector('#menubar .dropdown', { hidden: true });
 
     await program.openMenu('Algorithm');
     await program.chooseItem('NLI');
@@ -123,7 +127,7 @@ test('choosing BB-Form moves the check mark; Display Shells is then grayed and c
     await closeAndWait(program);
   }));
 
-test('a right-drag that leaves the canvas and comes back moves the nearest point where it ends', () =>
+test('a right-drag that leaves the canvas and comes back moves the nearest point where it ends', failsafe, () =>
   withProgram({}, async (program) => {
     await clickEach(program, clicks.slice(0, 3));
     const box = await program.canvasBox();
@@ -147,7 +151,7 @@ test('a right-drag that leaves the canvas and comes back moves the nearest point
     assert.ok(lines.includes('P0: (230,400), P1: (330,90), P2: (400,300)'), lines.join('\n'));
   }));
 
-test('File > Exit ends the program with the shutdown lines', () =>
+test('File > Exit ends the program with the shutdown lines', failsafe, () =>
   withProgram({}, async (program) => {
     await program.openMenu('File');
     await program.chooseItem('Exit');
@@ -176,7 +180,7 @@ function unmatched(a, b, width, height) {
   return count;
 }
 
-test('the canvas shows the lit pixels of the desktop frame for the same clicks and wheel notches', () =>
+test('the canvas shows the lit pixels of the desktop frame for the same clicks and wheel notches', failsafe, () =>
   withProgram({}, async (program) => {
     await clickEach(program, clicks);
     const box = await program.canvasBox();
