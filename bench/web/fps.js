@@ -1,37 +1,42 @@
 // Frames per second of the page in headless Chromium: idle, and while a
-// right-drag moves one of 20 control points at detail 9 under NLI; and how
-// long the program's own part of each pass takes (from the animation frame
-// that wakes it to its next SwapBuffers). Run by scripts/bench-web.
+// right-drag moves one of 20 control points at detail 9 under NLI; then the
+// NLI Recompute benchmark in the same browser's engine. Run by scripts/bench-web.
+const fs = require('node:fs');
+const path = require('node:path');
 const { openProgram } = require('../../tests/web/page.js');
 
-// Counts the program's frames for `milliseconds` while `during` runs.
+// Frames the program presents per second for `milliseconds` while `during`
+// runs, and the median time between two of them.
 async function measure(program, milliseconds, during) {
   await program.page.evaluate(() => {
     const page = Module.ondrelPage;
-    window.benchPasses = [];
+    window.benchStamps = [];
     if (page.benchWrapped) return;
     page.benchWrapped = true;
     const presented = page.framePresented;
-    const requestFrame = window.requestAnimationFrame.bind(window);
-    let wokenAt = null;
-    let programAsks = false;
     page.framePresented = () => {
-      if (wokenAt !== null) window.benchPasses.push(performance.now() - wokenAt);
-      programAsks = true;
+      window.benchStamps.push(performance.now());
       presented();
     };
-    window.requestAnimationFrame = (callback) => {
-      if (!programAsks) return requestFrame(callback);
-      programAsks = false;
-      return requestFrame((time) => { wokenAt = performance.now(); callback(time); });
-    };
   });
-  const before = await program.page.evaluate(() => [Module.ondrelPage.presentedFrames, performance.now()]);
   const end = Date.now() + milliseconds;
   while (Date.now() < end) await (during ? during() : new Promise((resolve) => setTimeout(resolve, 50)));
-  const [frames, now, passes] = await program.page.evaluate(() => [Module.ondrelPage.presentedFrames, performance.now(), window.benchPasses]);
-  passes.sort((a, b) => a - b);
-  return { fps: ((frames - before[0]) * 1000) / (now - before[1]), medianPass: passes[Math.floor(passes.length / 2)] || 0 };
+  const stamps = await program.page.evaluate(() => window.benchStamps);
+  const gaps = stamps.slice(1).map((time, i) => time - stamps[i]).sort((x, y) => x - y);
+  return { fps: ((stamps.length - 1) * 1000) / (stamps[stamps.length - 1] - stamps[0]), medianGap: gaps[gaps.length >> 1] };
+}
+
+// The NLI Recompute benchmark (nli_recompute_bench.js) run by this browser's engine.
+async function recomputeInBrowser(browserPage, script) {
+  const wasm = fs.readFileSync(script.replace(/\.js$/, '.wasm')).toString('base64');
+  const printed = new Promise((resolve) => browserPage.on('console', (message) => {
+    if (message.text().startsWith('NLI')) resolve(message.text());
+  }));
+  await browserPage.evaluate((bytes) => {
+    window.Module = { wasmBinary: Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0)) };
+  }, wasm);
+  await browserPage.addScriptTag({ content: fs.readFileSync(script, 'utf8') });
+  return printed;
 }
 
 (async () => {
@@ -50,10 +55,16 @@ async function measure(program, milliseconds, during) {
     let step = 0;
     const drag = await measure(program, 3000, () => mouse.move(box.x + 320 + 60 * Math.sin(++step / 10), box.y + 100 + 40 * Math.cos(step / 10)));
     await mouse.up({ button: 'right' });
-    const format = (label, { fps, medianPass }) =>
-      console.log(`${label}: ${fps.toFixed(1)} frames/s, the program's part of a pass ${medianPass.toFixed(2)} ms (median)`);
+    const format = (label, { fps, medianGap }) =>
+      console.log(`${label}: ${fps.toFixed(1)} frames/s, ${medianGap.toFixed(1)} ms between frames (median)`);
     format('idle, no points', idle);
     format('right-drag, 20 points, detail 9, NLI with shells', drag);
+    const blank = await program.page.browser().newPage();
+    for (const build of ['simd', 'scalar']) {
+      const script = path.resolve(__dirname, `../../build/bench-web-${build}/bench/web/nli_recompute_bench.js`);
+      console.log(`in Chromium, WebAssembly ${build === 'simd' ? 'with' : 'without'} SIMD: ${await recomputeInBrowser(blank, script)}`);
+      await blank.goto('about:blank');
+    }
   } finally {
     await program.close();
   }

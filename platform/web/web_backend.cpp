@@ -29,10 +29,13 @@ EM_JS(void, web_page_set_icon, (int width, int height, const std::uint32_t* argb
 EM_JS(int, web_page_next_event, (int* out), { return Module.ondrelPage.nextEvent(out); });
 
 // Suspends the program until the browser's next animation frame; the page
-// runs its event loop meanwhile.
+// runs its event loop meanwhile. The frame is counted as the program
+// suspends: when it resumes, Asyncify calls this again to rewind.
 EM_JS(void, web_wait_for_animation_frame, (), {
-    Module.ondrelPage.framePresented();
-    Asyncify.handleSleep((wakeUp) => requestAnimationFrame(() => wakeUp()));
+    Asyncify.handleSleep((wakeUp) => {
+        Module.ondrelPage.framePresented();
+        requestAnimationFrame(() => wakeUp());
+    });
 });
 
 std::string JsonString(const std::string& text) {

@@ -8,6 +8,7 @@ const { test } = require('node:test');
 const { openProgram } = require('./page.js');
 
 const reference = process.env.ONDREL_HEADLESS_REFERENCE;
+// Where the pixel test leaves a picture of the whole page, when set.
 const screenshotPath = process.env.ONDREL_WEB_SCREENSHOT;
 
 // Control points in client pixels, clear of the drop-downs at the top left.
@@ -187,8 +188,9 @@ test('the canvas shows the lit pixels of the desktop frame for the same clicks a
     await program.page.mouse.move(box.x + 320, box.y + 240);
     await program.page.mouse.wheel({ deltaY: -300 });   // three notches away from the user
     await program.passes();
+    await press(program, 'P');   // a line in the console panel, for the picture of the page
+    if (screenshotPath) fs.writeFileSync(screenshotPath, await program.page.screenshot({ type: 'png' }));
     const png = await program.page.screenshot({ clip: box, type: 'png' });
-    if (screenshotPath) fs.writeFileSync(screenshotPath, png);
     const web = await program.page.evaluate(async (data) => {
       const image = new Image();
       image.src = 'data:image/png;base64,' + data;
