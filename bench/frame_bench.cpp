@@ -17,15 +17,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/headless/headless.h"
-#include "resources/resource_ids.h"
-
-namespace headless = winlayer::headless;
+#include "tests/support/curve_fixtures.h"
+#include "tests/support/program_script.h"
 
 namespace {
 
-constexpr int kControlPoints = 20;
-constexpr int kAlgorithmMenu = 1;
 constexpr int kWarmUpPasses = 5;
 constexpr int kMeasuredPasses = 100;
 
@@ -55,26 +51,21 @@ private:
 // `dragPasses` passes, each with the pointer somewhere new, and closes.
 void ScriptDrag(UINT algorithmCommand, int dragPasses) {
     headless::Activate();
-    for (int i = 0; i < kControlPoints; ++i) {
-        const int x = 20 + 30 * i;
-        const int y = (i % 2 == 0) ? 70 : 410;
-        headless::LeftDown(x, y);
-        headless::LeftUp(x, y);
-        headless::EndPass();
-    }
-    headless::OpenMenu(kAlgorithmMenu);
-    headless::ChooseMenuItem(algorithmCommand);
+    const PointList points = fixtures::Twenty();
+    ClickEach(points);
+    ChooseMenuItem(kAlgorithmMenu, algorithmCommand);
     headless::EndPass();
-    headless::RightDown(20, 70);
+    const int x = static_cast<int>(points[0].x);
+    const int y = static_cast<int>(points[0].y);
+    headless::RightDown(x, y);
     headless::EndPass();
     for (int pass = 0; pass < dragPasses; ++pass) {
-        headless::PointerMotion(25 + pass % 50, 75 + pass % 37);
+        headless::PointerMotion(x + 5 + pass % 50, y + 5 + pass % 37);
         headless::EndPass();
     }
-    headless::RightUp(25, 75);
+    headless::RightUp(x + 5, y + 5);
     headless::EndPass();
-    headless::CloseBox();
-    headless::EndPass();
+    CloseInNextPass();
 }
 
 double SecondsToRun(UINT algorithmCommand, int dragPasses) {
@@ -84,9 +75,6 @@ double SecondsToRun(UINT algorithmCommand, int dragPasses) {
     WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-
-// The Algorithm menu's items, in CurveAlgorithm order.
-constexpr UINT kAlgorithmCommands[] = {ID_ALGORITHM_NLI, ID_ALGORITHM_BBFORM, ID_ALGORITHM_MIDPOINT};
 
 void BM_DragFrame(benchmark::State& state) {
     const UINT command = kAlgorithmCommands[state.range(0)];
@@ -99,7 +87,7 @@ void BM_DragFrame(benchmark::State& state) {
         best = std::min(best, perPass);
     }
     state.counters["best_ms"] = best * 1e3;
-    state.counters["points"] = kControlPoints;
+    state.counters["points"] = static_cast<double>(fixtures::Twenty().size());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "curves/math_manager.h"
 #include "curves/sampling.h"
+#include "curves/work_count.h"
 
 namespace {
 constexpr int kSamplesPerDetail = 7;
@@ -27,6 +28,8 @@ Point2 Math_Manager::BBFormPoint(float t) const {
         const float w = static_cast<float>(static_cast<double>(b) * c);
         x = static_cast<float>(static_cast<double>(controlPoints[i].x) * static_cast<double>(w) + static_cast<double>(x));
         y = static_cast<float>(static_cast<double>(controlPoints[i].y) * static_cast<double>(w) + static_cast<double>(y));
+        CountPowCalls(2);
+        CountMultiplications(4);
     }
     return {x, y};
 }

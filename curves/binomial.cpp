@@ -3,7 +3,7 @@
 #include "curves/math_manager.h"
 
 namespace {
-constexpr std::int32_t kPascalRows = 20;  // enough for the 20 control points a curve may hold
+constexpr std::int32_t kPascalRows = static_cast<std::int32_t>(kMaxCurvePoints);  // one row per curve size
 }
 
 void Math_Manager::GeneratePascalsTriangle() {

@@ -36,8 +36,10 @@ void Math_Manager::Recompute(CurveAlgorithm algorithm, int detail) {
     shells.clear();
     if (detail < 1) {
         detail = 1;
+    } else if (detail > kMaxCurveDetail) {
+        detail = kMaxCurveDetail;
     }
-    if (controlPoints.size() < 3) {
+    if (controlPoints.size() < 3 || controlPoints.size() > kMaxCurvePoints) {
         return;
     }
     switch (algorithm) {

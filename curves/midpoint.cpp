@@ -4,6 +4,7 @@
 
 #include "curves/blend.h"
 #include "curves/math_manager.h"
+#include "curves/work_count.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ struct SubdivisionScratch {
 // `skipFirst` is set (that point already ends the previous piece).
 void AppendSubdivision(const Point2* polygon, int levels, int depth, bool skipFirst,
                        SubdivisionScratch& scratch, PointList& out) {
+    CountSplit();
     const std::size_t n = scratch.n;
     Point2* work = scratch.Work(depth);
     Point2* left = scratch.Left(depth);
@@ -62,6 +64,8 @@ void AppendSubdivision(const PointList& points, int levels, PointList& out) {
     }
     if (levels < 1) {
         levels = 1;
+    } else if (levels > kMaxSubdivisionLevels) {
+        levels = kMaxSubdivisionLevels;
     }
     SubdivisionScratch scratch{points.size(), {}};
     scratch.points.resize(static_cast<std::size_t>(levels) * 3 * points.size());

@@ -1,6 +1,7 @@
 #include "curves/blend.h"
 #include "curves/math_manager.h"
 #include "curves/nli_batch.h"
+#include "curves/nli_pool.h"
 #include "curves/polygon_ops.h"
 #include "curves/sampling.h"
 
@@ -24,7 +25,7 @@ void Math_Manager::ComputeNLI(int detail) {
     const auto evaluatePending = [&] {
         const std::size_t start = displayPoints.size();
         displayPoints.resize(start + pending);
-        nli_batch::Evaluate(isa, controlPoints.data(), count, params, pending, displayPoints.data() + start);
+        nli_pool::Evaluate(isa, controlPoints.data(), count, params, pending, displayPoints.data() + start);
         pending = 0;
     };
     ForEachSampleBelowOne(step, [&](float s) {

@@ -14,8 +14,6 @@ bool IsSupported(Isa isa) {
 #if defined(ONDREL_NLI_X86_VARIANTS)
     case Isa::Avx2:
         return __builtin_cpu_supports("avx2");
-    case Isa::Avx512:
-        return __builtin_cpu_supports("avx512f");
 #endif
     default:
         return false;
@@ -23,23 +21,24 @@ bool IsSupported(Isa isa) {
 }
 
 Isa Widest() {
-    static const Isa widest = IsSupported(Isa::Avx512) ? Isa::Avx512
-                              : IsSupported(Isa::Avx2) ? Isa::Avx2
-                                                       : Isa::Baseline;
+    static const Isa widest = IsSupported(Isa::Avx2) ? Isa::Avx2 : Isa::Baseline;
     return widest;
 }
 
 void Evaluate(Isa isa, const Point2* controlPoints, std::uint32_t count, const float* params,
               std::size_t sampleCount, Point2* out) {
+    EvaluateRange(isa, controlPoints, 0, count - 1, params, sampleCount, out);
+}
+
+void EvaluateRange(Isa isa, const Point2* controlPoints, std::uint32_t first, std::uint32_t levels,
+                   const float* params, std::size_t sampleCount, Point2* out) {
     switch (isa) {
 #if defined(ONDREL_NLI_X86_VARIANTS)
-    case Isa::Avx512:
-        return avx512::Evaluate(controlPoints, count, params, sampleCount, out);
     case Isa::Avx2:
-        return avx2::Evaluate(controlPoints, count, params, sampleCount, out);
+        return avx2::EvaluateRange(controlPoints, first, levels, params, sampleCount, out);
 #endif
     default:
-        return baseline::Evaluate(controlPoints, count, params, sampleCount, out);
+        return baseline::EvaluateRange(controlPoints, first, levels, params, sampleCount, out);
     }
 }
 

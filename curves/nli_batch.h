@@ -21,7 +21,7 @@ constexpr std::size_t kMaxSamples = 64;
 
 // Instruction sets the batch is compiled for; the widest the processor
 // offers is chosen at run time.
-enum class Isa { Baseline, Avx2, Avx512 };
+enum class Isa { Baseline, Avx2 };
 
 bool IsSupported(Isa isa);
 Isa Widest();
@@ -30,5 +30,10 @@ Isa Widest();
 // for i < sampleCount ≤ kMaxSamples; `count` ≥ 1.
 void Evaluate(Isa isa, const Point2* controlPoints, std::uint32_t count, const float* params,
               std::size_t sampleCount, Point2* out);
+
+// out[i] = NLIPoint(first, first + levels, params[i]): one subtree of the
+// recursion, for i < sampleCount ≤ kMaxSamples.
+void EvaluateRange(Isa isa, const Point2* controlPoints, std::uint32_t first, std::uint32_t levels,
+                   const float* params, std::size_t sampleCount, Point2* out);
 
 }  // namespace nli_batch

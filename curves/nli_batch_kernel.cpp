@@ -26,9 +26,7 @@ namespace nli_batch::ONDREL_NLI_ISA {
 namespace {
 
 // Doubles per vector register of the target, and its widening and narrowing.
-#if defined(__AVX512F__)
-constexpr std::size_t kWidth = 8;
-#elif defined(__AVX2__)
+#if defined(__AVX2__)
 constexpr std::size_t kWidth = 4;
 #else
 constexpr std::size_t kWidth = 2;
@@ -39,7 +37,7 @@ typedef double Doubles __attribute__((vector_size(kWidth * sizeof(double))));
 // A chunk of floats widened to doubles, and doubles rounded to floats and
 // stored. Where the generic vector conversion is not a single instruction
 // (AVX2, SSE2), the intrinsics are.
-#if defined(__AVX512F__) || !defined(__SSE2__)
+#if !defined(__SSE2__)
 typedef float Floats __attribute__((vector_size(kWidth * sizeof(float))));
 inline Doubles LoadWide(const float* lanes) {
     Floats f;
@@ -95,7 +93,8 @@ inline Doubles Broadcast(const Batch& batch, std::uint32_t index) {
 }
 
 // One visit of a control point: a value the optimiser cannot see through, so
-// that blends the recursion repeats stay repeated instead of being merged.
+// that blends the recursion repeats stay repeated instead of being merged
+// across the calls that repeat them.
 inline Doubles Visit(Doubles point) {
 #if defined(__wasm_simd128__)
     __asm__ volatile("" : "+r"(point));   // WebAssembly names no vector register class
@@ -117,16 +116,18 @@ void Range(const Batch& batch, std::uint32_t first, float* out) {
             StoreNarrow(out + c * kWidth, Visit(point));
         }
     } else if constexpr (Levels == 1) {
-        const Doubles lower = Broadcast(batch, first);
-        const Doubles upper = Broadcast(batch, first + 1);
+        // Each call visits its two control points once; the blends of all
+        // chunks then work from the same two registers.
+        const Doubles lower = Visit(Broadcast(batch, first));
+        const Doubles upper = Visit(Broadcast(batch, first + 1));
         std::size_t c = 0;
         for (; c + kGroup <= batch.chunks; c += kGroup) {
             for (std::size_t g = 0; g < kGroup; ++g) {
-                Blend(out + (c + g) * kWidth, Visit(lower), Visit(upper), batch.u[c + g], batch.oneMinusU[c + g]);
+                Blend(out + (c + g) * kWidth, lower, upper, batch.u[c + g], batch.oneMinusU[c + g]);
             }
         }
         for (; c < batch.chunks; ++c) {
-            Blend(out + c * kWidth, Visit(lower), Visit(upper), batch.u[c], batch.oneMinusU[c]);
+            Blend(out + c * kWidth, lower, upper, batch.u[c], batch.oneMinusU[c]);
         }
     } else {
         alignas(64) float higher[kMaxLanes];
@@ -165,8 +166,8 @@ void AnyRange(const Batch& batch, std::uint32_t first, std::uint32_t levels, flo
 
 }  // namespace
 
-void Evaluate(const Point2* controlPoints, std::uint32_t count, const float* params, std::size_t sampleCount,
-              Point2* out) {
+void EvaluateRange(const Point2* controlPoints, std::uint32_t first, std::uint32_t levels, const float* params,
+                   std::size_t sampleCount, Point2* out) {
     Batch batch;
     batch.controlPoints = controlPoints;
     const std::size_t lanes = 2 * sampleCount;
@@ -181,7 +182,7 @@ void Evaluate(const Point2* controlPoints, std::uint32_t count, const float* par
         }
     }
     alignas(64) float root[kMaxLanes] = {};
-    AnyRange(batch, 0, count - 1, root);
+    AnyRange(batch, first, levels, root);
     for (std::size_t i = 0; i < sampleCount; ++i) {
         out[i] = {root[2 * i], root[2 * i + 1]};
     }

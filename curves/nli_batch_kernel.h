@@ -13,12 +13,11 @@
 
 namespace nli_batch {
 namespace baseline {
-void Evaluate(const Point2* controlPoints, std::uint32_t count, const float* params, std::size_t sampleCount, Point2* out);
+void EvaluateRange(const Point2* controlPoints, std::uint32_t first, std::uint32_t levels, const float* params,
+                   std::size_t sampleCount, Point2* out);
 }
 namespace avx2 {
-void Evaluate(const Point2* controlPoints, std::uint32_t count, const float* params, std::size_t sampleCount, Point2* out);
-}
-namespace avx512 {
-void Evaluate(const Point2* controlPoints, std::uint32_t count, const float* params, std::size_t sampleCount, Point2* out);
+void EvaluateRange(const Point2* controlPoints, std::uint32_t first, std::uint32_t levels, const float* params,
+                   std::size_t sampleCount, Point2* out);
 }
 }  // namespace nli_batch

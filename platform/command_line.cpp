@@ -14,11 +14,11 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     const char* first = argv[1];
     if (argc == 2 && std::strcmp(first, "--help") == 0) {
         std::fputs(commandLine->usage, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
     }
     if (argc == 2 && std::strcmp(first, "--version") == 0) {
         std::printf("%s %s\n", commandLine->name, commandLine->version);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
     }
     // A lone option that is not ours, or anything after one of ours.
     const bool known = std::strcmp(first, "--help") == 0 || std::strcmp(first, "--version") == 0;

@@ -8,6 +8,9 @@ ONDREL_RUN_PACKAGES=(
   libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   libx11-dev libxft-dev fonts-dejavu-core
 )
+# ondrel-lab: arguments, JSON, the MPFR reference and PNG output.
+ONDREL_LAB_PACKAGES=(libcli11-dev nlohmann-json3-dev libmpfr-dev libgmp-dev libpng-dev)
+ONDREL_RUN_PACKAGES+=("${ONDREL_LAB_PACKAGES[@]}")
 ONDREL_TEST_PACKAGES=(
   "${ONDREL_RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -16,12 +19,16 @@ ONDREL_TEST_PACKAGES=(
   # the Windows build run under Wine (scripts/test-wine)
   wine wine64
 )
+# The lab's tests parse its SVG files back.
+ONDREL_TEST_PACKAGES+=(libexpat1-dev)
 # The desktop install's checks: validators, lintian, the manual page's tools,
 # and weston with XWayland for a Wayland desktop.
 ONDREL_TEST_PACKAGES+=(desktop-file-utils appstream lintian man-db groff-base weston xwayland)
 # scripts/package: the build, and CPack's DEB generator with dpkg-shlibdeps.
 ONDREL_PACKAGE_PACKAGES=("${ONDREL_RUN_PACKAGES[@]}" dpkg-dev file)
 ONDREL_TEST_PACKAGES+=(dpkg-dev file)
+# The fuzz stage (scripts/test-fuzz): clang with libFuzzer.
+ONDREL_TEST_PACKAGES+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The web build and its browser tests (scripts/web-build, scripts/test-web).
 ONDREL_WEB_PACKAGES=(
   cmake emscripten nodejs chromium python3 googletest

@@ -6,14 +6,14 @@
 #include "curves/point.h"
 
 struct InputState {
-    float cursorX = 0.0f;                    // client pixels, from the halves of an lParam
+    float cursorX = 0.0f;                    // client pixels, from a mouse message's lParam
     float cursorY = 0.0f;
     bool addPointRequest = false;            // left button
     bool printControlPointsRequest = false;  // key P
     bool printDisplayPointsRequest = true;   // key D; set at start, so the first pass prints
     bool clearRequest = false;               // key C, "Clear Control Points"
     bool dragging = false;                   // right button held
-    bool trackCursor = false;                // right button held: every message moves the cursor
+    bool trackCursor = false;                // right button held: mouse messages move the cursor
     bool recomputeRequest = false;
     bool detailDownRequest = false;          // key A
     bool detailUpRequest = false;            // key Q

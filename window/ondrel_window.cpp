@@ -2,10 +2,24 @@
 
 #include "resources/resource_ids.h"
 
+#include <windowsx.h>
+
 namespace {
 
-float LowHalf(LPARAM lParam) { return static_cast<float>(LOWORD(lParam)); }
-float HighHalf(LPARAM lParam) { return static_cast<float>(HIWORD(lParam)); }
+// The client area's last column and row: a position the capture reports
+// outside the client area is brought back to its edge, so a dragged point
+// stays visible and can be taken again.
+constexpr int kLastClientX = 639;
+constexpr int kLastClientY = 479;
+
+float Clamped(int value, int last) {
+    return static_cast<float>(value < 0 ? 0 : (value > last ? last : value));
+}
+float ClientX(LPARAM lParam) { return Clamped(GET_X_LPARAM(lParam), kLastClientX); }
+float ClientY(LPARAM lParam) { return Clamped(GET_Y_LPARAM(lParam), kLastClientY); }
+
+// The messages whose lParam is a position in the client area (the wheel's is on the screen).
+bool IsClientMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK; }
 
 UINT CheckedIf(bool condition) { return condition ? MF_CHECKED : MF_UNCHECKED; }
 
@@ -16,9 +30,11 @@ OndrelWindow::OndrelWindow(const WindowSize& size, const std::string& title) : C
 OndrelWindow::~OndrelWindow() = default;
 
 LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (input.trackCursor) {
-        input.cursorX = LowHalf(lParam);
-        input.cursorY = HighHalf(lParam);
+    // Only a mouse message says where the cursor is; a key's or a paint's
+    // lParam is no position.
+    if (input.trackCursor && IsClientMouseMessage(message)) {
+        input.cursorX = ClientX(lParam);
+        input.cursorY = ClientY(lParam);
     }
 
     switch (message) {
@@ -41,17 +57,26 @@ LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
         break;
     case WM_LBUTTONDOWN:
-        input.cursorX = LowHalf(lParam);
-        input.cursorY = HighHalf(lParam);
+        // Outside the client area only while the right drag holds the capture.
+        input.cursorX = ClientX(lParam);
+        input.cursorY = ClientY(lParam);
         input.addPointRequest = true;
         // A button message carries no wheel delta: t stays, the curve is recomputed.
         StepT(wParam);
         break;
     case WM_RBUTTONDOWN:
+        // The capture brings the release here wherever it happens.
+        SetCapture(windowHandle);
         input.dragging = true;
         input.trackCursor = true;
         break;
     case WM_RBUTTONUP:
+        ReleaseCapture();
+        input.dragging = false;
+        input.trackCursor = false;
+        break;
+    case WM_CAPTURECHANGED:
+        // Released above, or lost to another window: the drag ends either way.
         input.dragging = false;
         input.trackCursor = false;
         break;

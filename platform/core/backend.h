@@ -61,6 +61,10 @@ public:
     // (CheckMenuItem, EnableMenuItem): redraw what shows it.
     virtual void MenuChanged(NativeWindow* window) = 0;
 
+    // The window holds the mouse capture (SetCapture) or lets it go: while it
+    // holds it, the native system reports every pointer event to it.
+    virtual void CapturePointer(NativeWindow* /*window*/, bool /*captured*/) {}
+
     // Reads every native event waiting, without blocking, and reports each one
     // through notify.h.
     virtual void PumpNativeEvents() = 0;
@@ -84,6 +88,11 @@ public:
 // The backend in use: chosen on first use, headless when ONDREL_BACKEND=headless
 // or when a test installed one, otherwise X11; in a WebAssembly build, the browser's.
 Backend& ActiveBackend();
+
+// Why the backend that the environment chose cannot run the program, in one
+// line; empty when it can. The headless backend only runs under a test that
+// scripts its input, so ONDREL_BACKEND=headless alone is refused.
+std::string BackendRefusal();
 
 // Lets tests and tools install a backend before the program starts.
 void InstallBackend(std::unique_ptr<Backend> backend);

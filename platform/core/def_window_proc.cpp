@@ -18,6 +18,9 @@
 namespace winlayer {
 namespace {
 
+// WM_SYSCOMMAND's wParam: the command; the system keeps the low four bits.
+constexpr WPARAM kSysCommandBits = 0xFFF0;
+
 void SubtractFrame(HWND hwnd, RECT& rect) {
     const Window* window = LookUpWindow(hwnd);
     const FrameInsets insets = NonClientInsets(window->style, window->menu != nullptr);
@@ -47,11 +50,11 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
-        if ((wParam & 0xFFF0) == SC_KEYMENU && window->menu != nullptr) EnterMenuKeyboardMode(hwnd);
+        if ((wParam & kSysCommandBits) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        if ((wParam & kSysCommandBits) == SC_KEYMENU && window->menu != nullptr) EnterMenuKeyboardMode(hwnd);
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (lParam & (1 << 29)) != 0) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN) != 0) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SYSKEYUP:
         if ((wParam == VK_MENU || wParam == VK_F10) && Layer().menuKeyReleasedAlone) {

@@ -12,7 +12,7 @@ FrameInsets NonClientInsets(DWORD style, bool hasMenu) {
         insets.bottom = kFrameWidth + kShadowWidth;
     }
     if (caption) insets.top += kCaptionHeight;
-    if (hasMenu) insets.top += kMenuBarHeight;
+    if (hasMenu) insets.top += kNonClientMenuBarHeight;
     return insets;
 }
 

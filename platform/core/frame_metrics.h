@@ -19,7 +19,7 @@ namespace winlayer {
 constexpr int kFrameWidth = 2;
 constexpr int kShadowWidth = 1;
 constexpr int kCaptionHeight = 25;
-constexpr int kMenuBarHeight = 22;
+constexpr int kNonClientMenuBarHeight = 22;
 
 // The layer's virtual screen: default positions and the largest tracking size.
 constexpr int kScreenWidth = 4096;

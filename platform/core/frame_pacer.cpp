@@ -5,15 +5,27 @@
 namespace winlayer {
 namespace {
 
-constexpr std::chrono::nanoseconds kFramePeriod{1000000000 / 60};
+class SteadyClock final : public FrameClock {
+public:
+    TimePoint Now() override { return std::chrono::steady_clock::now(); }
+    void SleepUntil(TimePoint deadline) override { WaitFor(deadline - Now()); }
+};
 
 }  // namespace
 
+FrameClock& SteadyFrameClock() {
+    static SteadyClock clock;
+    return clock;
+}
+
 void FramePacer::WaitForNextFrame() {
-    const auto now = std::chrono::steady_clock::now();
-    if (nextDeadline_ <= now - kFramePeriod) nextDeadline_ = now;
-    nextDeadline_ += kFramePeriod;
-    WaitFor(nextDeadline_ - now);
+    const FrameClock::TimePoint now = clock_->Now();
+    if (now < nextDeadline_) {
+        clock_->SleepUntil(nextDeadline_);
+        nextDeadline_ += kFramePeriod;
+    } else {
+        nextDeadline_ = now + kFramePeriod;
+    }
 }
 
 }  // namespace winlayer

@@ -6,14 +6,34 @@
 
 namespace winlayer {
 
+// The time source and the wait of a pacer. A backend whose loop must give
+// control back to its host while it waits (a browser) brings its own.
+class FrameClock {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    virtual ~FrameClock() = default;
+    virtual TimePoint Now() = 0;
+    virtual void SleepUntil(TimePoint deadline) = 0;
+};
+
+// The monotonic clock and a sleep of the calling thread.
+FrameClock& SteadyFrameClock();
+
 class FramePacer {
 public:
-    // Sleeps until the next 60 Hz deadline; a loop that fell a frame behind
-    // starts again from now instead of racing to catch up.
+    static constexpr std::chrono::nanoseconds kFramePeriod{1000000000 / 60};
+
+    explicit FramePacer(FrameClock& clock = SteadyFrameClock()) : clock_(&clock) {}
+
+    // Called when a frame is ready to be presented. On time, sleeps to the
+    // next deadline of the 60 Hz grid. A late frame does not sleep at all: the
+    // grid starts again one period after it, so lost time is neither made up
+    // by racing nor doubled by waiting a whole period.
     void WaitForNextFrame();
 
 private:
-    std::chrono::steady_clock::time_point nextDeadline_{};
+    FrameClock* clock_;
+    FrameClock::TimePoint nextDeadline_{};
 };
 
 }  // namespace winlayer

@@ -1,9 +1,10 @@
 // Native input from the backends (notify.h), turned into the messages Win32
-// makes for the same input. Device input, menu commands and the close box are
-// queued as input, in the order they happened: Win32 makes a menu's command
-// only once the messages of the input before it were handled, so a key
-// pressed just before a command that closes the window is still seen. A
-// drop-down about to open is sent to.
+// makes for the same input, with Win32's rules for which window sees the
+// pointer, which buttons and keys are held and how waiting moves merge.
+// Device input, menu commands and the close box are queued as input, in the
+// order they happened: Win32 makes a menu's command only once the messages of
+// the input before it were handled, so a key pressed just before a command
+// that closes the window is still seen. A drop-down about to open is sent to.
 #include "core/layer_state.h"
 #include "core/menu_model.h"
 #include "core/menu_tracking.h"
@@ -14,12 +15,9 @@
 namespace winlayer {
 namespace {
 
-// lParam bits of a key message.
-constexpr LPARAM kRepeatCountOne = 1;
-constexpr int kScanCodeShift = 16;
-constexpr LPARAM kAltHeldBit = LPARAM{1} << 29;
-constexpr LPARAM kPreviouslyDownBit = LPARAM{1} << 30;
-constexpr LPARAM kReleasedBit = LPARAM{1} << 31;
+// A key message's lParam: the repeat count in the low word; the scan code and
+// the KF_ flags in the high word.
+constexpr WORD kRepeatCountOne = 1;
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<short>(x), static_cast<short>(y)); }
 
@@ -47,6 +45,35 @@ WPARAM ButtonFlag(MouseButton button) {
     return 0;
 }
 
+bool InClientArea(const Window& window, int x, int y) {
+    return x >= 0 && y >= 0 && x < window.clientRect.right - window.clientRect.left &&
+           y < window.clientRect.bottom - window.clientRect.top;
+}
+
+bool IsPointerMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK; }
+
+// The buttons' state follows the native one, for every event, also those no
+// window sees: a button let go outside the window is up in the next message.
+// The event is queued for the window under the pointer; which window sees it
+// is decided as it is retrieved (RoutePointerInput).
+void QueuePointer(HWND hwnd, UINT message, WPARAM held, int clientX, int clientY) {
+    LayerState& layer = Layer();
+    layer.mouseButtons = held & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON);
+    RememberCursor(hwnd, clientX, clientY);
+    // As in Win32, moves that wait unread are merged into the latest one; a
+    // move over the client area is not merged into one outside it, which
+    // only the capture's holder would see.
+    const Window& window = *LookUpWindow(hwnd);
+    if (message == WM_MOUSEMOVE && !layer.input.empty()) {
+        const MSG& last = layer.input.back();
+        const bool lastInside = InClientArea(window, static_cast<short>(LOWORD(last.lParam)),
+                                             static_cast<short>(HIWORD(last.lParam)));
+        if (last.message == WM_MOUSEMOVE && last.hwnd == hwnd && lastInside == InClientArea(window, clientX, clientY))
+            layer.input.pop_back();
+    }
+    PostInput(hwnd, message, layer.mouseButtons, PointParam(clientX, clientY));
+}
+
 bool ContainsCommand(HMENU handle, UINT commandId, bool* grayed) {
     for (const MenuItemView& item : MenuItems(handle)) {
         if (item.popup != nullptr && ContainsCommand(item.popup, commandId, grayed)) return true;
@@ -60,32 +87,49 @@ bool ContainsCommand(HMENU handle, UINT commandId, bool* grayed) {
 
 }  // namespace
 
-void NotifyButton(HWND hwnd, MouseButton button, bool pressed, int clientX, int clientY) {
-    if (LookUpWindow(hwnd) == nullptr || (!pressed && MenuTakesRelease(button))) return;
+// As Win32 does when it takes pointer input from the queue: the window that
+// holds the capture sees it wherever the pointer is, in its own client
+// coordinates; without a capture, the window under the pointer sees it only
+// over its client area.
+bool RoutePointerInput(MSG& msg) {
+    if (!IsPointerMessage(msg.message)) return true;
+    const HWND capture = Layer().capture;
+    const Window* under = LookUpWindow(msg.hwnd);
+    if (under == nullptr) return false;
+    POINT point = {static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+    if (capture == nullptr || LookUpWindow(capture) == nullptr) return InClientArea(*under, point.x, point.y);
+    if (capture != msg.hwnd) {
+        ClientToScreen(msg.hwnd, &point);
+        ScreenToClient(capture, &point);
+        msg.hwnd = capture;
+        msg.lParam = PointParam(point.x, point.y);
+    }
+    return true;
+}
+
+void NotifyButton(HWND hwnd, MouseButton button, bool pressed, int clientX, int clientY, WPARAM held) {
+    if (LookUpWindow(hwnd) == nullptr) return;
+    // wParam holds the buttons as they are after this change.
+    if (pressed)
+        held |= ButtonFlag(button);
+    else
+        held &= ~ButtonFlag(button);
+    if (!pressed && MenuTakesRelease(button)) {
+        Layer().mouseButtons = held & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON);
+        return;
+    }
     // While the window's menu is tracked, a press in the client area is a press outside the menu.
     if (pressed && MenuTrackingOf(hwnd).active) {
         NotifyMenuPointer(hwnd, MenuPointer::Press, button, MenuHit{});
         return;
     }
-    LayerState& layer = Layer();
-    // wParam holds the buttons as they are after this change.
-    if (pressed)
-        layer.mouseButtons |= ButtonFlag(button);
-    else
-        layer.mouseButtons &= ~ButtonFlag(button);
-    if (pressed) layer.menuKeyAlone = false;
-    RememberCursor(hwnd, clientX, clientY);
-    PostInput(hwnd, ButtonMessage(button, pressed), layer.mouseButtons, PointParam(clientX, clientY));
+    if (pressed) Layer().menuKeyAlone = false;
+    QueuePointer(hwnd, ButtonMessage(button, pressed), held, clientX, clientY);
 }
 
-void NotifyPointerMotion(HWND hwnd, int clientX, int clientY) {
+void NotifyPointerMotion(HWND hwnd, int clientX, int clientY, WPARAM held) {
     if (LookUpWindow(hwnd) == nullptr) return;
-    LayerState& layer = Layer();
-    RememberCursor(hwnd, clientX, clientY);
-    // As in Win32, moves that wait unread are merged into the latest one.
-    if (!layer.input.empty() && layer.input.back().message == WM_MOUSEMOVE && layer.input.back().hwnd == hwnd)
-        layer.input.pop_back();
-    PostInput(hwnd, WM_MOUSEMOVE, layer.mouseButtons, PointParam(clientX, clientY));
+    QueuePointer(hwnd, WM_MOUSEMOVE, held, clientX, clientY);
 }
 
 void NotifyWheel(HWND hwnd, int notches, int screenX, int screenY) {
@@ -113,14 +157,26 @@ void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool aut
         layer.menuKeyAlone = false;
         layer.menuKeyReleasedAlone = true;
     }
-    LPARAM lParam = kRepeatCountOne | static_cast<LPARAM>((scanCode & 0xFF) << kScanCodeShift);
-    if (altHeld) lParam |= kAltHeldBit;
-    if (wasDown || !pressed) lParam |= kPreviouslyDownBit;
-    if (!pressed) lParam |= kReleasedBit;
+    WORD keyFlags = static_cast<WORD>(scanCode & 0xFF);
+    if (altHeld) keyFlags |= KF_ALTDOWN;
+    if (wasDown || !pressed) keyFlags |= KF_REPEAT;
+    if (!pressed) keyFlags |= KF_UP;
+    const LPARAM lParam = MAKELPARAM(kRepeatCountOne, keyFlags);
     // Keys with Alt held, Alt itself and F10 are system keys.
     const bool system = altHeld || virtualKey == VK_MENU || virtualKey == VK_F10;
     const UINT message = pressed ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     PostInput(hwnd, message, virtualKey, lParam);
+}
+
+// The held keys and buttons are forgotten at once, for the native input that
+// follows; the capture ends in its place among the queued input, after the
+// messages of the input before it (which may have taken it).
+void NotifyFocusLost(HWND hwnd) {
+    if (LookUpWindow(hwnd) == nullptr) return;
+    LayerState& layer = Layer();
+    layer.mouseButtons = 0;
+    layer.keysDown.assign(layer.keysDown.size(), false);
+    PostInput(hwnd, kFocusLostInput, 0, 0);
 }
 
 void NotifyMenuOpening(HWND hwnd, HMENU popup, int barIndex) {

@@ -3,6 +3,8 @@
 #include "core/startup.h"
 #include "core/wait.h"
 
+#include <winlayer_resources.h>
+
 #include <chrono>
 #include <string>
 
@@ -15,6 +17,7 @@ const HMODULE kProgramModule = reinterpret_cast<HMODULE>(static_cast<std::uintpt
 struct CommandLine {
     std::string whole;        // GetCommandLineA: the program and its arguments
     std::string arguments;    // WinMain's: what follows the program's name
+    std::string fileName;     // argv[0] without the directories
 };
 
 CommandLine& TheCommandLine() {
@@ -40,6 +43,15 @@ void SetCommandLine(int argc, char** argv) {
         line.whole += (i == 0 ? "" : " ") + part;
         if (i > 0) line.arguments += (i == 1 ? "" : " ") + part;
     }
+    if (argc > 0 && argv[0] != nullptr) {
+        const std::string path = argv[0];
+        line.fileName = path.substr(path.find_last_of('/') + 1);
+    }
+}
+
+std::string ProgramName() {
+    const CommandLineResource* commandLine = ProgramResources().commandLine;
+    return commandLine != nullptr ? commandLine->name : TheCommandLine().fileName;
 }
 
 LPSTR CommandLineArguments() { return TheCommandLine().arguments.data(); }

@@ -25,7 +25,6 @@ struct WindowClass {
     std::string name;
     UINT style = 0;
     WNDPROC proc = nullptr;
-    int windowExtraBytes = 0;
     HINSTANCE instance = nullptr;
     HICON icon = nullptr;
     HICON smallIcon = nullptr;
@@ -40,12 +39,9 @@ struct Window {
     HWND hwnd = nullptr;
     std::string className;     // the class's registered name; its key in LayerState::classes
     WNDPROC proc = nullptr;
-    HINSTANCE instance = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
     LONG_PTR userData = 0;
-    LONG_PTR id = 0;
-    std::vector<unsigned char> extraBytes;
     std::string title;
     RECT windowRect = {};      // screen coordinates
     RECT clientRect = {};      // screen coordinates
@@ -115,6 +111,7 @@ struct LayerState {
     int quitCode = 0;
 
     WPARAM mouseButtons = 0;   // MK_ flags of the buttons held
+    HWND capture = nullptr;    // SetCapture: the window that gets the pointer everywhere
     POINT cursorScreen = {};
     std::vector<bool> keysDown = std::vector<bool>(256, false);
     // Alt or F10 went down, not taken by a tracked menu, and nothing else
@@ -129,7 +126,7 @@ struct LayerState {
     FramePacer failedSwapPacer;
 
     // Sleep and GetTickCount on a clock that moves only while the program
-    // sleeps, when a test asks for it (headless.h).
+    // sleeps, when a test asks for it (headless_script.h).
     bool fakeClock = false;
     DWORD fakeClockMilliseconds = 0;
 };
@@ -153,6 +150,17 @@ LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Appends a message to the thread's posted messages, or to its input from the devices.
 void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// In the input queue: the program lost the keyboard here. Never dispatched;
+// taking it ends the capture. Above every message number Win32 uses.
+constexpr UINT kFocusLostInput = 0x10000;
+
+// Decides which window sees pointer input taken from the queue, and where
+// (input.cpp); false when no window does and it is dropped.
+bool RoutePointerInput(MSG& msg);
+
+// Ends the capture, if any: the backend lets the pointer go, and the window
+// that held it gets WM_CAPTURECHANGED with `next` (the window that takes it).
+void EndCapture(HWND next);
 
 // Builds a menu from the program's menu resource; null when there is none with this id.
 HMENU MenuFromResource(int resourceId);

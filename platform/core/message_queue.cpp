@@ -7,6 +7,7 @@
 // from earlier input has been taken, as in Win32, where input becomes
 // messages only as it is retrieved.
 #include "core/layer_state.h"
+#include "core/process.h"
 
 #include <cctype>
 
@@ -40,6 +41,34 @@ bool TakeQueued(std::deque<MSG>& queue, MSG* out, HWND filter, UINT filterMin, U
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (!ForWindow(it->hwnd, filter) || !InRange(it->message, filterMin, filterMax)) continue;
         *out = *it;
+        if (remove) queue.erase(it);
+        return true;
+    }
+    return false;
+}
+
+// Input is routed as it is taken, so a capture taken for an earlier message
+// already applies to the input behind it.
+bool TakeInput(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    std::deque<MSG>& queue = Layer().input;
+    for (auto it = queue.begin(); it != queue.end();) {
+        if (it->message == kFocusLostInput) {
+            queue.erase(it);
+            // WM_CAPTURECHANGED runs the window procedure, which may queue more.
+            EndCapture(nullptr);
+            it = queue.begin();
+            continue;
+        }
+        MSG routed = *it;
+        if (!RoutePointerInput(routed)) {
+            it = queue.erase(it);
+            continue;
+        }
+        if (!ForWindow(routed.hwnd, filter) || !InRange(routed.message, filterMin, filterMax)) {
+            ++it;
+            continue;
+        }
+        *out = routed;
         if (remove) queue.erase(it);
         return true;
     }
@@ -117,9 +146,10 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
     LayerState& layer = Layer();
     auto takeQueued = [&] {
         return TakeQueued(layer.posted, msg, hwnd, filterMin, filterMax, remove) ||
-               TakeQueued(layer.input, msg, hwnd, filterMin, filterMax, remove);
+               TakeInput(msg, hwnd, filterMin, filterMax, remove);
     };
     if (takeQueued()) return TRUE;
+    CloseWindowsOnSignal();
     ActiveBackend().PumpNativeEvents();
     if (takeQueued()) return TRUE;
     // WM_QUIT is a message of the thread: it passes every message range, but

@@ -9,9 +9,14 @@ namespace winlayer {
 
 enum class MouseButton { Left, Right, Middle };
 
-// Pointer events in client coordinates; backends report only those over the client area.
-void NotifyButton(HWND hwnd, MouseButton button, bool pressed, int clientX, int clientY);
-void NotifyPointerMotion(HWND hwnd, int clientX, int clientY);
+// Backends report every pointer event of a window, wherever the pointer is:
+// positions are in the window's client coordinates, also outside the client
+// area, and `held` is the native system's MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
+// state just before the event. The core decides which of them the window sees
+// (the client area, or anywhere while it holds the capture), keeps the held
+// buttons and merges waiting moves.
+void NotifyButton(HWND hwnd, MouseButton button, bool pressed, int clientX, int clientY, WPARAM held);
+void NotifyPointerMotion(HWND hwnd, int clientX, int clientY, WPARAM held);
 // notches > 0: away from the user. Screen coordinates, as WM_MOUSEWHEEL carries them.
 void NotifyWheel(HWND hwnd, int notches, int screenX, int screenY);
 // virtualKey: 'A'..'Z' for letters whatever the case, VK_* otherwise.
@@ -23,6 +28,10 @@ void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool aut
 void NotifyMenuOpening(HWND hwnd, HMENU popup, int barIndex);
 // An item was chosen; ignored for grayed or disabled items.
 void NotifyMenuItemChosen(HWND hwnd, UINT commandId);
+
+// Another window took the keyboard: the keys and buttons held count as
+// released, and a capture the window held is lost.
+void NotifyFocusLost(HWND hwnd);
 
 // The window manager's close box.
 void NotifyCloseRequested(HWND hwnd);

@@ -12,9 +12,16 @@
 #include "core/window_class.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace winlayer {
 namespace {
+
+// A coordinate moved by an offset in 32-bit arithmetic: positions at the ends
+// of the range wrap around instead of overflowing.
+LONG Moved(LONG value, LONG offset) {
+    return static_cast<LONG>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(offset));
+}
 
 int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
@@ -49,17 +56,14 @@ HMENU MenuOfNewWindow(const WindowClass& windowClass, HMENU given) {
 }
 
 // The new window, in the layer but not yet on the native side.
-HWND AddWindow(const WindowClass& windowClass, DWORD style, DWORD exStyle, LPCSTR title, HMENU menu,
-               HINSTANCE instance) {
+HWND AddWindow(const WindowClass& windowClass, DWORD style, DWORD exStyle, LPCSTR title, HMENU menu) {
     auto window = std::make_unique<Window>();
     window->hwnd = NewHandle<HWND>();
     window->className = windowClass.name;
     window->proc = windowClass.proc;
-    window->instance = instance;
     window->style = style & ~WS_VISIBLE;   // visible once shown
     window->exStyle = exStyle;
     window->title = title != nullptr ? title : "";
-    window->extraBytes.assign(static_cast<size_t>(windowClass.windowExtraBytes), 0);
     window->menu = MenuOfNewWindow(windowClass, menu);
     if (Menu* bar = LookUpMenu(window->menu)) bar->owner = window->hwnd;
     const HWND hwnd = window->hwnd;
@@ -157,7 +161,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         width = kDefaultWidth;
         height = kDefaultHeight;
     }
-    const HWND hwnd = AddWindow(*windowClass, style, exStyle, windowName, menu, instance);
+    const HWND hwnd = AddWindow(*windowClass, style, exStyle, windowName, menu);
     const std::vector<IconImage> icons = IconsOf(*windowClass);
 
     ApplyTrackingLimits(hwnd, width, height);
@@ -239,6 +243,11 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
 
     window = LookUpWindow(hwnd);
     if (window == nullptr) return TRUE;
+    // The capture goes with its window, without a message: the window is gone.
+    if (layer.capture == hwnd) {
+        layer.capture = nullptr;
+        if (window->native != nullptr) ActiveBackend().CapturePointer(window->native, false);
+    }
     if (window->native != nullptr) ActiveBackend().DestroyNativeWindow(window->native);
     if (window->menu != nullptr) DestroyMenuTree(window->menu);
     if (window->dc != nullptr) layer.deviceContexts.erase(window->dc);
@@ -281,16 +290,16 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
 BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) {
     const winlayer::Window* window = winlayer::LookUpWindow(hwnd);
     if (window == nullptr || point == nullptr) return FALSE;
-    point->x += window->clientRect.left;
-    point->y += window->clientRect.top;
+    point->x = winlayer::Moved(point->x, window->clientRect.left);
+    point->y = winlayer::Moved(point->y, window->clientRect.top);
     return TRUE;
 }
 
 BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
     const winlayer::Window* window = winlayer::LookUpWindow(hwnd);
     if (window == nullptr || point == nullptr) return FALSE;
-    point->x -= window->clientRect.left;
-    point->y -= window->clientRect.top;
+    point->x = winlayer::Moved(point->x, -window->clientRect.left);
+    point->y = winlayer::Moved(point->y, -window->clientRect.top);
     return TRUE;
 }
 

@@ -33,7 +33,6 @@ ATOM Register(const WNDCLASSEXA& description) {
     windowClass.name = description.lpszClassName;
     windowClass.style = description.style;
     windowClass.proc = description.lpfnWndProc;
-    windowClass.windowExtraBytes = description.cbWndExtra;
     windowClass.instance = description.hInstance;
     windowClass.icon = description.hIcon;
     windowClass.smallIcon = description.hIconSm;

@@ -188,23 +188,25 @@ void EglDisplay::Destroy(EglContext& context) {
     context.context_ = nullptr;
 }
 
-Rgba EglContext::ReadFramebuffer() const {
-    Rgba image;
-    if (eglGetCurrentContext() != context_ || framebuffer_ == 0) return image;
-    image.width = width_;
-    image.height = height_;
+bool EglContext::ReadFramebuffer(int& width, int& height, std::vector<std::uint8_t>& pixels) const {
+    if (eglGetCurrentContext() != context_ || framebuffer_ == 0 || width_ <= 0 || height_ <= 0) return false;
+    width = width_;
+    height = height_;
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
-    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<size_t>(height_));
+    pixels.resize(rowBytes * static_cast<size_t>(height_));
     Fbo().bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL counts rows from the bottom; frames are read top to bottom.
-    image.pixels.resize(bottomUp.size());
-    for (int row = 0; row < height_; ++row) {
-        std::memcpy(image.pixels.data() + static_cast<size_t>(row) * rowBytes,
-                    bottomUp.data() + static_cast<size_t>(height_ - 1 - row) * rowBytes, rowBytes);
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* upper = pixels.data() + static_cast<size_t>(top) * rowBytes;
+        std::uint8_t* lower = pixels.data() + static_cast<size_t>(bottom) * rowBytes;
+        std::memcpy(row.data(), upper, rowBytes);
+        std::memcpy(upper, lower, rowBytes);
+        std::memcpy(lower, row.data(), rowBytes);
     }
-    return image;
+    return true;
 }
 
 }  // namespace winlayer::headless

@@ -17,12 +17,6 @@ namespace winlayer::headless {
 // The formats the backend offers, 1-based as ChoosePixelFormat counts them.
 const std::vector<PIXELFORMATDESCRIPTOR>& OfferedPixelFormats();
 
-struct Rgba {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;   // rows top to bottom
-};
-
 class EglContext;
 
 // The EGL display, opened on first use and kept for the rest of the process,
@@ -53,8 +47,11 @@ private:
 
 class EglContext : public NativeContext {
 public:
-    // Reads the framebuffer of the current context; empty when it is not current.
-    Rgba ReadFramebuffer() const;
+    // Reads the framebuffer of the current context into `pixels` (RGBA, rows
+    // top to bottom), reusing its storage: a frame loop reads one frame per
+    // pass. False, with nothing changed, when the context is not current or
+    // its framebuffer is empty.
+    bool ReadFramebuffer(int& width, int& height, std::vector<std::uint8_t>& pixels) const;
 
 private:
     friend class EglDisplay;

@@ -36,8 +36,9 @@ UINT ScanCode(UINT virtualKey) {
     }
 }
 
-bool InClientArea(const HeadlessWindow& window, int x, int y) {
-    return x >= 0 && y >= 0 && x < window.params.clientWidth && y < window.params.clientHeight;
+WPARAM ButtonFlag(ScriptEvent::Kind kind) {
+    using Kind = ScriptEvent::Kind;
+    return kind == Kind::LeftDown || kind == Kind::LeftUp ? MK_LBUTTON : MK_RBUTTON;
 }
 
 }  // namespace
@@ -144,11 +145,7 @@ bool HeadlessBackend::DeleteContext(NativeContext* context) {
 bool HeadlessBackend::SwapBuffers(NativeWindow* window) {
     if (current_ == nullptr || currentWindow_ == nullptr || currentWindow_ != window || Fails(Failure::SwapBuffers))
         return false;
-    Rgba image = current_->ReadFramebuffer();
-    if (image.pixels.empty()) return false;
-    lastFrame_.width = image.width;
-    lastFrame_.height = image.height;
-    lastFrame_.rgba = std::move(image.pixels);
+    if (!current_->ReadFramebuffer(lastFrame_.width, lastFrame_.height, lastFrame_.rgba)) return false;
     ++presentedFrames_;
     return true;
 }
@@ -172,7 +169,11 @@ void HeadlessBackend::MovePointerTo(HeadlessWindow& target, int x, int y) {
     pointerKnown_ = true;
     pointerX_ = x;
     pointerY_ = y;
-    NotifyPointerMotion(target.params.hwnd, x, y);
+    NotifyPointerMotion(target.params.hwnd, x, y, buttonsHeld_);
+}
+
+void HeadlessBackend::CapturePointer(NativeWindow* window, bool captured) {
+    if (Find(window) != nullptr) pointerCaptured_ = captured;
 }
 
 void HeadlessBackend::Deliver(const ScriptEvent& event) {
@@ -187,16 +188,15 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
     case Kind::RightDown:
     case Kind::RightUp:
     case Kind::Motion: {
-        // Pointer input outside the client area is not the window's (no capture).
-        if (!InClientArea(target, event.x, event.y)) {
-            pointerKnown_ = false;
-            return;
-        }
+        // Every pointer event goes to the core, wherever the pointer is; the
+        // pointer first moves to where the button changes.
         MovePointerTo(target, event.x, event.y);
         if (event.kind == Kind::Motion) return;
         const bool left = event.kind == Kind::LeftDown || event.kind == Kind::LeftUp;
         const bool pressed = event.kind == Kind::LeftDown || event.kind == Kind::RightDown;
-        NotifyButton(hwnd, left ? MouseButton::Left : MouseButton::Right, pressed, event.x, event.y);
+        const WPARAM before = buttonsHeld_;
+        buttonsHeld_ = pressed ? before | ButtonFlag(event.kind) : before & ~ButtonFlag(event.kind);
+        NotifyButton(hwnd, left ? MouseButton::Left : MouseButton::Right, pressed, event.x, event.y, before);
         return;
     }
     case Kind::Wheel: {
@@ -209,6 +209,8 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
         NotifyKey(hwnd, event.key, ScanCode(event.key), true, false, event.alt);
         NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt);
         return;
+    case Kind::KeyDown: NotifyKey(hwnd, event.key, ScanCode(event.key), true, event.repeat, event.alt); return;
+    case Kind::KeyUp: NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt); return;
     case Kind::OpenMenu: {
         const MenuHit title{MenuHit::Kind::Title, event.barIndex};
         NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, title);
@@ -228,6 +230,7 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
         }
         return;
     }
+    case Kind::FocusAway: NotifyFocusLost(hwnd); return;
     case Kind::CloseBox: NotifyCloseRequested(hwnd); return;
     case Kind::LoseDisplay:
         displayLost_ = true;

@@ -1,5 +1,5 @@
 // The headless backend: no display, native windows in memory, offscreen GL
-// (egl_context.h), input from a script (headless.h), frames kept for reading.
+// (egl_context.h), input from a script (headless_script.h), frames kept for reading.
 //
 // Implemented:
 //  - windows with their client size and menu bar; showing; destroying
@@ -8,9 +8,12 @@
 //    framebuffer object of the window's client size, with the viewport set at
 //    the first make-current
 //  - SwapBuffers reads the frame back (rows top to bottom) and counts it
-//  - scripted input, in passes: buttons, motion, wheel, keys, drop-downs,
-//    the close box, a lost display; pointer input only over the client area;
-//    menu clicks and keys tracked by the core's rules, as on the desktop
+//  - scripted input, in passes: buttons, motion, wheel, keys (also pressed,
+//    repeated and released one by one), drop-downs, the keyboard taken by
+//    another window, the close box, a lost display; every pointer event
+//    reported with the buttons held, wherever it is; menu clicks and keys
+//    tracked by the core's rules, as on the desktop
+//  - the mouse capture, as a flag that tests read
 //  - failures injected into the next GetDC, pixel format, context or swap call
 // Missing:
 //  - resizing, several screens; keys give no Alt press of their own
@@ -18,7 +21,7 @@
 
 #include "core/backend.h"
 #include "headless/egl_context.h"
-#include "headless/headless.h"
+#include "headless/headless_script.h"
 
 #include <deque>
 #include <memory>
@@ -35,13 +38,14 @@ public:
 };
 
 struct ScriptEvent {
-    enum class Kind { LeftDown, LeftUp, RightDown, RightUp, Motion, Wheel, Key, OpenMenu, ChooseItem, CloseBox, LoseDisplay };
+    enum class Kind { LeftDown, LeftUp, RightDown, RightUp, Motion, Wheel, Key, KeyDown, KeyUp, OpenMenu, ChooseItem, FocusAway, CloseBox, LoseDisplay };
     Kind kind = Kind::Motion;
     int x = 0;
     int y = 0;
     int notches = 0;
     UINT key = 0;
     bool alt = false;
+    bool repeat = false;
     int barIndex = 0;
     UINT commandId = 0;
 };
@@ -58,6 +62,7 @@ public:
     void ShowNativeWindow(NativeWindow* window) override;
     void DestroyNativeWindow(NativeWindow* window) override;
     void MenuChanged(NativeWindow* window) override;
+    void CapturePointer(NativeWindow* window, bool captured) override;
     void PumpNativeEvents() override;
     bool HasDrawable(NativeWindow* window) override;
     std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) override;
@@ -67,14 +72,15 @@ public:
     bool DeleteContext(NativeContext* context) override;
     bool SwapBuffers(NativeWindow* window) override;
 
-    // The script (headless.h).
+    // The script (headless_script.h).
     void Queue(const ScriptEvent& event) { passes_.back().push_back(event); }
     void EndPass() { passes_.emplace_back(); }
     void Inject(Failure failure) { failures_.insert(failure); }
     int PresentedFrames() const { return presentedFrames_; }
+    bool PointerCaptured() const { return pointerCaptured_; }
     const Frame& LastFrame() const { return lastFrame_; }
 
-    // The backend that headless.h talks to; null when none exists.
+    // The backend that headless_script.h talks to; null when none exists.
     static HeadlessBackend* Current();
 
 private:
@@ -95,6 +101,8 @@ private:
     bool pointerKnown_ = false;
     int pointerX_ = 0;
     int pointerY_ = 0;
+    WPARAM buttonsHeld_ = 0;      // MK_ flags, as a native system reports them
+    bool pointerCaptured_ = false;
     bool displayLost_ = false;
     std::multiset<Failure> failures_;
 

@@ -1,5 +1,5 @@
-// headless.h: the script and the frames of the active headless backend.
-#include "headless/headless.h"
+// headless_script.h: the script and the frames of the active headless backend.
+#include "headless/headless_script.h"
 
 #include "core/layer_state.h"
 #include "headless/headless_backend.h"
@@ -12,6 +12,15 @@ void Queue(ScriptEvent::Kind kind, int x = 0, int y = 0) {
     event.kind = kind;
     event.x = x;
     event.y = y;
+    if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
+}
+
+void QueueKey(ScriptEvent::Kind kind, UINT virtualKey, bool altHeld, bool autoRepeat) {
+    ScriptEvent event;
+    event.kind = kind;
+    event.key = virtualKey;
+    event.alt = altHeld;
+    event.repeat = autoRepeat;
     if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
 }
 
@@ -32,13 +41,11 @@ void Wheel(int notches) {
     if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
 }
 
-void Key(UINT virtualKey, bool altHeld) {
-    ScriptEvent event;
-    event.kind = ScriptEvent::Kind::Key;
-    event.key = virtualKey;
-    event.alt = altHeld;
-    if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
+void Key(UINT virtualKey, bool altHeld) { QueueKey(ScriptEvent::Kind::Key, virtualKey, altHeld, false); }
+void KeyDown(UINT virtualKey, bool altHeld, bool autoRepeat) {
+    QueueKey(ScriptEvent::Kind::KeyDown, virtualKey, altHeld, autoRepeat);
 }
+void KeyUp(UINT virtualKey, bool altHeld) { QueueKey(ScriptEvent::Kind::KeyUp, virtualKey, altHeld, false); }
 
 void OpenMenu(int barIndex) {
     ScriptEvent event;
@@ -54,6 +61,7 @@ void ChooseMenuItem(UINT commandId) {
     if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
 }
 
+void FocusAway() { Queue(ScriptEvent::Kind::FocusAway); }
 void CloseBox() { Queue(ScriptEvent::Kind::CloseBox); }
 void LoseDisplay() { Queue(ScriptEvent::Kind::LoseDisplay); }
 
@@ -82,6 +90,11 @@ std::uint32_t Frame::Pixel(int x, int y) const {
 int PresentedFrameCount() {
     const HeadlessBackend* backend = HeadlessBackend::Current();
     return backend != nullptr ? backend->PresentedFrames() : 0;
+}
+
+bool PointerCaptured() {
+    const HeadlessBackend* backend = HeadlessBackend::Current();
+    return backend != nullptr && backend->PointerCaptured();
 }
 
 Frame LastPresentedFrame() {

@@ -11,8 +11,10 @@
 //    check marks, grayed items, the highlighted item; the bar's and the
 //    drop-down's pointer events reported as menu hits
 //  - input queued by the DOM callbacks and reported in PumpNativeEvents:
-//    buttons (pointer capture while held), motion, wheel notches, keys with
-//    virtual-key and scan codes, the close box, the canvas's place on the page
+//    every pointer event with the buttons held (pointer capture while one is
+//    held, so events outside the canvas come too), wheel notches, keys with
+//    virtual-key and scan codes, focus loss, the close box, the canvas's place
+//    on the page
 //  - one double-buffered RGBA format; one WebGL context; SwapBuffers waits for
 //    the next animation frame, giving the thread back to the browser
 // Missing:

@@ -11,18 +11,21 @@ namespace {
 
 // Kinds of a queued event; the fields after the kind are listed with each.
 enum EventKind {
-    kButton = 1,      // button (0 left, 1 right, 2 middle), pressed, x, y, DOM buttons
-    kMotion = 2,      // x, y, DOM buttons
+    kButton = 1,      // button (0 left, 1 right, 2 middle), pressed, x, y, DOM buttons held before
+    kMotion = 2,      // x, y, DOM buttons held
     kWheel = 3,       // notches (> 0 away from the user), x, y
     kKey = 4,         // virtual key, scan code, pressed, repeat, Alt held
     kMenuPointer = 5, // press, release or motion (0, 1, 2), button, what is hit (MenuHit::Kind), index
     kCloseBox = 7,
     kExposed = 8,
     kMoved = 9,       // the canvas's top-left corner on the page
+    kFocusLost = 10,  // the page lost the keyboard
 };
 
-bool InClientArea(const NativeWindowParams& params, int x, int y) {
-    return x >= 0 && y >= 0 && x < params.clientWidth && y < params.clientHeight;
+// DOM buttons bits (1 left, 2 right, 4 middle) as MK_ flags.
+WPARAM HeldButtons(int domButtons) {
+    return ((domButtons & 1) != 0 ? MK_LBUTTON : 0) | ((domButtons & 2) != 0 ? MK_RBUTTON : 0) |
+           ((domButtons & 4) != 0 ? MK_MBUTTON : 0);
 }
 
 MouseButton ButtonOf(int index) {
@@ -36,17 +39,12 @@ MouseButton ButtonOf(int index) {
 }  // namespace
 
 void WebBackend::Deliver(const int* event) {
-    const NativeWindowParams& params = window_->params;
-    const HWND hwnd = params.hwnd;
+    const HWND hwnd = window_->params.hwnd;
     switch (event[0]) {
     case kButton:
-        // Pointer input outside the client area is not the window's.
-        if (InClientArea(params, event[3], event[4]))
-            NotifyButton(hwnd, ButtonOf(event[1]), event[2] != 0, event[3], event[4]);
+        NotifyButton(hwnd, ButtonOf(event[1]), event[2] != 0, event[3], event[4], HeldButtons(event[5]));
         return;
-    case kMotion:
-        if (InClientArea(params, event[1], event[2])) NotifyPointerMotion(hwnd, event[1], event[2]);
-        return;
+    case kMotion: NotifyPointerMotion(hwnd, event[1], event[2], HeldButtons(event[3])); return;
     case kWheel: {
         POINT screen = {event[2], event[3]};
         ClientToScreen(hwnd, &screen);
@@ -68,6 +66,7 @@ void WebBackend::Deliver(const int* event) {
     case kCloseBox: NotifyCloseRequested(hwnd); return;
     case kExposed: NotifyExposed(hwnd); return;
     case kMoved: NotifyMoved(hwnd, event[1], event[2]); return;
+    case kFocusLost: NotifyFocusLost(hwnd); return;
     default: return;
     }
 }

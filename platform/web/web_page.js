@@ -4,7 +4,7 @@
 // queue events; the backend takes them one at a time in PumpNativeEvents
 // (nextEvent). Kinds and fields of a queued event are those of web_input.cpp.
 Module.ondrelPage = (() => {
-  const Event = { Button: 1, Motion: 2, Wheel: 3, Key: 4, MenuPointer: 5, CloseBox: 7, Exposed: 8, Moved: 9 };
+  const Event = { Button: 1, Motion: 2, Wheel: 3, Key: 4, MenuPointer: 5, CloseBox: 7, Exposed: 8, Moved: 9, FocusLost: 10 };
   const MenuPointer = { Press: 0, Release: 1, Motion: 2 };
   const MenuHit = { Outside: 0, Title: 1, Item: 2, DropDown: 3 };
   const queue = [];
@@ -64,13 +64,14 @@ Module.ondrelPage = (() => {
     if (x !== lastX || y !== lastY) {
       lastX = x;
       lastY = y;
-      queue.push([Event.Motion, x, y, event.buttons]);
+      queue.push([Event.Motion, x, y, buttons]);
     }
+    // Each change of a button, with the buttons held just before it.
     buttonBits.forEach((bit, button) => {
-      if ((event.buttons & bit) !== (buttons & bit))
-        queue.push([Event.Button, button, (event.buttons & bit) ? 1 : 0, x, y, event.buttons]);
+      if ((event.buttons & bit) === (buttons & bit)) return;
+      queue.push([Event.Button, button, (event.buttons & bit) ? 1 : 0, x, y, buttons]);
+      buttons ^= bit;
     });
-    buttons = event.buttons;
     // Held buttons keep the pointer: a drag that leaves the canvas goes on.
     if (event.type === 'pointerdown') canvas.setPointerCapture(event.pointerId);
   };
@@ -170,6 +171,7 @@ Module.ondrelPage = (() => {
   document.addEventListener('keyup', onKey);
   byId('close').addEventListener('click', () => queue.push([Event.CloseBox]));
   byId('restart').addEventListener('click', () => location.reload());
+  window.addEventListener('blur', () => queue.push([Event.FocusLost]));
   window.addEventListener('resize', queueOrigin);
   window.addEventListener('scroll', queueOrigin);
 

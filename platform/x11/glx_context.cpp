@@ -1,4 +1,4 @@
-#include "glx_context.h"
+#include "x11/glx_context.h"
 
 #include "core/pixel_format.h"
 
@@ -213,8 +213,11 @@ void Glx::EnableSwapControl(X11Window& window) {
 
 bool Glx::SwapBuffers(X11Window& window) {
     if (!connection_.Usable() || window.pixelFormat == 0) return false;
-    glXSwapBuffers(connection_.display(), window.client());
+    // Without swap control the frame waits for its deadline before it is
+    // shown, as a swap synchronised to the display would: the frames appear on
+    // the 60 Hz grid however long each one took to draw.
     if (swapControl_ == SwapControl::Absent) pacer_.WaitForNextFrame();
+    glXSwapBuffers(connection_.display(), window.client());
     return connection_.Usable();
 }
 

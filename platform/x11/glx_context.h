@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/frame_pacer.h"
-#include "x11_display.h"
-#include "x11_window.h"
+#include "x11/x11_display.h"
+#include "x11/x11_window.h"
 
 #include <GL/glx.h>
 

@@ -9,9 +9,10 @@
 //    buffering): check marks, grayed items, the title and item that the
 //    core's menu tracking selects, by pointer and by keyboard (F10, Alt);
 //    drop-downs placed by the core's rule, below or above the bar
-//  - input over the client window only (the implicit grab of a press is
-//    released): buttons 1, 2, 3, motion, wheel (buttons 4 and 5), keys with
-//    virtual-key codes, scan codes, auto-repeat and Alt
+//  - every pointer event of the client window reported, inside it or out:
+//    buttons 1, 2, 3 with the held buttons, motion, wheel (buttons 4 and 5);
+//    the mouse capture as a pointer grab; keys with virtual-key codes, scan
+//    codes, auto-repeat and Alt; the keyboard lost to another window
 //  - the client area's place on the screen, whenever the frame is placed
 //  - GLX 1.3 pixel formats (double-buffered RGBA 8/8/8, closest depth),
 //    legacy contexts, swap control where GLX lists it, else a 60 Hz pace
@@ -21,7 +22,7 @@
 //  - resizable windows (the size is fixed), several screens, DPI scaling
 //  - menu mnemonics
 //  - input methods: keys give virtual-key codes only, no WM_CHAR text
-#include "x11_backend.h"
+#include "x11/x11_backend.h"
 
 #include "core/notify.h"
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "core/backend.h"
-#include "glx_context.h"
-#include "x11_display.h"
-#include "x11_window.h"
+#include "x11/glx_context.h"
+#include "x11/x11_display.h"
+#include "x11/x11_window.h"
 
 #include <memory>
 #include <vector>
@@ -23,6 +23,7 @@ public:
     void ShowNativeWindow(NativeWindow* window) override;
     void DestroyNativeWindow(NativeWindow* window) override;
     void MenuChanged(NativeWindow* window) override;
+    void CapturePointer(NativeWindow* window, bool captured) override;
     void PumpNativeEvents() override;
     bool HasDrawable(NativeWindow* window) override;
 

@@ -1,4 +1,6 @@
-#include "x11_display.h"
+#include "x11/x11_display.h"
+
+#include "core/startup.h"
 
 #include <X11/XKBlib.h>
 
@@ -17,7 +19,8 @@ bool connectionBroken = false;
 int HandleUntrappedError(Display* display, XErrorEvent* event) {
     char text[256];
     XGetErrorText(display, event->error_code, text, sizeof text);
-    std::fprintf(stderr, "ondrel: X error: %s (request %d.%d)\n", text, event->request_code, event->minor_code);
+    std::fprintf(stderr, "%s: X error: %s (request %d.%d)\n", ProgramName().c_str(), text, event->request_code,
+                 event->minor_code);
     return 0;
 }
 
@@ -108,7 +111,7 @@ bool ErrorTrap::Succeeded() {
 }
 
 void ReportFailure(const char* what, const std::string& reason) {
-    std::fprintf(stderr, "ondrel: %s failed: %s\n", what, reason.c_str());
+    std::fprintf(stderr, "%s: %s failed: %s\n", ProgramName().c_str(), what, reason.c_str());
 }
 
 }  // namespace winlayer::x11

@@ -8,6 +8,9 @@
 
 namespace winlayer::x11 {
 
+// The pointer events that our windows select and that the grabs ask for.
+constexpr unsigned int kPointerEventMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
 struct Atoms {
     Atom wmProtocols;
     Atom wmDeleteWindow;
@@ -80,7 +83,7 @@ private:
     friend int RecordError(Display*, XErrorEvent*);
 };
 
-// Writes "ondrel: <what> failed: <reason>" to the standard error.
+// Writes "<program>: <what> failed: <reason>" to the standard error.
 void ReportFailure(const char* what, const std::string& reason);
 
 }  // namespace winlayer::x11

@@ -1,4 +1,6 @@
-#include "x11_font.h"
+#include "x11/x11_font.h"
+
+#include "core/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -229,10 +231,11 @@ std::unique_ptr<MenuFont> MenuFont::Open(const Connection& connection) {
     Display* display = connection.display();
     if (XftFont* font = OpenUsableXftFont(connection)) return std::make_unique<XftMenuFont>(display, font);
     if (XFontStruct* font = OpenCoreFont(display)) {
-        std::fprintf(stderr, "ondrel: no usable Xft font; the menus use the X server's core font\n");
+        std::fprintf(stderr, "%s: no usable Xft font; the menus use the X server's core font\n", ProgramName().c_str());
         return std::make_unique<CoreMenuFont>(display, font);
     }
-    std::fprintf(stderr, "ondrel: no usable Xft or core font; the menus use the built-in bitmap font\n");
+    std::fprintf(stderr, "%s: no usable Xft or core font; the menus use the built-in bitmap font\n",
+                 ProgramName().c_str());
     return std::make_unique<BuiltInMenuFont>(display);
 }
 

@@ -4,7 +4,7 @@
 // one line to the standard error.
 #pragma once
 
-#include "x11_display.h"
+#include "x11/x11_display.h"
 
 #include <X11/Xft/Xft.h>
 

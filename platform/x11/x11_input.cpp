@@ -1,5 +1,5 @@
 // Native events of the desktop backend turned into the core's notifications.
-#include "x11_backend.h"
+#include "x11/x11_backend.h"
 
 #include "core/notify.h"
 
@@ -17,53 +17,53 @@ struct KeyMapping {
 
 // Keys other than letters and digits, with their Win32 virtual-key codes.
 constexpr KeyMapping kKeyMappings[] = {
-    {XK_BackSpace, 0x08},  // VK_BACK
-    {XK_Tab, 0x09},        // VK_TAB
-    {XK_ISO_Left_Tab, 0x09},
-    {XK_Return, 0x0D},     // VK_RETURN
-    {XK_KP_Enter, 0x0D},
-    {XK_Shift_L, 0x10},    // VK_SHIFT
-    {XK_Shift_R, 0x10},
-    {XK_Control_L, 0x11},  // VK_CONTROL
-    {XK_Control_R, 0x11},
-    {XK_Alt_L, 0x12},      // VK_MENU
-    {XK_Alt_R, 0x12},
-    {XK_Pause, 0x13},      // VK_PAUSE
-    {XK_Caps_Lock, 0x14},  // VK_CAPITAL
-    {XK_Escape, 0x1B},     // VK_ESCAPE
-    {XK_space, 0x20},      // VK_SPACE
-    {XK_Prior, 0x21},      // VK_PRIOR
-    {XK_Next, 0x22},       // VK_NEXT
-    {XK_End, 0x23},        // VK_END
-    {XK_Home, 0x24},       // VK_HOME
-    {XK_Left, 0x25},       // VK_LEFT
-    {XK_Up, 0x26},         // VK_UP
-    {XK_Right, 0x27},      // VK_RIGHT
-    {XK_Down, 0x28},       // VK_DOWN
-    {XK_Print, 0x2C},      // VK_SNAPSHOT
-    {XK_Insert, 0x2D},     // VK_INSERT
-    {XK_Delete, 0x2E},     // VK_DELETE
-    {XK_Super_L, 0x5B},    // VK_LWIN
-    {XK_Super_R, 0x5C},    // VK_RWIN
-    {XK_Menu, 0x5D},       // VK_APPS
-    {XK_KP_Multiply, 0x6A},  // VK_MULTIPLY
-    {XK_KP_Add, 0x6B},       // VK_ADD
-    {XK_KP_Subtract, 0x6D},  // VK_SUBTRACT
-    {XK_KP_Decimal, 0x6E},   // VK_DECIMAL
-    {XK_KP_Divide, 0x6F},    // VK_DIVIDE
-    {XK_Num_Lock, 0x90},     // VK_NUMLOCK
-    {XK_Scroll_Lock, 0x91},  // VK_SCROLL
-    {XK_semicolon, 0xBA},    // VK_OEM_1
-    {XK_equal, 0xBB},        // VK_OEM_PLUS
-    {XK_comma, 0xBC},        // VK_OEM_COMMA
-    {XK_minus, 0xBD},        // VK_OEM_MINUS
-    {XK_period, 0xBE},       // VK_OEM_PERIOD
-    {XK_slash, 0xBF},        // VK_OEM_2
-    {XK_grave, 0xC0},        // VK_OEM_3
-    {XK_bracketleft, 0xDB},  // VK_OEM_4
-    {XK_backslash, 0xDC},    // VK_OEM_5
-    {XK_bracketright, 0xDD}, // VK_OEM_6
-    {XK_apostrophe, 0xDE},   // VK_OEM_7
+    {XK_BackSpace, VK_BACK},
+    {XK_Tab, VK_TAB},
+    {XK_ISO_Left_Tab, VK_TAB},
+    {XK_Return, VK_RETURN},
+    {XK_KP_Enter, VK_RETURN},
+    {XK_Shift_L, VK_SHIFT},
+    {XK_Shift_R, VK_SHIFT},
+    {XK_Control_L, VK_CONTROL},
+    {XK_Control_R, VK_CONTROL},
+    {XK_Alt_L, VK_MENU},
+    {XK_Alt_R, VK_MENU},
+    {XK_Pause, VK_PAUSE},
+    {XK_Caps_Lock, VK_CAPITAL},
+    {XK_Escape, VK_ESCAPE},
+    {XK_space, VK_SPACE},
+    {XK_Prior, VK_PRIOR},
+    {XK_Next, VK_NEXT},
+    {XK_End, VK_END},
+    {XK_Home, VK_HOME},
+    {XK_Left, VK_LEFT},
+    {XK_Up, VK_UP},
+    {XK_Right, VK_RIGHT},
+    {XK_Down, VK_DOWN},
+    {XK_Print, VK_SNAPSHOT},
+    {XK_Insert, VK_INSERT},
+    {XK_Delete, VK_DELETE},
+    {XK_Super_L, VK_LWIN},
+    {XK_Super_R, VK_RWIN},
+    {XK_Menu, VK_APPS},
+    {XK_KP_Multiply, VK_MULTIPLY},
+    {XK_KP_Add, VK_ADD},
+    {XK_KP_Subtract, VK_SUBTRACT},
+    {XK_KP_Decimal, VK_DECIMAL},
+    {XK_KP_Divide, VK_DIVIDE},
+    {XK_Num_Lock, VK_NUMLOCK},
+    {XK_Scroll_Lock, VK_SCROLL},
+    {XK_semicolon, VK_OEM_1},
+    {XK_equal, VK_OEM_PLUS},
+    {XK_comma, VK_OEM_COMMA},
+    {XK_minus, VK_OEM_MINUS},
+    {XK_period, VK_OEM_PERIOD},
+    {XK_slash, VK_OEM_2},
+    {XK_grave, VK_OEM_3},
+    {XK_bracketleft, VK_OEM_4},
+    {XK_backslash, VK_OEM_5},
+    {XK_bracketright, VK_OEM_6},
+    {XK_apostrophe, VK_OEM_7},
 };
 
 // 0 for keys that Win32 has no code for.
@@ -71,21 +71,25 @@ UINT VirtualKeyOf(KeySym keysym) {
     if (keysym >= XK_a && keysym <= XK_z) return static_cast<UINT>('A' + (keysym - XK_a));
     if (keysym >= XK_A && keysym <= XK_Z) return static_cast<UINT>('A' + (keysym - XK_A));
     if (keysym >= XK_0 && keysym <= XK_9) return static_cast<UINT>('0' + (keysym - XK_0));
-    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return static_cast<UINT>(0x60 + (keysym - XK_KP_0));  // VK_NUMPAD0
-    if (keysym >= XK_F1 && keysym <= XK_F24) return static_cast<UINT>(0x70 + (keysym - XK_F1));       // VK_F1
+    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return static_cast<UINT>(VK_NUMPAD0 + (keysym - XK_KP_0));
+    if (keysym >= XK_F1 && keysym <= XK_F24) return static_cast<UINT>(VK_F1 + (keysym - XK_F1));
     for (const KeyMapping& mapping : kKeyMappings)
         if (mapping.keysym == keysym) return mapping.virtualKey;
     return 0;
 }
 
-bool InClient(const X11Window& window, int x, int y) {
-    return x >= 0 && y >= 0 && x < window.clientWidth() && y < window.clientHeight();
+// The buttons held, as Win32's MK_ flags, from the state of an X pointer event.
+WPARAM HeldButtons(unsigned int state) {
+    WPARAM held = 0;
+    if ((state & Button1Mask) != 0) held |= MK_LBUTTON;
+    if ((state & Button2Mask) != 0) held |= MK_MBUTTON;
+    if ((state & Button3Mask) != 0) held |= MK_RBUTTON;
+    return held;
 }
 
 }  // namespace
 
 void X11Backend::Dispatch(XEvent& event) {
-    Display* display = connection_.display();
     if (event.type == MappingNotify) {
         XRefreshKeyboardMapping(&event.xmapping);
         return;
@@ -104,17 +108,7 @@ void X11Backend::Dispatch(XEvent& event) {
     case ButtonPress:
     case ButtonRelease:
     case MotionNotify:
-        if (!window->IsClient(event.xany.window)) return;
-        if (event.type == MotionNotify) {
-            // Only the latest position of a run of motion counts, as on Windows.
-            while (XEventsQueued(display, QueuedAlready) > 0) {
-                XEvent next;
-                XPeekEvent(display, &next);
-                if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window) break;
-                XNextEvent(display, &event);
-            }
-        }
-        DispatchPointer(*window, event);
+        if (window->IsClient(event.xany.window)) DispatchPointer(*window, event);
         return;
     case KeyPress:
     case KeyRelease:
@@ -122,6 +116,12 @@ void X11Backend::Dispatch(XEvent& event) {
         return;
     case FocusOut:
         window->keysDown.clear();
+        // The focus moving inside the frame, following the pointer, or taken
+        // by a keyboard grab (an open drop-down's) stays with the program.
+        if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
+            event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer)
+            return;
+        NotifyFocusLost(window->hwnd());
         return;
     case Expose:
         if (window->IsClient(event.xexpose.window) && event.xexpose.count == 0) NotifyExposed(window->hwnd());
@@ -140,18 +140,16 @@ void X11Backend::Dispatch(XEvent& event) {
     }
 }
 
+// Every pointer event of the client window goes to the core, also those
+// outside it (during a press's implicit grab or the capture's grab): the core
+// decides what the window sees.
 void X11Backend::DispatchPointer(X11Window& window, const XEvent& event) {
     if (event.type == MotionNotify) {
-        if (InClient(window, event.xmotion.x, event.xmotion.y))
-            NotifyPointerMotion(window.hwnd(), event.xmotion.x, event.xmotion.y);
+        NotifyPointerMotion(window.hwnd(), event.xmotion.x, event.xmotion.y, HeldButtons(event.xmotion.state));
         return;
     }
     const XButtonEvent& button = event.xbutton;
     const bool pressed = event.type == ButtonPress;
-    // X grabs the pointer for the window a button went down in; Windows
-    // takes no capture unless asked, so events outside are not ours.
-    if (pressed) XUngrabPointer(connection_.display(), button.time);
-
     if (button.button == Button4 || button.button == Button5) {
         if (pressed) NotifyWheel(window.hwnd(), button.button == Button4 ? 1 : -1, button.x_root, button.y_root);
         return;
@@ -163,7 +161,20 @@ void X11Backend::DispatchPointer(X11Window& window, const XEvent& event) {
     case Button3: which = MouseButton::Right; break;
     default: return;
     }
-    if (InClient(window, button.x, button.y)) NotifyButton(window.hwnd(), which, pressed, button.x, button.y);
+    NotifyButton(window.hwnd(), which, pressed, button.x, button.y, HeldButtons(button.state));
+}
+
+void X11Backend::CapturePointer(NativeWindow* native, bool captured) {
+    X11Window* window = Find(native);
+    if (window == nullptr || !connection_.Usable()) return;
+    Display* display = connection_.display();
+    // Events are reported to the client window, in its coordinates, wherever the pointer is.
+    if (captured)
+        XGrabPointer(display, window->client(), False, kPointerEventMask, GrabModeAsync, GrabModeAsync, None,
+                     None, CurrentTime);
+    else
+        XUngrabPointer(display, CurrentTime);
+    XFlush(display);
 }
 
 void X11Backend::DispatchKey(X11Window& window, const XEvent& event) {

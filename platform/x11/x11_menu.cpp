@@ -1,4 +1,4 @@
-#include "x11_menu.h"
+#include "x11/x11_menu.h"
 
 #include "core/menu_tracking.h"
 
@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace winlayer::x11 {
 
@@ -18,7 +19,25 @@ constexpr int kCheckGutter = 28;      // left of the item text: room for the che
 constexpr int kItemRightPadding = 40;
 constexpr int kMinDropDownWidth = 120;
 
-constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+struct PaletteEntry {
+    XftColor MenuColours::*colour;
+    unsigned rgb;
+};
+
+constexpr PaletteEntry kPalette[] = {
+    {&MenuColours::text, 0x000000},
+    {&MenuColours::grayedText, 0x6D6D6D},
+    {&MenuColours::barBack, 0xFFFFFF},
+    {&MenuColours::titleHot, 0xE5F3FF},
+    {&MenuColours::titleHotBorder, 0xCCE8FF},
+    {&MenuColours::titleOpen, 0xCCE8FF},
+    {&MenuColours::titleOpenBorder, 0x99D1FF},
+    {&MenuColours::dropBack, 0xF2F2F2},
+    {&MenuColours::dropBorder, 0xCCCCCC},
+    {&MenuColours::itemHot, 0x91C9F7},
+    {&MenuColours::separator, 0xD7D7D7},
+};
+static_assert(std::size(kPalette) == sizeof(MenuColours) / sizeof(XftColor), "every colour has its entry");
 
 // "&&" stands for "&"; a single "&" marks the next letter as a mnemonic,
 // which the bar does not underline.
@@ -48,26 +67,24 @@ MenuBar::MenuBar(const Connection& connection, Window frame, HWND hwnd, int widt
     Visual* visual = DefaultVisual(display_, screen);
     Colormap colormap = DefaultColormap(display_, screen);
 
-    const unsigned rgb[ColourCount] = {0x000000, 0x6D6D6D, 0xFFFFFF, 0xE5F3FF, 0xCCE8FF, 0xCCE8FF,
-                                       0x99D1FF, 0xF2F2F2, 0xCCCCCC, 0x91C9F7, 0xD7D7D7};
-    for (int i = 0; i < ColourCount; ++i) {
-        XRenderColor value = Rgb(rgb[i]);
-        XftColorAllocValue(display_, visual, colormap, &value, &colours_[i]);
+    for (const PaletteEntry& entry : kPalette) {
+        XRenderColor value = Rgb(entry.rgb);
+        XftColorAllocValue(display_, visual, colormap, &value, &(colours_.*entry.colour));
     }
 
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
-    attributes.event_mask = ExposureMask | kPointerEvents | LeaveWindowMask;
-    bar_ = XCreateWindow(display_, frame, 0, 0, static_cast<unsigned>(width_), kMenuBarHeight, 0,
+    attributes.event_mask = ExposureMask | kPointerEventMask | LeaveWindowMask;
+    bar_ = XCreateWindow(display_, frame, 0, 0, static_cast<unsigned>(width_), kNativeMenuBarHeight, 0,
                          CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
-    barPixmap_ = XCreatePixmap(display_, bar_, static_cast<unsigned>(width_), kMenuBarHeight,
+    barPixmap_ = XCreatePixmap(display_, bar_, static_cast<unsigned>(width_), kNativeMenuBarHeight,
                                static_cast<unsigned>(DefaultDepth(display_, screen)));
     barDraw_ = XftDrawCreate(display_, barPixmap_, visual, colormap);
     gc_ = XCreateGC(display_, barPixmap_, 0, nullptr);
 
     attributes.override_redirect = True;
     attributes.save_under = True;
-    attributes.event_mask = ExposureMask | kPointerEvents;
+    attributes.event_mask = ExposureMask | kPointerEventMask;
     dropDown_ = XCreateWindow(display_, connection.root(), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
                               CopyFromParent, CWBackPixmap | CWOverrideRedirect | CWSaveUnder | CWEventMask,
                               &attributes);
@@ -92,8 +109,9 @@ MenuBar::~MenuBar() {
     XFreePixmap(display_, barPixmap_);
     XDestroyWindow(display_, bar_);
     const int screen = connection_.screen();
-    for (XftColor& colour : colours_)
-        XftColorFree(display_, DefaultVisual(display_, screen), DefaultColormap(display_, screen), &colour);
+    for (const PaletteEntry& entry : kPalette)
+        XftColorFree(display_, DefaultVisual(display_, screen), DefaultColormap(display_, screen),
+                     &(colours_.*entry.colour));
     font_.reset();
 }
 
@@ -148,23 +166,23 @@ void MenuBar::LayOutItems(HMENU popup) {
 
 void MenuBar::DrawBar() {
     const Surface surface{barPixmap_, barDraw_, gc_};
-    XftDrawRect(barDraw_, &colours_[BarBack], 0, 0, static_cast<unsigned>(width_), kMenuBarHeight);
+    XftDrawRect(barDraw_, &colours_.barBack, 0, 0, static_cast<unsigned>(width_), kNativeMenuBarHeight);
     for (std::size_t i = 0; i < titles_.size(); ++i) {
         const Title& title = titles_[i];
         const int index = static_cast<int>(i);
         const bool open = index == selectedTitle_ && shownPopup_ != nullptr;
         const bool hot = !open && (grabbed_ ? index == selectedTitle_ : index == hoverTitle_);
         if (open || hot) {
-            XftDrawRect(barDraw_, &colours_[open ? TitleOpenBorder : TitleHotBorder], title.x, 0,
-                        static_cast<unsigned>(title.width), kMenuBarHeight);
-            XftDrawRect(barDraw_, &colours_[open ? TitleOpen : TitleHot], title.x + 1, 1,
-                        static_cast<unsigned>(title.width - 2), kMenuBarHeight - 2);
+            XftDrawRect(barDraw_, &(open ? colours_.titleOpenBorder : colours_.titleHotBorder), title.x, 0,
+                        static_cast<unsigned>(title.width), kNativeMenuBarHeight);
+            XftDrawRect(barDraw_, &(open ? colours_.titleOpen : colours_.titleHot), title.x + 1, 1,
+                        static_cast<unsigned>(title.width - 2), kNativeMenuBarHeight - 2);
         }
-        DrawText(surface, colours_[title.grayed ? GrayedText : Text], title.x + kTitlePadding, 0, kMenuBarHeight,
-                 title.text);
+        DrawText(surface, title.grayed ? colours_.grayedText : colours_.text, title.x + kTitlePadding, 0,
+                 kNativeMenuBarHeight, title.text);
     }
     XCopyArea(display_, barPixmap_, bar_, DefaultGC(display_, connection_.screen()), 0, 0,
-              static_cast<unsigned>(width_), kMenuBarHeight, 0, 0);
+              static_cast<unsigned>(width_), kNativeMenuBarHeight, 0, 0);
 }
 
 void MenuBar::DrawDropDown() {
@@ -172,18 +190,18 @@ void MenuBar::DrawDropDown() {
     const Surface surface{dropPixmap_, dropDraw_, gc_};
     const auto width = static_cast<unsigned>(dropWidth_);
     const auto height = static_cast<unsigned>(dropHeight_);
-    XftDrawRect(dropDraw_, &colours_[DropBorder], 0, 0, width, height);
-    XftDrawRect(dropDraw_, &colours_[DropBack], 1, 1, width - 2, height - 2);
+    XftDrawRect(dropDraw_, &colours_.dropBorder, 0, 0, width, height);
+    XftDrawRect(dropDraw_, &colours_.dropBack, 1, 1, width - 2, height - 2);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
         if (item.view.separator) {
-            XftDrawRect(dropDraw_, &colours_[Separator], kCheckGutter, item.y + item.height / 2,
+            XftDrawRect(dropDraw_, &colours_.separator, kCheckGutter, item.y + item.height / 2,
                         width - kCheckGutter - 2, 1);
             continue;
         }
         if (static_cast<int>(i) == hotItem_)
-            XftDrawRect(dropDraw_, &colours_[ItemHot], 2, item.y, width - 4, static_cast<unsigned>(item.height));
-        const XftColor& colour = colours_[item.view.grayed ? GrayedText : Text];
+            XftDrawRect(dropDraw_, &colours_.itemHot, 2, item.y, width - 4, static_cast<unsigned>(item.height));
+        const XftColor& colour = item.view.grayed ? colours_.grayedText : colours_.text;
         if (item.view.checked) DrawCheckMark(surface, colour, item.y, item.height);
         DrawText(surface, colour, kCheckGutter, item.y, item.height, item.text);
     }
@@ -205,7 +223,7 @@ void MenuBar::ShowDropDown(HMENU popup) {
     UpdateBarOrigin();
     const Title& title = titles_[static_cast<std::size_t>(selectedTitle_)];
     const RECT titleOnScreen = {barRootX_ + title.x, barRootY_, barRootX_ + title.x + title.width,
-                                barRootY_ + kMenuBarHeight};
+                                barRootY_ + kNativeMenuBarHeight};
     const RECT screen = {0, 0, DisplayWidth(display_, connection_.screen()),
                          DisplayHeight(display_, connection_.screen())};
     const POINT at = PlaceDropDown(titleOnScreen, SIZE{dropWidth_, dropHeight_}, screen);
@@ -242,7 +260,7 @@ void MenuBar::Grab(bool grab) {
     if (grab == grabbed_) return;
     grabbed_ = grab;
     if (grab) {
-        XGrabPointer(display_, bar_, True, kPointerEvents, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        XGrabPointer(display_, bar_, True, kPointerEventMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
         XGrabKeyboard(display_, bar_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
     } else {
         XUngrabPointer(display_, CurrentTime);
@@ -269,7 +287,7 @@ void MenuBar::UpdateBarOrigin() {
 int MenuBar::TitleAt(int rootX, int rootY) const {
     const int x = rootX - barRootX_;
     const int y = rootY - barRootY_;
-    if (y < 0 || y >= kMenuBarHeight) return -1;
+    if (y < 0 || y >= kNativeMenuBarHeight) return -1;
     for (std::size_t i = 0; i < titles_.size(); ++i)
         if (x >= titles_[i].x && x < titles_[i].x + titles_[i].width) return static_cast<int>(i);
     return -1;

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "core/menu_model.h"
-#include "x11_display.h"
-#include "x11_font.h"
+#include "x11/x11_display.h"
+#include "x11/x11_font.h"
 
 #include <X11/Xft/Xft.h>
 
@@ -18,7 +18,27 @@
 
 namespace winlayer::x11 {
 
-constexpr int kMenuBarHeight = 20;
+// The bar as X11 draws it, in the frame window above the client window. The
+// layer's non-client metric for a menu bar (kNonClientMenuBarHeight) is
+// larger; it only splits a Win32 outer size, and the window manager's frame
+// here is its own, so the client area keeps its size either way.
+constexpr int kNativeMenuBarHeight = 20;
+
+// The bar's and the drop-down's colours, allocated from one table in
+// x11_menu.cpp.
+struct MenuColours {
+    XftColor text;
+    XftColor grayedText;
+    XftColor barBack;
+    XftColor titleHot;
+    XftColor titleHotBorder;
+    XftColor titleOpen;
+    XftColor titleOpenBorder;
+    XftColor dropBack;
+    XftColor dropBorder;
+    XftColor itemHot;
+    XftColor separator;
+};
 
 class MenuBar {
 public:
@@ -27,7 +47,6 @@ public:
     MenuBar& operator=(const MenuBar&) = delete;
     ~MenuBar();
 
-    Window window() const { return bar_; }
     bool Owns(Window w) const { return w == bar_ || w == dropDown_; }
 
     // The bar's and the drop-down's events but keys, and every pointer event
@@ -81,9 +100,7 @@ private:
     Pixmap dropPixmap_ = 0;
     XftDraw* dropDraw_ = nullptr;
 
-    enum Colour { Text, GrayedText, BarBack, TitleHot, TitleHotBorder, TitleOpen, TitleOpenBorder,
-                  DropBack, DropBorder, ItemHot, Separator, ColourCount };
-    XftColor colours_[ColourCount]{};
+    MenuColours colours_{};
 
     std::vector<Title> titles_;
     std::vector<Item> items_;

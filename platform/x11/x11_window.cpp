@@ -1,10 +1,14 @@
-#include "x11_window.h"
+#include "x11/x11_window.h"
+
+#include "core/startup.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <unistd.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 namespace winlayer::x11 {
@@ -14,7 +18,7 @@ namespace {
 // The frame's colour shows in the client area until the first frame is presented.
 constexpr unsigned short kFrameGrey = 0xABAB;
 
-constexpr long kClientEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+constexpr long kClientEvents = ExposureMask | kPointerEventMask;
 constexpr long kFrameEvents = KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
 
 // _MOTIF_WM_HINTS: which functions and decorations the window manager offers.
@@ -41,7 +45,7 @@ X11Window::X11Window(const Connection& connection, const NativeWindowParams& par
       hwnd_(params.hwnd),
       clientWidth_(params.clientWidth > 0 ? params.clientWidth : 1),
       clientHeight_(params.clientHeight > 0 ? params.clientHeight : 1),
-      menuHeight_(params.menuBar != nullptr ? kMenuBarHeight : 0) {
+      menuHeight_(params.menuBar != nullptr ? kNativeMenuBarHeight : 0) {
     ErrorTrap trap(display_);
     background_ = AllocateGrey();
     XSetWindowAttributes attributes{};
@@ -110,7 +114,11 @@ void X11Window::SetHints(const NativeWindowParams& params) {
                     reinterpret_cast<const unsigned char*>(params.title.data()),
                     static_cast<int>(params.title.size()));
 
-    XClassHint classHint{const_cast<char*>("ondrel"), const_cast<char*>("Ondrel")};
+    // The program's name, and as its class the name with a capital, as X programs do.
+    std::string name = ProgramName();
+    std::string className = name;
+    if (!className.empty()) className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
+    XClassHint classHint{name.data(), className.data()};
     XSetClassHint(display_, frame_, &classHint);
 
     XWMHints wmHints{};

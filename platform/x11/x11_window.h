@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/backend.h"
-#include "x11_display.h"
-#include "x11_menu.h"
+#include "x11/x11_display.h"
+#include "x11/x11_menu.h"
 
 #include <GL/glx.h>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "platform/headless/headless.h"
+#include "headless/headless_script.h"
 #include "resources/resource_ids.h"
 #include "window/ondrel_window.h"
 
@@ -246,11 +246,16 @@ TEST_F(CurveWindowTest, LeftClickRecordsItsPositionAndLeavesT) {
 
 // While the right button is held every message moves the cursor to the
 // unsigned halves of its lParam, whatever the message carries there.
-TEST_F(CurveWindowTest, TrackingTakesTheCursorFromEveryMessage) {
+// While the right button is held only mouse messages of the client area move
+// the cursor; positions the capture reports outside the client area (signed
+// halves) are brought to its edge.
+TEST_F(CurveWindowTest, TrackingTakesTheCursorFromMouseMessagesOnly) {
     Send(WM_LBUTTONDOWN, MK_LBUTTON, Halves(40, 50));
     Send(WM_RBUTTONDOWN, MK_RBUTTON, Halves(300, 200));
     EXPECT_EQ(SetFlags(window->input), "addPoint dragging trackCursor recompute displayShells");
     EXPECT_EQ(window->input.cursorX, 40.0f) << "the press itself records no position";
+    EXPECT_EQ(GetCapture(), window->windowHandle);
+    EXPECT_TRUE(winlayer::headless::PointerCaptured());
 
     const struct {
         UINT message;
@@ -258,11 +263,17 @@ TEST_F(CurveWindowTest, TrackingTakesTheCursorFromEveryMessage) {
         float x, y;
     } steps[] = {
         {WM_MOUSEMOVE, Halves(310, 220), 310.0f, 220.0f},
-        {WM_KEYDOWN, Halves(1, 0x1E), 1.0f, 30.0f},          // repeat count, scan code
-        {WM_KEYUP, Halves(1, 0xC01E), 1.0f, 49182.0f},       // with the transition bits
-        {WM_NULL, Halves(0xFFFF, 0xFFFF), 65535.0f, 65535.0f},
-        {WM_RBUTTONUP, Halves(320, 230), 320.0f, 230.0f},   // still tracking when it arrives
-        {WM_MOUSEMOVE, Halves(400, 400), 320.0f, 230.0f},   // no longer
+        {WM_KEYDOWN, Halves(1, 0x19), 310.0f, 220.0f},        // repeat count, scan code of P
+        {WM_KEYUP, Halves(1, 0xC019), 310.0f, 220.0f},        // with the transition bits
+        {WM_MOUSEWHEEL, Halves(900, 700), 310.0f, 220.0f},    // a position on the screen
+        {WM_PAINT, 0, 310.0f, 220.0f},
+        {WM_NULL, Halves(0xFFFF, 0xFFFF), 310.0f, 220.0f},
+        {WM_MOUSEMOVE, Halves(static_cast<WORD>(-12), static_cast<WORD>(-30)), 0.0f, 0.0f},   // over the menu bar
+        {WM_MOUSEMOVE, Halves(700, 600), 639.0f, 479.0f},
+        {WM_MOUSEMOVE, Halves(639, 479), 639.0f, 479.0f},
+        {WM_MOUSEMOVE, Halves(static_cast<WORD>(-1), 240), 0.0f, 240.0f},
+        {WM_RBUTTONUP, Halves(320, 230), 320.0f, 230.0f},     // still tracking when it arrives
+        {WM_MOUSEMOVE, Halves(400, 400), 320.0f, 230.0f},     // no longer
     };
     for (const auto& step : steps) {
         Send(step.message, 0, step.lParam);
@@ -270,16 +281,59 @@ TEST_F(CurveWindowTest, TrackingTakesTheCursorFromEveryMessage) {
         EXPECT_EQ(window->input.cursorY, step.y) << "message " << step.message;
     }
     EXPECT_EQ(SetFlags(window->input), "addPoint recompute displayShells");
+    EXPECT_EQ(GetCapture(), nullptr) << "the release lets the capture go";
+    EXPECT_FALSE(winlayer::headless::PointerCaptured());
+}
+
+// However the capture ends, the drag ends with it: a release elsewhere is
+// never missed, and nothing follows the pointer with no button held.
+TEST_F(CurveWindowTest, LosingTheCaptureEndsTheDrag) {
+    WNDCLASSEXA otherClass = {};
+    otherClass.cbSize = sizeof otherClass;
+    otherClass.lpfnWndProc = DefWindowProcA;
+    otherClass.hInstance = GetModuleHandleA(nullptr);
+    otherClass.lpszClassName = "Other window";
+    RegisterClassExA(&otherClass);
+    const HWND other = CreateWindowExA(0, "Other window", "other", WS_SYSMENU, 0, 0, 100, 100, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    const struct {
+        const char* how;
+        void (*end)(HWND other);
+    } endings[] = {
+        {"released", [](HWND) { ReleaseCapture(); }},
+        {"taken by another window", [](HWND taker) { SetCapture(taker); }},
+    };
+    for (const auto& ending : endings) {
+        Send(WM_RBUTTONDOWN, MK_RBUTTON, Halves(300, 200));
+        Send(WM_MOUSEMOVE, MK_RBUTTON, Halves(310, 220));
+        ending.end(other);
+        EXPECT_EQ(SetFlags(window->input), "displayShells") << ending.how;
+        Send(WM_MOUSEMOVE, 0, Halves(100, 100));
+        EXPECT_EQ(window->input.cursorX, 310.0f) << ending.how;
+        ReleaseCapture();
+    }
+    DestroyWindow(other);
+}
+
+// A left press outside the client area reaches the window only while the
+// drag holds the capture; its point goes to the client area's edge.
+TEST_F(CurveWindowTest, ALeftPressOutsideTheClientAreaAddsItsPointAtTheEdge) {
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, Halves(static_cast<WORD>(-20), 700));
+    EXPECT_EQ(window->input.cursorX, 0.0f);
+    EXPECT_EQ(window->input.cursorY, 479.0f);
+    EXPECT_TRUE(window->input.addPointRequest);
 }
 
 // A handled message goes on to the default handling too: the right-button
-// release brings the context-menu message, which arrives after tracking has
-// stopped and so leaves the cursor where the release put it.
+// release lets the capture go and brings the context-menu message, which
+// arrives after tracking has stopped and so leaves the cursor where the
+// release put it.
 TEST_F(CurveWindowTest, HandledMessagesGoOnToTheDefaultHandling) {
     Send(WM_RBUTTONDOWN, MK_RBUTTON, Halves(300, 200));
     window->seen.clear();
     Send(WM_RBUTTONUP, 0, Halves(310, 220));
-    EXPECT_EQ(window->seen, (std::vector<UINT>{WM_RBUTTONUP, WM_CONTEXTMENU}));
+    EXPECT_EQ(window->seen, (std::vector<UINT>{WM_RBUTTONUP, WM_CAPTURECHANGED, WM_CONTEXTMENU}));
     EXPECT_EQ(window->input.cursorX, 310.0f);
     EXPECT_EQ(window->input.cursorY, 220.0f);
 }

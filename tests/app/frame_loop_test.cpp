@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
 #include "resources/resource_ids.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -216,7 +216,6 @@ TEST_P(FrameLoopDrag, MovesTheNearestPointInEveryPass) {
         headless::PointerMotion(x, y);
         headless::EndPass();
     }
-    // Keys only once the button is up: while it is held a key moves the cursor too.
     headless::RightUp(drag.motion.back().first, drag.motion.back().second);
     headless::EndPass();
     Keys({'P', 'D'});
@@ -243,26 +242,63 @@ INSTANTIATE_TEST_SUITE_P(
                  {{140, 300}, {175, 300}, {400, 100}}}),
     [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
-// While the right button is held a key moves the cursor as well: to the halves
-// of its lParam, repeat count and scan code with the flags. The last one seen
-// is the release of Z: repeat count 1, high word 0xC000 | scan code 0x2C.
-TEST_F(ProgramTest, KeyWhileDraggingMovesThePointToTheHalvesOfItsLParam) {
+struct DragInputCase {
+    const char* name;
+    std::function<void()> script;   // during a drag that brought the middle point to (320, 140)
+    PointList after;                // the nearest point follows, as ever
+};
+
+void PrintTo(const DragInputCase& c, std::ostream* out) { *out << c.name; }
+
+class FrameLoopDragInput : public ProgramTest, public testing::WithParamInterface<DragInputCase> {};
+
+// Only mouse messages move the dragged point, and never out of the client
+// area: the capture brings positions outside it, which go to its edge, and
+// a release wherever it happens ends the drag.
+TEST_P(FrameLoopDragInput, LeavesTheDraggedPointWhereTheMouseWas) {
     const PointList placed = {{100, 300}, {300, 100}, {500, 300}};
     ClickEach(placed);
     headless::RightDown(300, 100);
     headless::EndPass();
-    headless::Key('Z');
+    headless::PointerMotion(320, 140);
     headless::EndPass();
-    headless::RightUp(300, 100);
+    GetParam().script();
     headless::EndPass();
-    Keys({'P'});
+    Keys({'P'});   // while the button may still be held
     headless::EndPass();
     CloseInNextPass();
 
     const ProgramRun run = RunProgram();
 
-    EXPECT_EQ(run.loopOutput, std::string(kFirstPassLine) + "P0: (1,49196), P1: (300,100), P2: (500,300)\n");
+    EXPECT_EQ(run.loopOutput, kFirstPassLine + ControlPointListing(GetParam().after));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DragInput, FrameLoopDragInput,
+    testing::Values(
+        DragInputCase{"AKey", [] { headless::Key('Z'); }, {{100, 300}, {320, 140}, {500, 300}}},
+        DragInputCase{"TheWheel", [] { headless::Wheel(1); }, {{100, 300}, {320, 140}, {500, 300}}},
+        DragInputCase{"OverTheMenuBar", [] { headless::PointerMotion(330, -12); }, {{100, 300}, {330, 0}, {500, 300}}},
+        DragInputCase{"BeyondTheRightAndBottom", [] { headless::PointerMotion(700, 600); },
+                      {{100, 300}, {320, 140}, {639, 479}}},
+        DragInputCase{"LeftOfTheWindow", [] { headless::PointerMotion(-40, 200); }, {{0, 200}, {320, 140}, {500, 300}}},
+        DragInputCase{"ReleasedOutsideThenBackIn",
+                      [] {
+                          headless::PointerMotion(700, 200);
+                          headless::EndPass();
+                          headless::RightUp(700, 200);
+                          headless::EndPass();
+                          headless::PointerMotion(200, 200);
+                      },
+                      {{100, 300}, {320, 140}, {639, 200}}},
+        DragInputCase{"KeyboardTakenByAnotherWindow",
+                      [] {
+                          headless::FocusAway();
+                          headless::EndPass();
+                          headless::PointerMotion(200, 200);
+                      },
+                      {{100, 300}, {320, 140}, {500, 300}}}),
+    [](const testing::TestParamInfo<DragInputCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, DragWithoutControlPointsDoesNothing) {
     headless::RightDown(200, 200);

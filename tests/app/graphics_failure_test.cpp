@@ -5,13 +5,14 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "app/frame_loop.h"
-#include "program_run.h"
 #include "render/graphics_engine.h"
+#include "tests/support/program_run.h"
 #include "window/ondrel_window.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(ProgramTest, WindowThatCannotBeCreatedEndsTheRunAtOnce) {
     taken.cbSize = sizeof(taken);
     taken.lpfnWndProc = RefuseCreation;
     taken.hInstance = GetModuleHandleA(nullptr);
-    taken.lpszClassName = "Ondrel Project 1 (640x480) - Vantrigg -";
+    taken.lpszClassName = kTitle;
     ASSERT_NE(RegisterClassExA(&taken), 0);
     // Ends the run should a window be made after all.
     CloseInNextPass();
@@ -146,14 +147,8 @@ protected:
         });
     }
 
-    template <typename Body>
-    static void Quietly(Body body) {
-        std::fflush(stdout);
-        testing::internal::CaptureStdout();
-        body();
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
-    }
+    // Runs `body` with what it prints kept out of the test's output.
+    static void Quietly(const std::function<void()>& body) { Printed(body); }
 
     // Whether no device context of the window is given out any more: once it
     // is back, a second release of a freshly taken one fails.

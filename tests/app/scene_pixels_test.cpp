@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
 #include "resources/resource_ids.h"
+#include "tests/support/program_run.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <string>
 
-#include "curve_fixtures.h"
+#include "curve_test.h"
 
 namespace {
 

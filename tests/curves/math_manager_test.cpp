@@ -2,7 +2,7 @@
 #include <limits>
 #include <string>
 
-#include "curve_fixtures.h"
+#include "curve_test.h"
 
 namespace {
 
@@ -61,6 +61,39 @@ TEST_F(RecomputeTest, DetailBelowOneComputesAsOne) {
             manager.Recompute(algorithm, detail);
             EXPECT_EQ(manager.displayPoints, atOne) << "detail " << detail;
         }
+    }
+}
+
+// A detail above 9, reachable only by direct calls, computes as 9: each step
+// further would double a subdivided curve, and seven times the detail
+// overflows BB-Form's sample count.
+TEST_F(RecomputeTest, DetailAboveNineComputesAsNine) {
+    manager.controlPoints = fixtures::Worked4();
+    for (const CurveAlgorithm algorithm : {NLI, BBForm, MidpointSubdivision}) {
+        SCOPED_TRACE(algorithm);
+        manager.Recompute(algorithm, 9);
+        const PointList atNine = manager.displayPoints;
+        for (const int detail : {10, 64, std::numeric_limits<int>::max()}) {
+            manager.Recompute(algorithm, detail);
+            EXPECT_EQ(manager.displayPoints, atNine) << "detail " << detail;
+        }
+    }
+}
+
+// The binomial table covers curves of up to 20 points: a 21st, reachable only
+// by direct edits, leaves the lists empty, as too few points do, instead of
+// reading past the table (BB-Form) or doubling the recursion (NLI).
+TEST_F(RecomputeTest, MoreControlPointsThanTheTableCoversComputeNothing) {
+    manager.showShells = true;
+    for (const CurveAlgorithm algorithm : {NLI, BBForm, MidpointSubdivision}) {
+        SCOPED_TRACE(algorithm);
+        manager.controlPoints = fixtures::Twenty();
+        manager.Recompute(algorithm, 9);
+        ASSERT_FALSE(manager.displayPoints.empty());
+        manager.controlPoints.push_back({320, 240});
+        manager.Recompute(algorithm, 9);
+        EXPECT_TRUE(manager.displayPoints.empty());
+        EXPECT_TRUE(manager.shells.empty());
     }
 }
 

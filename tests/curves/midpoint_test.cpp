@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "curve_fixtures.h"
+#include "curve_test.h"
 
 namespace {
 
@@ -133,6 +133,15 @@ TEST(MidpointPolygonTest, MidpointsAndEmptyBelowTwo) {
     EXPECT_TRUE(MidpointPolygon({}).empty());
     EXPECT_TRUE(MidpointPolygon({{1, 2}}).empty());
     EXPECT_EQ(MidpointPolygon({{0, 0}, {1, 3}, {-2, 3.5f}}), (PointList{{0.5f, 1.5f}, {-0.5f, 3.25f}}));
+}
+
+// Also reachable only by direct calls: each level doubles the result, so a
+// level above 9 subdivides nine times instead of growing without bound.
+TEST(SubdivideTest, LevelsAboveNineSubdivideNineTimes) {
+    const PointList nine = Subdivide(fixtures::Worked4(), 9);
+    for (const std::int32_t level : {10, 64, 2147483647}) {
+        EXPECT_EQ(Subdivide(fixtures::Worked4(), level), nine) << "level " << level;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,19 @@
 #include <cstring>
 #include <vector>
 
-#include "curve_fixtures.h"
+#if defined(__linux__)
+#include <dirent.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#endif
+
+#include "curve_test.h"
 #include "curves/nli_batch.h"
+#include "curves/nli_pool.h"
 
 namespace {
 
@@ -10,7 +21,7 @@ using nli_batch::Isa;
 
 std::vector<Isa> SupportedIsas() {
     std::vector<Isa> isas;
-    for (const Isa isa : {Isa::Baseline, Isa::Avx2, Isa::Avx512}) {
+    for (const Isa isa : {Isa::Baseline, Isa::Avx2}) {
         if (nli_batch::IsSupported(isa)) {
             isas.push_back(isa);
         }
@@ -121,12 +132,14 @@ TEST(NLIBatchTest, ExactForEveryKindOfFloat) {
 }
 
 // More control points than a curve may hold recurse past the compiled
-// depths, and details above 16 need more than one batch of samples.
+// depths, and details above 16 need more than one batch of samples. Recompute
+// serves neither, so ComputeNLI is called directly.
 TEST(NLIBatchTest, BeyondTheUsualLimits) {
     Math_Manager manager;
     for (const std::size_t n : {21, 22}) {
         manager.controlPoints = fixtures::Awkward(n);
-        manager.Recompute(NLI, 1);
+        manager.displayPoints.clear();
+        manager.ComputeNLI(1);
         const std::vector<float> samples = Samples(1);
         for (std::size_t i = 0; i < samples.size(); ++i) {
             EXPECT_TRUE(SameBits(manager.displayPoints[i], TriangleApex(manager.controlPoints, samples[i])))
@@ -135,7 +148,8 @@ TEST(NLIBatchTest, BeyondTheUsualLimits) {
     }
     manager.controlPoints = fixtures::Awkward(6);
     for (const int detail : {16, 17, 40}) {
-        manager.Recompute(NLI, detail);
+        manager.displayPoints.clear();
+        manager.ComputeNLI(detail);
         const std::vector<float> samples = Samples(detail);
         ASSERT_EQ(manager.displayPoints.size(), samples.size() + 1) << "detail " << detail;
         for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -144,5 +158,97 @@ TEST(NLIBatchTest, BeyondTheUsualLimits) {
         }
     }
 }
+
+#if ONDREL_NLI_POOL_THREADS
+
+// A pool of one thread (the caller alone), two, and the most threads, against
+// the kernel on one thread: every curve size (the small ones stay on the
+// calling thread) at every detail, and coordinates of every kind through each
+// instruction set at the smallest and the largest spread curve.
+TEST(NLIPoolTest, SameBitsAsOneThreadForEveryCountDetailAndThreadCount) {
+    struct Case {
+        PointList points;
+        int detail;
+        Isa isa;
+    };
+    std::vector<Case> cases;
+    for (std::size_t n = 3; n <= 20; ++n) {
+        for (int detail = 1; detail <= 9; ++detail) {
+            cases.push_back({fixtures::Awkward(n), detail, nli_batch::Widest()});
+        }
+    }
+    for (const std::size_t n : {nli_pool::kMinSpreadLevels + 1, std::uint32_t{20}}) {
+        for (const Isa isa : SupportedIsas()) {
+            cases.push_back({Extremes(n), 9, isa});
+        }
+    }
+    const unsigned threadCounts[] = {1u, 2u, nli_pool::kMaxThreads};
+    nli_pool::Pool pools[] = {nli_pool::Pool(threadCounts[0]), nli_pool::Pool(threadCounts[1]),
+                              nli_pool::Pool(threadCounts[2])};
+    for (const Case& c : cases) {
+        const std::uint32_t count = static_cast<std::uint32_t>(c.points.size());
+        const std::vector<float> samples = Samples(c.detail);
+        std::vector<Point2> oneThread(samples.size());
+        nli_batch::Evaluate(c.isa, c.points.data(), count, samples.data(), samples.size(), oneThread.data());
+        for (std::size_t p = 0; p < std::size(pools); ++p) {
+            std::vector<Point2> spread(samples.size());
+            pools[p].Evaluate(c.isa, c.points.data(), count, samples.data(), samples.size(), spread.data());
+            ASSERT_EQ(std::memcmp(spread.data(), oneThread.data(), samples.size() * sizeof(Point2)), 0)
+                << threadCounts[p] << " threads, isa " << static_cast<int>(c.isa) << ", " << count
+                << " points, detail " << c.detail;
+        }
+    }
+}
+
+// One thread starts no worker; more are capped.
+TEST(NLIPoolTest, WorkerThreads) {
+    const struct {
+        unsigned threads;
+        std::size_t workers;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {5, 4}, {nli_pool::kMaxThreads + 10, nli_pool::kMaxThreads - 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(nli_pool::Pool(c.threads).workerCount(), c.workers) << c.threads << " threads";
+    }
+    EXPECT_GE(nli_pool::DefaultThreadCount(), 1u);
+    EXPECT_LE(nli_pool::DefaultThreadCount(), nli_pool::kMaxThreads);
+}
+
+#if defined(__linux__)
+// The signal mask of each thread of this process other than the main one,
+// from /proc (bit n − 1 set: signal n blocked).
+std::vector<unsigned long long> OtherThreadsBlockedSignals() {
+    std::vector<unsigned long long> masks;
+    DIR* tasks = opendir("/proc/self/task");
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == getpid()) {
+            continue;
+        }
+        std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigBlk:", 0) == 0) {
+                masks.push_back(std::stoull(line.substr(7), nullptr, 16));
+            }
+        }
+    }
+    closedir(tasks);
+    return masks;
+}
+
+// A signal sent to the process (Ctrl+C, a hang-up) reaches the program's own
+// thread, never a worker.
+TEST(NLIPoolTest, WorkersBlockTheSignalsSentToTheProcess) {
+    nli_pool::Pool pool(4);
+    const std::vector<unsigned long long> masks = OtherThreadsBlockedSignals();
+    // Other pools of this process (the one of ComputeNLI) have workers too.
+    ASSERT_GE(masks.size(), pool.workerCount());
+    for (const unsigned long long mask : masks) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1}) {
+            EXPECT_NE(mask & (1ull << (signal - 1)), 0u) << "signal " << signal;
+        }
+    }
+}
+#endif
+
+#endif
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "curve_fixtures.h"
+#include "curve_test.h"
 
 namespace {
 

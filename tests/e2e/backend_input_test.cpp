@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "desktop_session.h"
+#include "tests/support/key_echo.h"
+#include "tests/support/pointer_cases.h"
 
 #include <X11/keysym.h>
 
@@ -31,9 +33,9 @@ protected:
     // Marks the end of what the test did: a click the program sees at (1, 1).
     std::vector<std::string> LinesUpToMarker(bool withMotion = false) {
         ClickClient(1, 1);
-        EXPECT_TRUE(session_.WaitFor([&] { return Output().find("WM_LBUTTONUP 1 1\n") != std::string::npos; }));
+        EXPECT_TRUE(session_.WaitFor([&] { return Output().find("WM_LBUTTONUP 1 1 -\n") != std::string::npos; }));
         std::vector<std::string> lines = Lines(Output(), withMotion);
-        const auto marker = std::find(lines.begin(), lines.end(), "WM_LBUTTONDOWN 1 1");
+        const auto marker = std::find(lines.begin(), lines.end(), "WM_LBUTTONDOWN 1 1 L");
         lines.erase(marker, lines.end());
         return lines;
     }
@@ -43,10 +45,8 @@ protected:
     }
 
     std::string KeyLine(const char* message, unsigned vk, KeySym keysym, bool alt, bool previous) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%s vk=0x%02x repeat=1 scan=%d alt=%d previous=%d", message, vk,
-                      session_.driver().KeycodeOf(keysym) - 8, alt ? 1 : 0, previous ? 1 : 0);
-        return line;
+        const auto scan = static_cast<unsigned long>(session_.driver().KeycodeOf(keysym) - 8);
+        return key_echo::Line(message, vk, 1, scan, alt, previous);
     }
 
     std::string Output() { return session_.program().StandardOutput(); }
@@ -54,28 +54,41 @@ protected:
     DesktopSession session_;
 };
 
-TEST_F(BackendInputTest, ButtonsGiveMessagesWithClientCoordinates) {
-    ClickClient(100, 50);
-    ClickClient(200, 300, 3);
-    ClickClient(639, 479);
-    EXPECT_EQ(LinesUpToMarker(), (std::vector<std::string>{"WM_LBUTTONDOWN 100 50", "WM_LBUTTONUP 100 50",
-                                                           "WM_RBUTTONDOWN 200 300", "WM_RBUTTONUP 200 300",
-                                                           "WM_LBUTTONDOWN 639 479", "WM_LBUTTONUP 639 479"}));
-}
-
-TEST_F(BackendInputTest, NothingIsSeenOutsideTheClientAreaEvenWithAButtonHeld) {
+// The cases both backends are held to (pointer_cases.h), played one after
+// another on one server; each step waits for what it must bring, so that
+// moves are seen one by one, as in the table.
+TEST_F(BackendInputTest, PointerCasesGiveTheMessagesOfTheTable) {
+    using Kind = pointer_cases::Step::Kind;
+    XDriver& driver = session_.driver();
     const Rect client = session_.client();
-    session_.driver().MoveTo(client.x + 50, client.y + 60);
-    session_.driver().Button(1, true);
-    session_.driver().MoveTo(client.x + 700, client.y + 300);   // beside the window
-    session_.driver().MoveTo(client.x + 300, client.y - 5);     // over the menu bar
-    session_.driver().Button(1, false);
-    session_.driver().Button(1, true);
-    session_.driver().Button(1, false);
-    session_.driver().MoveTo(client.x + 20, client.y + 30);
-    ASSERT_TRUE(session_.WaitFor([&] { return Output().find("WM_MOUSEMOVE 20 30\n") != std::string::npos; }));
-    EXPECT_EQ(LinesUpToMarker(true), (std::vector<std::string>{"WM_MOUSEMOVE 50 60", "WM_LBUTTONDOWN 50 60",
-                                                               "WM_MOUSEMOVE 20 30", "WM_MOUSEMOVE 1 1"}));
+    for (const pointer_cases::Case& pointerCase : pointer_cases::PointerCases()) {
+        SCOPED_TRACE(pointerCase.name);
+        const std::size_t before = Lines(Output(), true).size();
+        std::size_t expected = before;
+        for (const pointer_cases::Step& step : pointerCase.steps) {
+            switch (step.kind) {
+            case Kind::Move: driver.MoveTo(client.x + step.x, client.y + step.y); break;
+            case Kind::LeftDown: driver.Button(1, true); break;
+            case Kind::LeftUp: driver.Button(1, false); break;
+            case Kind::RightDown: driver.Button(3, true); break;
+            case Kind::RightUp: driver.Button(3, false); break;
+            case Kind::FocusAway: driver.Focus(driver.root()); break;
+            }
+            expected += step.seen.size();
+            if (!step.seen.empty()) session_.WaitFor([&] { return Lines(Output(), true).size() >= expected; });
+        }
+        driver.Focus(session_.window());
+        // A click at (1, 1) ends the case: its three lines come after all of the case's.
+        ClickClient(1, 1);
+        std::vector<std::string> all;
+        EXPECT_TRUE(session_.WaitFor([&] {
+            all = Lines(Output(), true);
+            return all.size() >= expected + 3 && all.back() == "WM_LBUTTONUP 1 1 -";
+        }));
+        const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())),
+                                             all.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, all.size())));
+        EXPECT_EQ(lines, pointerCase.Lines());
+    }
 }
 
 TEST_F(BackendInputTest, EachWheelNotchGivesOneMessageWithScreenCoordinates) {
@@ -178,9 +191,24 @@ TEST_F(BackendInputTest, UncoveredClientAreaIsPaintedAgain) {
     EXPECT_EQ(Lines(Output(), false, true), (std::vector<std::string>{"WM_PAINT", "WM_PAINT"}));
 }
 
+// The class hint names the program that made the window, not the layer's own.
+TEST_F(BackendInputTest, WindowClassIsTheProgramsFileName) {
+    EXPECT_EQ(session_.driver().TextProperty(session_.window(), "WM_CLASS"),
+              std::string("message_echo\0Message_echo\0", 26));
+}
+
 TEST_F(BackendInputTest, CloseBoxClosesAndDestroysTheWindow) {
     EXPECT_EQ(session_.CloseAndWait(), 0);
     EXPECT_EQ(Lines(Output(), false), (std::vector<std::string>{"WM_CLOSE", "WM_DESTROY"}));
+}
+
+// A program without a command-line resource signs its messages with its file's name.
+TEST(BackendStartTest, NoDisplayIsReportedUnderTheProgramsFileName) {
+    ChildProcess::Environment environment = {{"DISPLAY", ":9417"}};
+    AddTestEnvironment(environment);
+    ChildProcess program({MESSAGE_ECHO_EXE}, environment);
+    EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 1);
+    EXPECT_EQ(program.StandardError(), "message_echo: cannot open display \":9417\"\n");
 }
 
 }  // namespace

@@ -13,17 +13,27 @@
 
 namespace e2e {
 
+// Asks a process to end with SIGTERM and reaps it; one that has not ended
+// after `grace` (a server that took the signal while still starting up) is
+// killed.
+void TerminateAndReap(pid_t pid, std::chrono::milliseconds grace = std::chrono::seconds(5));
+
+// Where the program's standard output goes: a terminal (the default) or a
+// pipe, both read into StandardOutput(); nowhere (closed); a file; or a pipe
+// whose reader takes `pipeBytes` bytes and then goes away, as `| head -c N` does.
+struct OutputTarget {
+    enum class Kind { Terminal, Pipe, Closed, File, ShortPipe };
+    Kind kind = Kind::Terminal;
+    std::string path;
+    std::size_t pipeBytes = 0;
+};
+
 class ChildProcess {
 public:
     // environment: variables to set (or, with an empty optional, to unset) on top of ours.
     using Environment = std::map<std::string, std::optional<std::string>>;
 
-    // Where the standard output goes: a terminal, as when a user starts the
-    // program from one, or a pipe.
-    enum class Output { Terminal, Pipe };
-
-    ChildProcess(const std::vector<std::string>& argv, const Environment& environment,
-                 Output output = Output::Terminal);
+    ChildProcess(const std::vector<std::string>& argv, const Environment& environment, const OutputTarget& output = {});
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();  // kills the program if it still runs
@@ -31,6 +41,7 @@ public:
     pid_t pid() const { return pid_; }
     bool Running();
     // The exit code, or nothing when the program did not end in time or was killed by a signal.
+    // A pipe's reader (OutputTarget::ShortPipe) keeps what it took in StandardOutput().
     std::optional<int> Wait(std::chrono::milliseconds timeout);
     std::string StandardOutput();
     std::string StandardError();

@@ -1,9 +1,12 @@
 // Figures of the desktop program on Xvfb, printed for scripts/bench-desktop:
 // launch to first presented frame, CPU of an idle window, frames per second
-// while a control point is dragged (20 points, detail 9, NLI).
+// and the distribution of frame times while a control point is dragged (20
+// points, detail 9, NLI), from the time of each of the program's presents.
 #include "desktop_session.h"
+#include "tests/support/curve_window.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <dirent.h>
@@ -16,8 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
 
 // User plus system CPU time of a process, in seconds.
 double CpuSeconds(pid_t pid) {
@@ -37,12 +38,25 @@ int Fail(const e2e::DesktopSession& session) {
     return 1;
 }
 
-// Mesa's heads-up display writes the frames per second it counted, once a period, into a file.
-std::vector<double> CountedFps(const std::string& dir) {
-    std::vector<double> values;
-    std::ifstream file(dir + "/fps");
-    for (double value = 0; file >> value;) values.push_back(value);
-    return values;
+// What swap_times.cpp logged: the presents, and the beginnings of the main
+// thread's sleeps, as steady_clock times.
+struct FrameLog {
+    std::vector<Clock::time_point> presents;
+    std::vector<Clock::time_point> sleeps;
+};
+FrameLog ReadFrameLog(const std::string& path) {
+    FrameLog log;
+    std::ifstream file(path, std::ios::binary);
+    for (std::int64_t ns = 0; file.read(reinterpret_cast<char*>(&ns), sizeof ns);) {
+        if (ns >= 0) log.presents.push_back(Clock::time_point(std::chrono::nanoseconds(ns)));
+        else log.sleeps.push_back(Clock::time_point(std::chrono::nanoseconds(-ns)));
+    }
+    return log;
+}
+
+double Percentile(const std::vector<double>& sorted, double fraction) {
+    const std::size_t index = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size()))) - 1;
+    return sorted[std::min(index, sorted.size() - 1)];
 }
 
 }  // namespace
@@ -85,12 +99,11 @@ int main(int argc, char** argv) {
     }
 
     {
-        char dirTemplate[] = "/tmp/ondrel-hud-XXXXXX";
-        const std::string hudDir = mkdtemp(dirTemplate);
+        char dirTemplate[] = "/tmp/ondrel-swaps-XXXXXX";
+        const std::string swapDir = mkdtemp(dirTemplate);
+        const std::string swapLog = swapDir + "/swaps";
         e2e::DesktopSession session;
-        if (!session.Start(executable, kTitle,
-                           {{"GALLIUM_HUD", "fps"}, {"GALLIUM_HUD_VISIBLE", "false"},
-                            {"GALLIUM_HUD_DUMP_DIR", hudDir}, {"GALLIUM_HUD_PERIOD", "1"}}))
+        if (!session.Start(executable, kTitle, {{"LD_PRELOAD", SWAP_TIMES_LIBRARY}, {"ONDREL_SWAP_TIMES", swapLog}}))
             return Fail(session);
         for (int i = 0; i < 20; ++i) {
             const int x = 40 + i * 29;
@@ -100,29 +113,53 @@ int main(int argc, char** argv) {
         const e2e::Rect client = session.client();
         session.driver().MoveTo(client.x + 330, client.y + 240);
         session.driver().Button(3, true);
-        const std::size_t countedBefore = CountedFps(hudDir).size();
-        const auto start = Clock::now();
-        for (int step = 0; Clock::now() - start < 6s; ++step) {
+        // A second for the drag to settle, then six measured.
+        const auto pressed = Clock::now();
+        const auto from = pressed + 1s;
+        const auto to = from + 6s;
+        for (int step = 0; Clock::now() < to; ++step) {
             const double angle = step * 0.05;
             session.driver().MoveTo(client.x + 330 + static_cast<int>(std::lround(150 * std::cos(angle))),
                                     client.y + 240 + static_cast<int>(std::lround(150 * std::sin(angle))));
             std::this_thread::sleep_for(2ms);
         }
-        const std::vector<double> fps = CountedFps(hudDir);
         session.driver().Button(3, false);
         session.CloseAndWait();
-        // Periods that began after the button went down and ended before it came up.
+        // Frames presented inside the measured span; each frame's time is the
+        // span since the present before it, and its work the span from that
+        // present to the pacer's sleep before this one (or to this present,
+        // when the frame was late and did not sleep).
+        const FrameLog log = ReadFrameLog(swapLog);
+        std::vector<Clock::time_point> presents;
+        for (const Clock::time_point t : log.presents)
+            if (t >= from && t <= to) presents.push_back(t);
         std::printf("dragging, 20 points, detail 9, NLI:");
-        if (fps.size() < countedBefore + 3) {
-            std::printf(" no frame counts (GALLIUM_HUD dump unavailable)\n");
+        if (presents.size() < 3) {
+            std::printf(" too few presents logged (%zu)\n", presents.size());
         } else {
-            std::vector<double> dragging(fps.begin() + static_cast<long>(countedBefore) + 1, fps.end());
-            std::sort(dragging.begin(), dragging.end());
-            std::printf(" median %.1f frames per second (min %.1f, max %.1f over %zu s)\n",
-                        dragging[dragging.size() / 2], dragging.front(), dragging.back(), dragging.size());
+            std::vector<double> frameMs;
+            std::vector<double> workMs;
+            for (std::size_t i = 1; i < presents.size(); ++i) {
+                Clock::time_point end = presents[i];
+                const auto sleep = std::upper_bound(log.sleeps.begin(), log.sleeps.end(), presents[i - 1]);
+                if (sleep != log.sleeps.end() && *sleep < end) end = *sleep;
+                frameMs.push_back(std::chrono::duration<double, std::milli>(presents[i] - presents[i - 1]).count());
+                workMs.push_back(std::chrono::duration<double, std::milli>(end - presents[i - 1]).count());
+            }
+            const double seconds = std::chrono::duration<double>(presents.back() - presents.front()).count();
+            std::sort(frameMs.begin(), frameMs.end());
+            std::sort(workMs.begin(), workMs.end());
+            const auto late = std::count_if(workMs.begin(), workMs.end(), [](double ms) { return ms >= 1000.0 / 60; });
+            std::printf(" %.1f frames per second over %.1f s (%zu frames)\n", static_cast<double>(frameMs.size()) / seconds,
+                        seconds, frameMs.size());
+            std::printf("  between presents: median %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                        Percentile(frameMs, 0.5), Percentile(frameMs, 0.95), Percentile(frameMs, 0.99), frameMs.back());
+            std::printf("  work of a pass:   median %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms; %td passes of 16.7 ms "
+                        "or more\n",
+                        Percentile(workMs, 0.5), Percentile(workMs, 0.95), Percentile(workMs, 0.99), workMs.back(), late);
         }
-        std::remove((hudDir + "/fps").c_str());
-        rmdir(hudDir.c_str());
+        std::remove(swapLog.c_str());
+        rmdir(swapDir.c_str());
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_session.h"
+#include "tests/support/curve_window.h"
 
 #include <X11/keysym.h>
 
@@ -12,10 +13,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace e2e {
 namespace {
 
-constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
 constexpr int kScreenHeight = 768;
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -104,7 +106,8 @@ TEST(DesktopMenuTest, APressOnATitleAndAReleaseOnAnItemChooseNothing) {
 // core fonts, and without those to a bitmap font of the program's own; one
 // line on the standard error says which.
 TEST(DesktopMenuTest, WithoutUsableFontsTheMenusStillShowTheirText) {
-    const std::string config = testing::TempDir() + "ondrel_no_fonts.conf";
+    // A name of this run's own: suites of other builds may run at the same time.
+    const std::string config = testing::TempDir() + "ondrel_no_fonts-" + std::to_string(getpid()) + ".conf";
     std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
     struct Case {
         const char* what;

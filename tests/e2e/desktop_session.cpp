@@ -62,7 +62,9 @@ void AddTestEnvironment(ChildProcess::Environment& environment) {
     // Pixels are compared as llvmpipe draws them.
     environment["LIBGL_ALWAYS_SOFTWARE"] = "1";
     environment["GALLIUM_DRIVER"] = "llvmpipe";
-    environment["LSAN_OPTIONS"] = std::string("suppressions=") + ONDREL_LSAN_SUPPRESSIONS + ":print_suppressions=0";
+    // As scripts/test sets it: without the dynamic TLS, which the leak checker misreads.
+    environment["LSAN_OPTIONS"] =
+        std::string("suppressions=") + ONDREL_LSAN_SUPPRESSIONS + ":print_suppressions=0:intercept_tls_get_addr=0";
     const std::string preload = ONDREL_E2E_PRELOAD;
     if (preload.empty()) return;
     environment["LD_PRELOAD"] = preload;
@@ -70,11 +72,11 @@ void AddTestEnvironment(ChildProcess::Environment& environment) {
 }
 
 bool DesktopSession::Start(const std::string& executable, const std::string& title,
-                           ChildProcess::Environment environment) {
+                           ChildProcess::Environment environment, const OutputTarget& output) {
     if (!error_.empty()) return false;
     AddTestEnvironment(environment);
     environment["DISPLAY"] = server_.display();
-    program_ = std::make_unique<ChildProcess>(std::vector<std::string>{executable}, environment);
+    program_ = std::make_unique<ChildProcess>(std::vector<std::string>{executable}, environment, output);
     window_ = driver_->WaitForWindow(title, 30s);
     if (window_ == 0) return Fail("no window; stderr: " + program_->StandardError());
     // The frame holds the menu bar at its top and the client window under it.

@@ -34,7 +34,8 @@ public:
     const std::string& Error() const { return error_; }
 
     // Starts the program and waits until its window with this title shows its first frame.
-    bool Start(const std::string& executable, const std::string& title, ChildProcess::Environment environment = {});
+    bool Start(const std::string& executable, const std::string& title, ChildProcess::Environment environment = {},
+               const OutputTarget& output = {});
 
     // Places the program's window with its top-left corner here, as a window
     // manager would, and waits until its menu bar and client area are there.

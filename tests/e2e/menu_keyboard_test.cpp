@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_session.h"
+#include "tests/support/key_echo.h"
 
 #include <X11/keysym.h>
 
@@ -60,10 +61,8 @@ protected:
         });
     }
     std::string KeyLine(const char* message, unsigned vk, KeySym keysym, bool alt, bool previous) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%s vk=0x%02x repeat=1 scan=%d alt=%d previous=%d", message, vk,
-                      session_.driver().KeycodeOf(keysym) - 8, alt ? 1 : 0, previous ? 1 : 0);
-        return line;
+        const auto scan = static_cast<unsigned long>(session_.driver().KeycodeOf(keysym) - 8);
+        return key_echo::Line(message, vk, 1, scan, alt, previous);
     }
 
     DesktopSession session_;
@@ -122,10 +121,10 @@ TEST_F(MenuKeyboardTest, AClickInTheClientAreaLeavesTheMenuAndIsNotTheWindows) {
     driver.Click(session_.client().x + 200, session_.client().y + 200);
     EXPECT_TRUE(AwaitLooks(TitleLook::Plain, TitleLook::Plain));
     driver.Click(session_.client().x + 100, session_.client().y + 50);
-    ASSERT_TRUE(AwaitLine("WM_LBUTTONUP 100 50"));
+    ASSERT_TRUE(AwaitLine("WM_LBUTTONUP 100 50 -"));
     EXPECT_EQ(Lines(), (std::vector<std::string>{KeyLine("WM_SYSKEYDOWN", 0x79, XK_F10, false, false),
                                                  KeyLine("WM_SYSKEYUP", 0x79, XK_F10, false, true),
-                                                 "WM_LBUTTONDOWN 100 50", "WM_LBUTTONUP 100 50"}));
+                                                 "WM_LBUTTONDOWN 100 50 L", "WM_LBUTTONUP 100 50 -"}));
 }
 
 // An enabled item under the pointer is highlighted, a grayed one is not.

@@ -1,8 +1,12 @@
 // A small Win32 program for the desktop backend's tests: one window with a
 // menu and a GL client area, whose window procedure prints the input
-// messages it receives, one line each, decoded.
+// messages it receives, one line each, decoded. It takes the capture for a
+// right drag, as the curve window does.
 #include <windows.h>
 #include <winlayer_resources.h>
+
+#include "tests/support/key_echo.h"
+#include "tests/support/pointer_echo.h"
 
 #include <GL/gl.h>
 
@@ -37,20 +41,25 @@ long X(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
 long Y(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
 void PrintKey(const char* name, WPARAM wParam, LPARAM lParam) {
-    const auto bits = static_cast<unsigned long>(lParam);
-    std::printf("%s vk=0x%02lx repeat=%lu scan=%lu alt=%lu previous=%lu\n", name,
-                static_cast<unsigned long>(wParam), bits & 0xFFFFu, (bits >> 16) & 0xFFu, (bits >> 29) & 1u,
-                (bits >> 30) & 1u);
+    const WORD flags = HIWORD(lParam);
+    std::printf("%s\n", key_echo::Line(name, static_cast<unsigned long>(wParam), LOWORD(lParam), flags & 0xFFu,
+                                       (flags & KF_ALTDOWN) != 0, (flags & KF_REPEAT) != 0)
+                             .c_str());
     std::fflush(stdout);
 }
 
 LRESULT CALLBACK EchoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_LBUTTONDOWN: Print("WM_LBUTTONDOWN %ld %ld\n", X(lParam), Y(lParam)); break;
-    case WM_LBUTTONUP: Print("WM_LBUTTONUP %ld %ld\n", X(lParam), Y(lParam)); break;
-    case WM_RBUTTONDOWN: Print("WM_RBUTTONDOWN %ld %ld\n", X(lParam), Y(lParam)); break;
-    case WM_RBUTTONUP: Print("WM_RBUTTONUP %ld %ld\n", X(lParam), Y(lParam)); break;
-    case WM_MOUSEMOVE: Print("WM_MOUSEMOVE %ld %ld\n", X(lParam), Y(lParam)); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_CAPTURECHANGED:
+        std::printf("%s\n", pointer_cases::Describe(message, wParam, lParam).c_str());
+        std::fflush(stdout);
+        pointer_cases::FollowRightDrag(hwnd, message);
+        break;
     case WM_MOUSEWHEEL: {
         // The position is on the screen; ScreenToClient brings it back into the client area.
         POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};

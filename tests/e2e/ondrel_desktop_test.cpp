@@ -6,9 +6,14 @@
 #include "weston_server.h"
 
 #include "curves/math_manager.h"
+#include "tests/support/curve_window.h"
+#include "tests/support/transcript.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,8 +25,6 @@ namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
 
 // The program and its desktop entry: the build's, or those that the package
 // installed when its check names them.
@@ -44,46 +47,13 @@ std::string DesktopEntryValue(const std::string& key) {
 // drop-downs, which open over the client area's top-left corner.
 const PointList kClicks = {{230, 400}, {330, 90}, {480, 140}, {600, 420}};
 
-std::string Format(const char* format, int a, int b = 0, int c = 0) {
-    char line[128];
-    std::snprintf(line, sizeof line, format, a, b, c);
-    return line;
-}
+// What the program prints from start-up to its first pass, and at shutdown.
+std::string StartupLines() { return StartupOutput() + kFirstPassLine; }
+const std::string kShutdownLines = ShutdownOutput();
 
-std::string StartupLines() {
-    std::string lines = "Setting Up Window...\nShowing Window...\n\nMath Manager Started...\n"
-                        "Math_Manager: Generating Pascal's Triangle with 20 rows...\n";
-    for (int row = 0; row < 20; ++row) {
-        long long entry = 1;
-        for (int i = 0; i <= row; ++i) {
-            lines += std::to_string(entry) + " ";
-            entry = entry * (row - i) / (i + 1);
-        }
-        lines += "\n";
-    }
-    return lines + "Display (7 choose 5): 21\nGE: Constructor called\nGE: Engine Intialized\n"
-                   "Number of display points: 0\n";
-}
-
-const std::string kShutdownLines = "GE: Deconstructor Called\nGE: Released\n";
-
-Math_Manager CurveThroughClicks(CurveAlgorithm algorithm) {
-    Math_Manager curves;
-    curves.GeneratePascalsTriangle();
-    curves.controlPoints = kClicks;
-    curves.showShells = true;
-    curves.Recompute(algorithm, 9);
-    return curves;
-}
-
-// What key D prints for the clicked points at the start-up detail level 9.
+// What key D prints for the clicked points at the start-up detail level.
 std::string DisplayPointLines(CurveAlgorithm algorithm) {
-    const Math_Manager curves = CurveThroughClicks(algorithm);
-    std::string lines;
-    for (std::size_t i = 0; i < curves.displayPoints.size(); ++i)
-        lines += Format("P%d: (%d,%d),\n", static_cast<int>(i), static_cast<int>(curves.displayPoints[i].x),
-                        static_cast<int>(curves.displayPoints[i].y));
-    return lines + Format("Number of display points: %d\n", static_cast<int>(curves.displayPoints.size()));
+    return DisplayPointListing(kClicks, algorithm, kStartDetail);
 }
 
 // An item row of a drop-down, as the menu draws it: a check mark left of the
@@ -201,7 +171,7 @@ TEST_F(DesktopTest, ChoosingBBFormPrintsTheBBFormPointsAndTheMenusShowTheChoice)
     const ItemLook plain{false, false};
     const ItemLook checked{true, false};
     ClickControlPoints();
-    const Rect dropDown = session_.OpenMenu(1);
+    const Rect dropDown = session_.OpenMenu(kAlgorithmMenu);
     const auto items = session_.ItemRows(dropDown);
     ASSERT_EQ(items.size(), 3u) << "items NLI, BB-Form, Midpoint Subdivision; " << session_.Error();
     EXPECT_EQ(ItemLooks(session_.driver().Capture(dropDown)), (std::vector<ItemLook>{checked, plain, plain}));
@@ -209,11 +179,11 @@ TEST_F(DesktopTest, ChoosingBBFormPrintsTheBBFormPointsAndTheMenusShowTheChoice)
     EXPECT_TRUE(DropDownCloses());
 
     // The menus show what the window procedure set when they opened.
-    EXPECT_EQ(ItemLooks(session_.driver().Capture(session_.OpenMenu(1))),
+    EXPECT_EQ(ItemLooks(session_.driver().Capture(session_.OpenMenu(kAlgorithmMenu))),
               (std::vector<ItemLook>{plain, checked, plain}));
     session_.driver().Key(XK_Escape);
     EXPECT_TRUE(DropDownCloses());
-    EXPECT_EQ(ItemLooks(session_.driver().Capture(session_.OpenMenu(2))), (std::vector<ItemLook>{{true, true}}))
+    EXPECT_EQ(ItemLooks(session_.driver().Capture(session_.OpenMenu(kShellsMenu))), (std::vector<ItemLook>{{true, true}}))
         << "Display Shells: checked, grayed under BB-Form";
     session_.driver().Key(XK_Escape);
     EXPECT_TRUE(DropDownCloses());
@@ -225,7 +195,8 @@ TEST_F(DesktopTest, ChoosingBBFormPrintsTheBBFormPointsAndTheMenusShowTheChoice)
 
 TEST_F(DesktopTest, ScreenshotShowsMarkersCurveShellsAndMenu) {
     ClickControlPoints();
-    const Math_Manager curves = CurveThroughClicks(NLI);
+    const auto model = ReferenceModel(kClicks, NLI, kStartDetail);
+    const Math_Manager& curves = *model;
     const Image client = session_.Client();
     for (const Point2& point : kClicks)
         EXPECT_TRUE(AnyNear(client, static_cast<int>(point.x), static_cast<int>(point.y), 3, IsYellow));
@@ -239,7 +210,7 @@ TEST_F(DesktopTest, ScreenshotShowsMarkersCurveShellsAndMenu) {
     const Point2& b = curves.shells.front()[1];
     EXPECT_TRUE(AnyNear(client, static_cast<int>((a.x + b.x) / 2), static_cast<int>((a.y + b.y) / 2), 1, IsShellBlue));
 
-    const Rect dropDown = session_.OpenMenu(1);
+    const Rect dropDown = session_.OpenMenu(kAlgorithmMenu);
     EXPECT_EQ(session_.ItemRows(dropDown).size(), 3u) << session_.Error();
     const Rect frame = session_.driver().Geometry(session_.window());
     const Image shot = session_.driver().Capture(frame);
@@ -252,10 +223,10 @@ TEST_F(DesktopTest, ScreenshotShowsMarkersCurveShellsAndMenu) {
 }
 
 TEST_F(DesktopTest, EscapeOrAClickElsewhereClosesTheDropDownAndPlacesNoPoint) {
-    session_.OpenMenu(0);
+    session_.OpenMenu(kFileMenu);
     session_.driver().Key(XK_Escape);
     EXPECT_TRUE(DropDownCloses()) << "Escape; " << session_.Error();
-    session_.OpenMenu(2);
+    session_.OpenMenu(kShellsMenu);
     session_.driver().Click(session_.client().x + 500, session_.client().y + 300);
     EXPECT_TRUE(DropDownCloses()) << "a click elsewhere; " << session_.Error();
     PressAndAwait(XK_p, StartupLines() + "\n");
@@ -270,13 +241,122 @@ TEST_F(DesktopTest, LostConnectionEndsTheProgramThroughItsShutdown) {
     EXPECT_EQ(Output(), StartupLines() + kShutdownLines);
 }
 
-TEST(DesktopNoServerTest, UnreachableDisplayGivesOneErrorLineAndExitCode1) {
-    ChildProcess::Environment environment{{"DISPLAY", ":9417"}};
-    AddTestEnvironment(environment);
-    ChildProcess program({kProgram}, environment);
-    EXPECT_EQ(program.Wait(30s), 1);
-    EXPECT_EQ(program.StandardOutput(), "");
-    EXPECT_EQ(program.StandardError(), "ondrel: cannot open display \":9417\"\n");
+// The right drag holds the capture: beyond the window the point stays at the
+// client area's edge, the release there ends the drag, and the pointer coming
+// back in with no button held takes nothing along.
+TEST_F(DesktopTest, ARightDragReleasedOutsideTheWindowEndsThere) {
+    const PointList placed = {kClicks[0], kClicks[1], kClicks[2]};
+    for (const Point2& point : placed)
+        ASSERT_TRUE(session_.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y)))
+            << session_.Error();
+    XDriver& driver = session_.driver();
+    const Rect client = session_.client();
+    driver.MoveTo(client.x + 480, client.y + 140);
+    driver.Button(3, true);
+    driver.MoveTo(client.x + 700, client.y + 160);
+    EXPECT_TRUE(session_.WaitFor([&] {
+        return AnyNear(driver.Capture({client.x + 630, client.y + 150, 10, 20}), 9, 10, 3, IsYellow);
+    })) << "the point did not reach the right edge";
+    driver.Button(3, false);
+    driver.MoveTo(client.x + 200, client.y + 200);
+    const std::string listing = "P0: (230,400), P1: (330,90), P2: (639,160)\n";
+    PressAndAwait(XK_p, StartupLines() + listing);
+    EXPECT_EQ(session_.CloseAndWait(), 0);
+    EXPECT_EQ(Output(), StartupLines() + listing + kShutdownLines);
+}
+
+std::string FileText(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return "";
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+// Standard output closed, or a reader that goes away: the output is lost,
+// the window is not. The program runs on through key D and exits 0.
+TEST(DesktopOutputTest, AClosedOrBrokenStandardOutputNeverStopsTheProgram) {
+    const struct {
+        const char* what;
+        OutputTarget output;
+    } cases[] = {
+        {"closed", {OutputTarget::Kind::Closed, "", 0}},
+        {"a pipe whose reader took 100 bytes", {OutputTarget::Kind::ShortPipe, "", 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopSession session;
+        ASSERT_TRUE(session.Start(kProgram, kTitle, {}, c.output)) << session.Error();
+        if (c.output.kind == OutputTarget::Kind::ShortPipe) {
+            // The start-up lines reach the pipe as they are printed, and the reader is done.
+            EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput().size() == 100; }));
+            EXPECT_EQ(session.program().StandardOutput(), StartupLines().substr(0, 100));
+        }
+        for (const Point2& point : kClicks)
+            ASSERT_TRUE(session.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y)))
+                << session.Error();
+        for (int i = 0; i < 5; ++i) session.driver().Key(XK_d);
+        ASSERT_TRUE(session.PlaceControlPoint(100, 100)) << "the program stopped; " << session.Error();
+        EXPECT_EQ(session.CloseAndWait(), 0);
+        EXPECT_EQ(session.program().StandardError(), "");
+    }
+}
+
+// With the output in a file, each line is there once printed, and a signal
+// to end closes the window through the normal shutdown.
+TEST(DesktopOutputTest, SigtermAfterKeyPLeavesTheListingAndTheShutdownLinesInTheFile) {
+    // A name of this run's own: suites of other builds may run at the same time.
+    const std::string path = testing::TempDir() + "ondrel-sigterm-output-" + std::to_string(getpid()) + ".txt";
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(kProgram, kTitle, {}, {OutputTarget::Kind::File, path, 0})) << session.Error();
+    for (const Point2& point : kClicks)
+        ASSERT_TRUE(session.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y)))
+            << session.Error();
+    session.driver().Key(XK_p);
+    const std::string listing = "P0: (230,400), P1: (330,90), P2: (480,140), P3: (600,420)\n";
+    EXPECT_TRUE(session.WaitFor([&] { return FileText(path) == StartupLines() + listing; })) << FileText(path);
+    kill(session.program().pid(), SIGTERM);
+    EXPECT_EQ(session.program().Wait(30s), 0);
+    EXPECT_EQ(FileText(path), StartupLines() + listing + kShutdownLines);
+    EXPECT_EQ(session.program().StandardError(), "");
+    std::remove(path.c_str());
+}
+
+// A signal while a drop-down is open and holds the pointer and the keyboard
+// still ends the program through its shutdown.
+TEST_F(DesktopTest, SigintWithADropDownOpenEndsThroughTheShutdown) {
+    ASSERT_NE(session_.OpenMenu(kAlgorithmMenu).width, 0) << session_.Error();
+    kill(session_.program().pid(), SIGINT);
+    EXPECT_EQ(session_.program().Wait(30s), 0);
+    EXPECT_EQ(Output(), StartupLines() + kShutdownLines);
+    EXPECT_EQ(session_.program().StandardError(), "");
+}
+
+// Where the program cannot run, it says why in one line on the standard
+// error and ends with its own exit code, printing nothing else.
+TEST(DesktopNoServerTest, ACannotStartGivesOneErrorLineAndItsExitCode) {
+    const struct {
+        const char* what;
+        ChildProcess::Environment environment;
+        int exitCode;
+        std::string errorStart;
+    } cases[] = {
+        {"an unreachable display", {{"DISPLAY", ":9417"}}, 1, "ondrel: cannot open display \":9417\"\n"},
+        {"the headless backend without a test script", {{"ONDREL_BACKEND", "headless"}}, 2,
+         "ondrel: ONDREL_BACKEND=headless "},
+    };
+    for (const auto& c : cases) {
+        ChildProcess::Environment environment = c.environment;
+        AddTestEnvironment(environment);
+        ChildProcess program({kProgram}, environment);
+        EXPECT_EQ(program.Wait(30s), c.exitCode) << c.what;
+        EXPECT_EQ(program.StandardOutput(), "") << c.what;
+        const std::string error = program.StandardError();
+        EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << c.what << ": " << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << c.what << ": " << error;
+    }
 }
 
 // On a Wayland desktop the program is an X11 client of XWayland: here

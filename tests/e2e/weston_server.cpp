@@ -1,5 +1,7 @@
 #include "weston_server.h"
 
+#include "child_process.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,8 +65,7 @@ WestonServer::WestonServer() {
 
 WestonServer::~WestonServer() {
     if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        TerminateAndReap(pid_);
     }
     if (!runtimeDir_.empty()) {
         std::error_code ignored;

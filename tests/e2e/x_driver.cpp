@@ -249,8 +249,6 @@ void XDriver::SendDeleteWindow(Window window) {
     XSync(display_, False);
 }
 
-void XDriver::Sync() { XSync(display_, False); }
-
 Image XDriver::Capture(const Rect& area) { return CaptureOf(root_, area); }
 
 Image XDriver::CaptureWindow(Window window) {

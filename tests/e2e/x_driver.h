@@ -31,6 +31,7 @@ public:
     ~XDriver();
 
     bool Connected() const { return display_ != nullptr; }
+    Window root() const { return root_; }
 
     // The mapped top-level window with this title; 0 when none shows up in time.
     Window WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
@@ -62,7 +63,6 @@ public:
     KeyCode KeycodeOf(KeySym keysym);
     void Focus(Window window);
     void SendDeleteWindow(Window window);
-    void Sync();
 
     Image Capture(const Rect& area);
     // The window's own pixels, where the screen cannot be read (XWayland's root shows no window).

@@ -1,29 +1,68 @@
 #include "xvfb_server.h"
 
+#include "child_process.h"
+
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace e2e {
+namespace {
+
+// The display numbers ONDREL_TEST_DISPLAYS names ("130-139", or "130"); none
+// when it is unset or unreadable, and the server then picks a free one.
+std::vector<int> DisplayChoices() {
+    const char* range = std::getenv("ONDREL_TEST_DISPLAYS");
+    int first = 0;
+    int last = 0;
+    if (range == nullptr) return {};
+    const int read = std::sscanf(range, "%d-%d", &first, &last);
+    if (read == 1) last = first;
+    if (read < 1 || first < 0 || last < first) return {};
+    std::vector<int> numbers;
+    for (int number = first; number <= last; ++number) numbers.push_back(number);
+    return numbers;
+}
+
+}  // namespace
 
 XvfbServer::XvfbServer(int depth) {
     const std::string screen = "1024x768x" + std::to_string(depth);
+    const std::vector<int> choices = DisplayChoices();
+    if (choices.empty()) {
+        Launch("", screen);
+        return;
+    }
+    // A number that another server holds makes Xvfb give up: the next one is tried.
+    for (int number : choices) {
+        if (Launch(":" + std::to_string(number), screen)) return;
+    }
+}
+
+bool XvfbServer::Launch(const std::string& wanted, const std::string& screen) {
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe(fds) != 0) return false;
     pid_ = fork();
-    if (pid_ < 0) return;
+    if (pid_ < 0) return false;
     if (pid_ == 0) {
         close(fds[0]);
         const int null = open("/dev/null", O_RDWR);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        std::vector<const char*> args = {"Xvfb"};
+        if (!wanted.empty()) args.push_back(wanted.c_str());
+        for (const char* arg : {"-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"})
+            args.push_back(arg);
+        args.push_back(nullptr);
+        execvp("Xvfb", const_cast<char* const*>(args.data()));
         _exit(127);
     }
     close(fds[1]);
@@ -36,16 +75,19 @@ XvfbServer::XvfbServer(int depth) {
         number += c;
     }
     close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
+    if (number.empty()) {
+        Stop();
+        return false;
+    }
+    display_ = ":" + number;
+    return true;
 }
 
 XvfbServer::~XvfbServer() { Stop(); }
 
 void XvfbServer::Stop() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    TerminateAndReap(pid_);
     pid_ = -1;
 }
 

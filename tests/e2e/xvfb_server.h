@@ -1,4 +1,5 @@
-// An Xvfb server of its own for each test, on a display number it picks.
+// An Xvfb server of its own for each test, on a display number it picks, or
+// on the first free one of ONDREL_TEST_DISPLAYS (for example "130-139").
 #pragma once
 
 #include <sys/types.h>
@@ -20,6 +21,10 @@ public:
     void Stop();
 
 private:
+    // Starts Xvfb with `screen` on `wanted` (":130"), or on a number it picks
+    // when that is empty; false when it did not come up.
+    bool Launch(const std::string& wanted, const std::string& screen);
+
     pid_t pid_ = -1;
     std::string display_;
 };

@@ -4,6 +4,11 @@
 #include "test_resources.h"
 
 #include "core/notify.h"
+#include "tests/support/pointer_cases.h"
+#include "tests/support/pointer_echo.h"
+
+#include <functional>
+#include <string>
 
 namespace layer_test {
 namespace {
@@ -61,6 +66,16 @@ TEST_F(InputTest, ARightDrag) {
     EXPECT_EQ(log->seen().back().wParam, reinterpret_cast<WPARAM>(hwnd));
 }
 
+// Waiting moves merge, but the last one over the client area is not lost in
+// one beyond it that the window does not see.
+TEST_F(InputTest, AMoveOutIsNotMergedWithTheLastMoveIn) {
+    headless::PointerMotion(580, 100);
+    headless::PointerMotion(600, 100);
+    headless::PointerMotion(700, 100);
+    Deliver();
+    ExpectSequence(log->seen(), {{WM_MOUSEMOVE, kPosted | kLParam, 0, At(600, 100)}}, "move out");
+}
+
 TEST_F(InputTest, ARightButtonReleasedOutsideTheClientAreaIsNotSeen) {
     headless::RightDown(10, 20);
     headless::RightUp(700, 20);
@@ -70,6 +85,102 @@ TEST_F(InputTest, ARightButtonReleasedOutsideTheClientAreaIsNotSeen) {
         {WM_RBUTTONDOWN, kPosted},
     };
     ExpectSequence(log->seen(), expected, "release outside");
+}
+
+// The cases both backends are held to (pointer_cases.h), through the
+// headless script; the window takes the capture for a right drag.
+class PointerCaseTest : public InputTest, public testing::WithParamInterface<pointer_cases::Case> {};
+
+TEST_P(PointerCaseTest, GivesTheMessagesOfTheTable) {
+    using Kind = pointer_cases::Step::Kind;
+    log->answer = [](HWND window, UINT message, WPARAM, LPARAM, LRESULT*) {
+        pointer_cases::FollowRightDrag(window, message);
+        return false;
+    };
+    for (const pointer_cases::Step& step : GetParam().steps) {
+        switch (step.kind) {
+        case Kind::Move: headless::PointerMotion(step.x, step.y); break;
+        case Kind::LeftDown: headless::LeftDown(step.x, step.y); break;
+        case Kind::LeftUp: headless::LeftUp(step.x, step.y); break;
+        case Kind::RightDown: headless::RightDown(step.x, step.y); break;
+        case Kind::RightUp: headless::RightUp(step.x, step.y); break;
+        case Kind::FocusAway: headless::FocusAway(); break;
+        }
+    }
+    Deliver();
+    std::vector<std::string> lines;
+    for (const Seen& seen : log->seen()) {
+        const std::string line = pointer_cases::Describe(seen.message, seen.wParam, seen.lParam);
+        if (!line.empty()) lines.push_back(line);
+    }
+    EXPECT_EQ(lines, GetParam().Lines());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(headless::PointerCaptured());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PointerCaseTest, testing::ValuesIn(pointer_cases::PointerCases()),
+                         [](const testing::TestParamInfo<pointer_cases::Case>& info) { return info.param.name; });
+
+TEST_F(InputTest, TheCaptureChangesHands) {
+    const HWND other = Create();
+    log->Clear();
+    struct Step {
+        const char* what;
+        std::function<HWND()> call;
+        HWND returned;
+        HWND holder;
+        std::vector<Expected> messages;
+        HWND told;   // the window the messages went to
+    };
+    const Step steps[] = {
+        {"taken", [&] { return SetCapture(hwnd); }, nullptr, hwnd, {}, nullptr},
+        {"taken again", [&] { return SetCapture(hwnd); }, hwnd, hwnd, {}, nullptr},
+        {"taken by another window", [&] { return SetCapture(other); }, hwnd, other,
+         {{WM_CAPTURECHANGED, kSent | kLParam, 0, reinterpret_cast<LPARAM>(other)}}, hwnd},
+        {"not taken by a handle that names no window", [&] { return SetCapture(reinterpret_cast<HWND>(0x4)); },
+         nullptr, other, {}, nullptr},
+        {"released", [&] { return ReleaseCapture() ? nullptr : hwnd; }, nullptr, nullptr,
+         {{WM_CAPTURECHANGED, kSent | kLParam, 0, 0}}, other},
+        {"released again", [&] { return ReleaseCapture() ? nullptr : hwnd; }, nullptr, nullptr, {}, nullptr},
+        {"taken, then its window destroyed",
+         [&] {
+             const HWND previous = SetCapture(other);
+             DestroyWindow(other);
+             return previous;
+         },
+         nullptr, nullptr, {{WM_DESTROY, kSent}, {WM_NCDESTROY, kSent}}, other},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(step.call(), step.returned) << step.what;
+        EXPECT_EQ(GetCapture(), step.holder) << step.what;
+        EXPECT_EQ(headless::PointerCaptured(), step.holder != nullptr) << step.what;
+        ExpectSequence(log->seen(), step.messages, step.what);
+        for (const Seen& seen : log->seen()) EXPECT_EQ(seen.hwnd, step.told) << step.what;
+        log->Clear();
+    }
+}
+
+// Another window takes the keyboard: what was held counts as released, so a
+// key pressed again is a new press and a move holds no button.
+TEST_F(InputTest, FocusLossReleasesHeldKeysButtonsAndTheCapture) {
+    SetCapture(hwnd);
+    winlayer::NotifyKey(hwnd, 'Q', 0x10, true, false, false);
+    winlayer::NotifyButton(hwnd, winlayer::MouseButton::Left, true, 10, 20, 0);
+    log->PumpAll();
+    log->Clear();
+    winlayer::NotifyFocusLost(hwnd);
+    winlayer::NotifyKey(hwnd, 'Q', 0x10, true, false, false);
+    winlayer::NotifyWheel(hwnd, 1, 0, 0);
+    log->PumpAll();
+    const std::vector<Expected> expected = {
+        {WM_CAPTURECHANGED, kSent | kLParam, 0, 0},
+        {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x00100001},   // no previous-state bit
+        {WM_CHAR, kPosted},
+        {WM_MOUSEWHEEL, kPosted | kWParam, MAKEWPARAM(0, WHEEL_DELTA)},   // no button held
+    };
+    ExpectSequence(log->seen(), expected, "focus lost");
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(headless::PointerCaptured());
 }
 
 // The wheel: one message a notch, the delta in the high word, the position on the screen.
@@ -131,6 +242,23 @@ TEST_F(InputTest, AnAutoRepeatedKeySetsThePreviousStateBit) {
         {WM_KEYUP, kPosted | kLParam, 0, 0xC01E0001},
     };
     ExpectSequence(log->seen(), expected, "auto-repeat");
+}
+
+// The script's own press, repeat and release make what the desktop backend
+// reports for a held key.
+TEST_F(InputTest, AKeyHeldThenReleasedInTheScript) {
+    headless::KeyDown('Q', false, false);
+    headless::KeyDown('Q', false, true);
+    headless::KeyUp('Q', false);
+    Deliver();
+    const std::vector<Expected> expected = {
+        {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x00100001},
+        {WM_CHAR, kPosted | kWParam, 'q'},
+        {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x40100001},
+        {WM_CHAR, kPosted | kWParam, 'q'},
+        {WM_KEYUP, kPosted | kWParam | kLParam, 'Q', 0xC0100001},
+    };
+    ExpectSequence(log->seen(), expected, "held key Q");
 }
 
 TEST_F(InputTest, AMenuOpenedAndAnItemChosen) {

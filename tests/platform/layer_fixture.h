@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "headless/headless.h"
+#include "headless/headless_script.h"
 #include "message_log.h"
 
 #include <memory>

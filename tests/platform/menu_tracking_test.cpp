@@ -114,8 +114,8 @@ TEST_F(MenuTrackingTest, KeyboardMode) {
         hwnd = CreateShown();
         for (UINT key : c.keys) {
             if (key == kClickInClient) {
-                winlayer::NotifyButton(hwnd, winlayer::MouseButton::Left, true, 100, 100);
-                winlayer::NotifyButton(hwnd, winlayer::MouseButton::Left, false, 100, 100);
+                winlayer::NotifyButton(hwnd, winlayer::MouseButton::Left, true, 100, 100, 0);
+                winlayer::NotifyButton(hwnd, winlayer::MouseButton::Left, false, 100, 100, MK_LBUTTON);
                 log->PumpAll();
             } else {
                 Key(key);

@@ -120,6 +120,7 @@ std::string MessageName(UINT message) {
         {WM_RBUTTONDOWN, "WM_RBUTTONDOWN"},
         {WM_RBUTTONUP, "WM_RBUTTONUP"},
         {WM_MOUSEWHEEL, "WM_MOUSEWHEEL"},
+        {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"},
         {WM_USER, "WM_USER"},
         {WM_USER + 1, "WM_USER+1"},
         {WM_USER + 2, "WM_USER+2"},

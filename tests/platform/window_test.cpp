@@ -2,6 +2,8 @@
 // the frame metrics, and what bad handles and names get.
 #include "layer_fixture.h"
 
+#include <climits>
+
 namespace layer_test {
 namespace {
 
@@ -109,6 +111,23 @@ TEST_F(WindowTest, OuterSize645By532WithAMenuGivesAClientAreaOf640By480) {
     EXPECT_EQ(origin.y, kClientTopInWindow);
 }
 
+// Positions at the ends of the 32-bit range, which a backend may report for
+// a pointer far outside the window, wrap around instead of overflowing.
+TEST_F(WindowTest, ClientToScreenAndBackWrapAtTheEndsOfTheRange) {
+    const HWND hwnd = Create();
+    POINT origin = {0, 0};
+    ASSERT_TRUE(ClientToScreen(hwnd, &origin));
+    ASSERT_GT(origin.x, 0);
+    ASSERT_GT(origin.y, 0);
+    POINT point = {INT_MAX, INT_MIN};
+    ASSERT_TRUE(ClientToScreen(hwnd, &point));
+    EXPECT_EQ(point.x, INT_MIN + origin.x - 1);
+    EXPECT_EQ(point.y, INT_MIN + origin.y);
+    ASSERT_TRUE(ScreenToClient(hwnd, &point));
+    EXPECT_EQ(point.x, INT_MAX);
+    EXPECT_EQ(point.y, INT_MIN);
+}
+
 TEST(AdjustWindowRect, AddsTheFrameOfTheStyle) {
     struct Case {
         DWORD style;
@@ -175,6 +194,9 @@ TEST_F(WindowTest, TheUserDataSlotKeepsAPointerUntilTheWindowIsGone) {
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWLP_USERDATA), address);
     EXPECT_EQ(SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0), address);
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE) & static_cast<LONG_PTR>(WS_CAPTION), static_cast<LONG_PTR>(WS_CAPTION));
+    // The class has no extra window bytes: offset 0 is no slot.
+    EXPECT_EQ(SetWindowLongPtrA(hwnd, 0, address), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
     DestroyWindow(hwnd);
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWLP_USERDATA), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));

@@ -146,10 +146,7 @@ test('a right-drag that leaves the canvas and comes back moves the nearest point
     await press(program, 'P');
     const expected = desktop([...clickSteps.slice(0, 3), 'move:330,95', 'rdown:330,95', 'move:-40,200', 'move:400,300',
                               'rup:400,300', 'key:P', 'close']);
-    const lines = await closeAndWait(program);
-    assert.deepEqual(lines, expected.lines);
-    // The press records no position: the drag starts from the last click's, nearest to P2.
-    assert.ok(lines.includes('P0: (230,400), P1: (330,90), P2: (400,300)'), lines.join('\n'));
+    assert.deepEqual(await closeAndWait(program), expected.lines);
   }));
 
 test('File > Exit ends the program with the shutdown lines', failsafe, () =>

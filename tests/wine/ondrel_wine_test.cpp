@@ -19,6 +19,8 @@
 #include "xvfb_server.h"
 
 #include "curves/math_manager.h"
+#include "tests/support/curve_window.h"
+#include "tests/support/transcript.h"
 
 #include <X11/keysym.h>
 
@@ -35,17 +37,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kTitle[] = "Ondrel Project 1 (640x480) - Vantrigg -";
-
 // Wine starts slowly; its first window can take a while on a busy machine.
 constexpr auto kStartTimeout = 120s;
 constexpr auto kStepTimeout = 30s;
-
-// Menu bar titles and the items used here.
-constexpr std::size_t kFileMenu = 0;
-constexpr std::size_t kAlgorithmMenu = 1;
-constexpr std::size_t kExitItem = 1;
-constexpr std::size_t kBBFormItem = 1;
 
 // Control points, in client pixels: away from the drop-downs at the top left,
 // and the last near the far corner, where a stretched picture strays most.
@@ -62,46 +56,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Runs `body` and returns what it printed.
-std::string Printed(const std::function<void()>& body) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    body();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
-std::string StartupText() {
-    return Printed([] {
-        std::printf("Setting Up Window...\nShowing Window...\n\n");
-        Math_Manager curves;
-        curves.GeneratePascalsTriangle();
-        curves.PrintPascalsTriangle();
-        std::printf("Display (7 choose 5): 21\nGE: Constructor called\nGE: Engine Intialized\n"
-                    "Number of display points: 0\n");
-    });
-}
-
-const std::string kShutdownText = "GE: Deconstructor Called\nGE: Released\n";
-
-// What keys P and D print for the clicked points at the start-up detail level 9.
-std::string PrintedForClicks(CurveAlgorithm algorithm, void (Math_Manager::*print)() const) {
-    std::unique_ptr<Math_Manager> curves;
-    Printed([&] {
-        curves = std::make_unique<Math_Manager>();
-        curves->GeneratePascalsTriangle();
-    });
-    curves->controlPoints = kClicks;
-    curves->showShells = true;
-    curves->Recompute(algorithm, 9);
-    return Printed([&] { (curves.get()->*print)(); });
-}
-
-std::string ControlPointText() { return PrintedForClicks(NLI, &Math_Manager::PrintControlPoints); }
-std::string DisplayPointText(CurveAlgorithm algorithm) {
-    return PrintedForClicks(algorithm, &Math_Manager::PrintDisplayPoints);
-}
-
 // One run of ondrel.exe under Wine on the session's X server.
 class WineRun {
 public:
@@ -114,7 +68,7 @@ public:
         environment["WINEDEBUG"] = "-all";
         program_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{wine != nullptr ? wine : "/usr/bin/wine", exe != nullptr ? exe : "ondrel.exe"},
-            environment, ChildProcess::Output::Pipe);
+            environment, OutputTarget{OutputTarget::Kind::Pipe, "", 0});
     }
 
     // Waits for the window, its client area and the first presented frame.
@@ -140,6 +94,11 @@ public:
 
     bool PlaceControlPoint(int x, int y) {
         driver_.Click(client_.x + x, client_.y + y);
+        return AwaitMarker(x, y);
+    }
+
+    // Waits until a control point's marker shows at the client position.
+    bool AwaitMarker(int x, int y) {
         if (WaitFor([&] { return AnyNear(driver_.Capture({client_.x + x - 4, client_.y + y - 4, 9, 9}), 4, 4, 4, IsYellow); }))
             return true;
         return Fail("no marker near " + std::to_string(x) + "," + std::to_string(y));
@@ -284,7 +243,7 @@ TEST_F(WineTest, FileExitEndsARunWithTheStartAndShutdownLinesOnA640By480ClientAr
 
     ASSERT_TRUE(run.ChooseMenuItem(kFileMenu, kExitItem)) << run.Error();
     EXPECT_EQ(run.Wait(), 0);
-    ExpectLinesWithCrLf(run.Output(), StartupText() + kShutdownText);
+    ExpectLinesWithCrLf(run.Output(), StartupOutput() + kFirstPassLine + ShutdownOutput());
     EXPECT_EQ(run.Errors(), "");
 }
 
@@ -306,17 +265,41 @@ TEST_F(WineTest, ClicksKeysAndTheMenuGiveTheListingsAndMarkersUnderThePointer) {
     }
     EXPECT_TRUE(WritePng(client, "ondrel_wine_screenshot.png"));
 
-    std::string expected = StartupText() + DisplayPointText(NLI);
+    std::string expected = StartupOutput() + kFirstPassLine + DisplayPointListing(kClicks, NLI, kStartDetail);
     ASSERT_TRUE(run.PressAndAwait(XK_d, expected)) << run.Error();
-    expected += ControlPointText();
+    expected += ControlPointListing(kClicks);
     ASSERT_TRUE(run.PressAndAwait(XK_p, expected)) << run.Error();
     ASSERT_TRUE(run.ChooseMenuItem(kAlgorithmMenu, kBBFormItem)) << run.Error();
-    expected += DisplayPointText(BBForm);
+    expected += DisplayPointListing(kClicks, BBForm, kStartDetail);
     ASSERT_TRUE(run.PressAndAwait(XK_d, expected)) << run.Error();
 
     run.AltF4();
     EXPECT_EQ(run.Wait(), 0);
-    ExpectLinesWithCrLf(run.Output(), expected + kShutdownText);
+    ExpectLinesWithCrLf(run.Output(), expected + ShutdownOutput());
+    EXPECT_EQ(run.Errors(), "");
+}
+
+// The right drag under the real Win32 semantics: the capture brings the
+// drag beyond the window, where the point stays at the client area's edge,
+// and the release there ends it.
+TEST_F(WineTest, ARightDragReleasedOutsideTheWindowEndsThere) {
+    WineRun run(server_, *driver_);
+    ASSERT_TRUE(run.Start()) << run.Error();
+    for (std::size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(run.PlaceControlPoint(static_cast<int>(kClicks[i].x), static_cast<int>(kClicks[i].y)))
+            << run.Error();
+    const Rect client = run.client();
+    driver_->MoveTo(client.x + 480, client.y + 140);
+    driver_->Button(3, true);
+    driver_->MoveTo(client.x + 700, client.y + 160);
+    ASSERT_TRUE(run.AwaitMarker(639, 160)) << "the point did not reach the right edge; " << run.Error();
+    driver_->Button(3, false);
+    driver_->MoveTo(client.x + 200, client.y + 200);
+    const std::string expected = StartupOutput() + kFirstPassLine + "P0: (230,400), P1: (330,90), P2: (639,160)\n";
+    ASSERT_TRUE(run.PressAndAwait(XK_p, expected)) << run.Error();
+    run.AltF4();
+    EXPECT_EQ(run.Wait(), 0);
+    ExpectLinesWithCrLf(run.Output(), expected + ShutdownOutput());
     EXPECT_EQ(run.Errors(), "");
 }
 

@@ -26,8 +26,11 @@ void RightUp(int x, int y);
 void PointerMotion(int x, int y);
 void Wheel(int notches);                        // > 0 away from the user
 void Key(UINT virtualKey, bool altHeld = false); // press and release
+void KeyDown(UINT virtualKey, bool altHeld, bool autoRepeat);  // a press, or a repeat of a held key
+void KeyUp(UINT virtualKey, bool altHeld);
 void OpenMenu(int barIndex);                    // a click on a title of the menu bar
 void ChooseMenuItem(UINT commandId);            // a click on an item of the open drop-down
+void FocusAway();                               // another window takes the keyboard
 void CloseBox();
 void LoseDisplay();                             // the connection to the window system breaks
 void EndPass();
@@ -49,6 +52,8 @@ struct Frame {
 };
 
 int PresentedFrameCount();
+// Whether the window layer asked the backend to hold the pointer (SetCapture).
+bool PointerCaptured();
 Frame LastPresentedFrame();
 
 }  // namespace winlayer::headless

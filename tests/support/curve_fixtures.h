@@ -1,24 +1,10 @@
+// Named control polygons shared by the curve tests and the benchmarks.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
-#include <ostream>
 
-#include "curves/math_manager.h"
-#include "curves/midpoint.h"
-#include "curves/polygon_ops.h"
+#include "curves/point.h"
 
-// Exact equality: the curves are specified to the bit.
-inline bool operator==(const Point2& a, const Point2& b) { return a.x == b.x && a.y == b.y; }
-inline bool operator!=(const Point2& a, const Point2& b) { return !(a == b); }
-
-inline void PrintTo(const Point2& p, std::ostream* os) {
-    os->precision(9);
-    *os << "(" << p.x << ", " << p.y << ")";
-}
-
-// Named control polygons shared by the curve tests.
 namespace fixtures {
 
 // A parabola whose points at quarter parameters are whole numbers.
@@ -49,11 +35,3 @@ inline PointList Awkward(std::size_t n) {
 }
 
 }  // namespace fixtures
-
-// A Math_Manager with its binomial table built, as after start-up.
-class CurveTest : public ::testing::Test {
-protected:
-    CurveTest() { manager.GeneratePascalsTriangle(); }
-
-    Math_Manager manager;
-};

@@ -1,0 +1,3 @@
+#include "lab/command_line.h"
+
+int main(int argc, char** argv) { return lab::RunCommandLine(argc, argv); }

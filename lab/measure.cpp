@@ -1,0 +1,136 @@
+#include "lab/measure.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "lab/curve_model.h"
+#include "lab/sample_parameters.h"
+#include "lab/work_formulas.h"
+
+namespace lab {
+namespace {
+
+struct Vec {
+    double x;
+    double y;
+};
+
+double SquaredSegmentDistance(Vec p, Vec a, Vec b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double s = 0.0;
+    if (length2 > 0.0) {
+        s = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+    }
+    const double ex = p.x - (a.x + s * dx);
+    const double ey = p.y - (a.y + s * dy);
+    return ex * ex + ey * ey;
+}
+
+double DistanceToPolyline(Vec p, const std::vector<Vec>& polyline) {
+    if (polyline.size() == 1) return std::hypot(p.x - polyline[0].x, p.y - polyline[0].y);
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i + 1 < polyline.size(); ++i) {
+        best = std::min(best, SquaredSegmentDistance(p, polyline[i], polyline[i + 1]));
+    }
+    return std::sqrt(best);
+}
+
+// Each segment's points every half pixel at most, both ends included once.
+std::vector<Vec> AlongSegments(const std::vector<Vec>& polyline) {
+    std::vector<Vec> samples{polyline.front()};
+    for (std::size_t i = 0; i + 1 < polyline.size(); ++i) {
+        const Vec a = polyline[i];
+        const Vec b = polyline[i + 1];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const int pieces = static_cast<int>(std::clamp(std::ceil(length * 2.0), 1.0, double{kMaxSegmentSamples}));
+        for (int k = 1; k <= pieces; ++k) {
+            const double s = static_cast<double>(k) / pieces;
+            samples.push_back({a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)});
+        }
+    }
+    return samples;
+}
+
+double UlpOf(double reference) {
+    const float nearest = std::fabs(static_cast<float>(reference));
+    return static_cast<double>(std::nextafter(nearest, std::numeric_limits<float>::infinity())) -
+           static_cast<double>(nearest);
+}
+
+}  // namespace
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve) {
+    std::vector<Vec> drawn;
+    for (const Point2& p : polyline) drawn.push_back({p.x, p.y});
+    std::vector<Vec> exact;
+    for (const ExactPoint& p : curve) exact.push_back({p.x, p.y});
+
+    double curveToPolyline = 0.0;
+    double sum = 0.0;
+    for (const Vec& c : exact) {
+        const double d = DistanceToPolyline(c, drawn);
+        curveToPolyline = std::max(curveToPolyline, d);
+        sum += d;
+    }
+    double polylineToCurve = 0.0;
+    for (const Vec& p : AlongSegments(drawn)) {
+        polylineToCurve = std::max(polylineToCurve, DistanceToPolyline(p, exact));
+    }
+    return {std::max(curveToPolyline, polylineToCurve), sum / static_cast<double>(exact.size())};
+}
+
+EvalError EvaluationError(const PointList& displayPoints, const std::vector<float>& parameters,
+                          const Reference& reference) {
+    if (displayPoints.size() != parameters.size() + 1) {
+        throw std::logic_error("display points and sample parameters disagree in number");
+    }
+    EvalError error{0.0, 0.0};
+    for (std::size_t i = 0; i < displayPoints.size(); ++i) {
+        const double t = i < parameters.size() ? static_cast<double>(parameters[i]) : 1.0;
+        const ExactPoint exact = reference.At(t);
+        const double dx = static_cast<double>(displayPoints[i].x) - exact.x;
+        const double dy = static_cast<double>(displayPoints[i].y) - exact.y;
+        error.px = std::max(error.px, std::hypot(dx, dy));
+        error.ulp = std::max({error.ulp, std::fabs(dx) / UlpOf(exact.x), std::fabs(dy) / UlpOf(exact.y)});
+    }
+    return error;
+}
+
+Measurer::Measurer(const PointList& controlPoints)
+    : controlPoints_(controlPoints), reference_(controlPoints), dense_(reference_.Dense(kDenseSamples)) {}
+
+Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) const {
+    auto model = QuietModel(controlPoints_);
+    std::vector<double> times;
+    for (int run = 0; run < std::max(runs, 1); ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        model->Recompute(algorithm, detail);
+        const auto stop = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+    }
+    const PointList& curve = model->displayPoints;
+    const Deviation deviation = PolylineDeviation(curve, dense_);
+
+    Measurement m{algorithm, detail, curve.size(), deviation.hausdorff, deviation.mean, std::nullopt, std::nullopt,
+                  PredictedWork(algorithm, controlPoints_.size(), curve.size(), detail), Median(times),
+                  static_cast<int>(times.size())};
+    if (algorithm != MidpointSubdivision) {
+        const EvalError error = EvaluationError(curve, SampleParameters(algorithm, detail), reference_);
+        m.evalErrorMaxPx = error.px;
+        m.evalErrorMaxUlp = error.ulp;
+    }
+    return m;
+}
+
+}  // namespace lab

@@ -1,0 +1,27 @@
+// The scene drawn as the program draws it: the program's window and OpenGL
+// context on the headless backend, the program's drawing functions, and the
+// presented frame read back and written as an 8-bit RGB PNG. Linux only (the
+// headless backend is part of our own Win32 layer).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lab/scene.h"
+
+namespace lab {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // rows top to bottom
+};
+
+// Throws std::runtime_error when no frame could be drawn.
+Image RenderFrame(const Scene& scene);
+
+// Throws std::runtime_error naming the file when it cannot be written.
+void WritePng(const std::string& path, const Image& image);
+
+}  // namespace lab

@@ -1,0 +1,141 @@
+#include "lab/report.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace lab {
+namespace {
+
+// The shortest text that reads back as the same double.
+std::string Number(double value) {
+    char text[32];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// The cells of one result in column order; null cells are empty.
+std::vector<std::string> Cells(const Measurement& m, bool forTable) {
+    const auto optional = [&](const std::optional<double>& value, int decimals) {
+        if (!value) return std::string(forTable ? "-" : "");
+        return forTable ? Fixed(*value, decimals) : Number(*value);
+    };
+    return {AlgorithmName(m.algorithm),
+            std::to_string(m.detail),
+            std::to_string(m.curvePoints),
+            forTable ? Fixed(m.hausdorffMaxPx, 4) : Number(m.hausdorffMaxPx),
+            forTable ? Fixed(m.meanDeviationPx, 4) : Number(m.meanDeviationPx),
+            optional(m.evalErrorMaxPx, 6),
+            optional(m.evalErrorMaxUlp, 2),
+            std::to_string(m.work.blends),
+            std::to_string(m.work.multiplications),
+            std::to_string(m.work.powCalls),
+            std::to_string(m.work.splits),
+            forTable ? Fixed(m.timeUsMedian, 2) : Number(m.timeUsMedian),
+            std::to_string(m.runs)};
+}
+
+nlohmann::ordered_json OptionalJson(const std::optional<double>& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+void WriteJson(std::ostream& out, const PointList& points, const std::vector<Measurement>& results) {
+    nlohmann::ordered_json document;
+    document["points"] = nlohmann::ordered_json::array();
+    for (const Point2& p : points) document["points"].push_back({p.x, p.y});
+    document["results"] = nlohmann::ordered_json::array();
+    for (const Measurement& m : results) {
+        document["results"].push_back({
+            {"algorithm", AlgorithmName(m.algorithm)},
+            {"detail", m.detail},
+            {"curve_points", m.curvePoints},
+            {"hausdorff_max_px", m.hausdorffMaxPx},
+            {"mean_deviation_px", m.meanDeviationPx},
+            {"eval_error_max_px", OptionalJson(m.evalErrorMaxPx)},
+            {"eval_error_max_ulp", OptionalJson(m.evalErrorMaxUlp)},
+            {"blends", m.work.blends},
+            {"multiplications", m.work.multiplications},
+            {"pow_calls", m.work.powCalls},
+            {"splits", m.work.splits},
+            {"time_us_median", m.timeUsMedian},
+            {"runs", m.runs},
+        });
+    }
+    out << document.dump(2) << "\n";
+}
+
+void WriteCsv(std::ostream& out, const std::vector<Measurement>& results) {
+    const std::vector<std::string>& columns = ResultColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) out << (i ? "," : "") << columns[i];
+    out << "\n";
+    for (const Measurement& m : results) {
+        const std::vector<std::string> cells = Cells(m, false);
+        for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? "," : "") << cells[i];
+        out << "\n";
+    }
+}
+
+void WriteTable(std::ostream& out, const PointList& points, const std::vector<Measurement>& results) {
+    out << points.size() << " control points:";
+    for (const Point2& p : points) out << " (" << Number(p.x) << ", " << Number(p.y) << ")";
+    out << "\n\n";
+    const std::vector<std::string> header{"algorithm", "detail", "points", "hausdorff px", "mean dev px",
+                                          "eval err px", "eval err ulp", "blends", "mults", "pow",
+                                          "splits", "time us", "runs"};
+    std::vector<std::vector<std::string>> rows{header};
+    for (const Measurement& m : results) rows.push_back(Cells(m, true));
+    std::vector<std::size_t> widths(header.size(), 0);
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const std::string padding(widths[i] - row[i].size(), ' ');
+            // Names to the left, numbers to the right.
+            line += i == 0 ? row[i] + padding : padding + row[i];
+            if (i + 1 < row.size()) line += "  ";
+        }
+        out << line << "\n";
+    }
+}
+
+}  // namespace
+
+ReportFormat ParseReportFormat(const std::string& name) {
+    if (name == "table") return ReportFormat::Table;
+    if (name == "csv") return ReportFormat::Csv;
+    if (name == "json") return ReportFormat::Json;
+    throw std::invalid_argument("unknown format '" + name + "'");
+}
+
+const std::vector<std::string>& ResultColumns() {
+    static const std::vector<std::string> columns{
+        "algorithm",         "detail",         "curve_points", "hausdorff_max_px", "mean_deviation_px",
+        "eval_error_max_px", "eval_error_max_ulp", "blends",   "multiplications",  "pow_calls",
+        "splits",            "time_us_median", "runs"};
+    return columns;
+}
+
+void WriteReport(std::ostream& out, ReportFormat format, const PointList& points,
+                 const std::vector<Measurement>& results) {
+    switch (format) {
+    case ReportFormat::Json:
+        return WriteJson(out, points, results);
+    case ReportFormat::Csv:
+        return WriteCsv(out, results);
+    default:
+        return WriteTable(out, points, results);
+    }
+}
+
+}  // namespace lab

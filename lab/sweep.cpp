@@ -1,0 +1,212 @@
+#include "lab/sweep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "lab/progress.h"
+#include "lab/report.h"
+#include "lab/scene.h"
+#include "lab/svg_render.h"
+
+namespace lab {
+namespace {
+
+constexpr CurveAlgorithm kAlgorithms[] = {NLI, BBForm, MidpointSubdivision};
+
+// One panel's value axis: logarithmic when the values span more than two
+// decades, so that every curve stays readable.
+struct Axis {
+    double low;
+    double high;
+    bool logarithmic;
+
+    double Fraction(double value) const {
+        if (logarithmic) return (std::log10(value) - std::log10(low)) / (std::log10(high) - std::log10(low));
+        return (value - low) / (high - low);
+    }
+};
+
+Axis FitAxis(const std::vector<double>& values) {
+    double positiveMin = INFINITY;
+    double max = 0.0;
+    for (double v : values) {
+        if (v > 0.0) positiveMin = std::min(positiveMin, v);
+        max = std::max(max, v);
+    }
+    if (max <= 0.0) return {0.0, 1.0, false};
+    if (max / positiveMin > 100.0) {
+        return {std::pow(10.0, std::floor(std::log10(positiveMin))), std::pow(10.0, std::ceil(std::log10(max))), true};
+    }
+    const double step = std::pow(10.0, std::floor(std::log10(max)));
+    return {0.0, std::ceil(max / step) * step, false};
+}
+
+std::vector<double> Ticks(const Axis& axis) {
+    std::vector<double> ticks;
+    if (axis.logarithmic) {
+        for (double v = axis.low; v <= axis.high * 1.0001; v *= 10.0) ticks.push_back(v);
+    } else {
+        for (int k = 0; k <= 5; ++k) ticks.push_back(axis.low + (axis.high - axis.low) * k / 5.0);
+    }
+    return ticks;
+}
+
+std::string TickLabel(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+struct Series {
+    CurveAlgorithm algorithm;
+    std::vector<double> values;  // one per detail level
+};
+
+struct Panel {
+    std::string title;
+    std::string axisLabel;
+    std::vector<Series> series;
+};
+
+constexpr int kPanelWidth = 360;
+constexpr int kPanelHeight = 260;
+constexpr int kLeftMargin = 80;
+constexpr int kTopMargin = 60;
+constexpr int kPanelGap = 120;
+
+void WritePanel(std::ostream& out, const Panel& panel, int left) {
+    std::vector<double> all;
+    for (const Series& s : panel.series) all.insert(all.end(), s.values.begin(), s.values.end());
+    const Axis axis = FitAxis(all);
+    const int top = kTopMargin;
+    const int bottom = top + kPanelHeight;
+    const auto x = [&](int detail) {
+        return left + kPanelWidth * (detail - kSweepMinDetail) / (kSweepMaxDetail - kSweepMinDetail);
+    };
+    // A zero on a logarithmic axis sits on its floor.
+    const auto y = [&](double value) {
+        const double v = axis.logarithmic ? std::max(value, axis.low) : value;
+        return bottom - kPanelHeight * std::clamp(axis.Fraction(v), 0.0, 1.0);
+    };
+    out << "  <g class=\"panel\">\n"
+        << "    <text x=\"" << left + kPanelWidth / 2 << "\" y=\"" << top - 16
+        << "\" text-anchor=\"middle\" font-weight=\"bold\">" << panel.title << "</text>\n"
+        << "    <rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << kPanelWidth << "\" height=\""
+        << kPanelHeight << "\" fill=\"none\" stroke=\"rgb(120,120,120)\"/>\n";
+    for (double tick : Ticks(axis)) {
+        out << "    <line x1=\"" << left << "\" y1=\"" << y(tick) << "\" x2=\"" << left + kPanelWidth << "\" y2=\""
+            << y(tick) << "\" stroke=\"rgb(225,225,225)\"/>\n"
+            << "    <text x=\"" << left - 6 << "\" y=\"" << y(tick) + 4 << "\" text-anchor=\"end\">" << TickLabel(tick)
+            << "</text>\n";
+    }
+    for (int detail = kSweepMinDetail; detail <= kSweepMaxDetail; ++detail) {
+        out << "    <text x=\"" << x(detail) << "\" y=\"" << bottom + 18 << "\" text-anchor=\"middle\">" << detail
+            << "</text>\n";
+    }
+    out << "    <text x=\"" << left + kPanelWidth / 2 << "\" y=\"" << bottom + 40
+        << "\" text-anchor=\"middle\">detail level</text>\n"
+        << "    <text transform=\"translate(" << left - 56 << "," << top + kPanelHeight / 2
+        << ") rotate(-90)\" text-anchor=\"middle\">" << panel.axisLabel << (axis.logarithmic ? " (log scale)" : "")
+        << "</text>\n";
+    for (const Series& s : panel.series) {
+        const std::string colour = SvgColour(OverlayColour(s.algorithm));
+        out << "    <polyline class=\"series\" data-algorithm=\"" << AlgorithmName(s.algorithm)
+            << "\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"";
+        for (std::size_t i = 0; i < s.values.size(); ++i) {
+            out << (i ? " " : "") << x(kSweepMinDetail + static_cast<int>(i)) << "," << y(s.values[i]);
+        }
+        out << "\"/>\n";
+        for (std::size_t i = 0; i < s.values.size(); ++i) {
+            out << "    <circle cx=\"" << x(kSweepMinDetail + static_cast<int>(i)) << "\" cy=\"" << y(s.values[i])
+                << "\" r=\"3\" fill=\"" << colour << "\"/>\n";
+        }
+    }
+    out << "  </g>\n";
+}
+
+}  // namespace
+
+std::vector<SweepRow> RunSweep(const std::vector<SweepInput>& inputs, int runs) {
+    std::vector<SweepRow> rows;
+    Progress progress("sweep", static_cast<int>(inputs.size()) * 3 * (kSweepMaxDetail - kSweepMinDetail + 1));
+    for (const SweepInput& input : inputs) {
+        const Measurer measurer(input.points);
+        for (CurveAlgorithm algorithm : kAlgorithms) {
+            for (int detail = kSweepMinDetail; detail <= kSweepMaxDetail; ++detail) {
+                progress.Step(input.name + " " + AlgorithmName(algorithm) + " detail " + std::to_string(detail));
+                rows.push_back({input.name, measurer.Measure(algorithm, detail, runs)});
+            }
+        }
+    }
+    return rows;
+}
+
+void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows) {
+    std::vector<Measurement> measurements;
+    for (const SweepRow& row : rows) measurements.push_back(row.measurement);
+    std::ostringstream table;
+    WriteReport(table, ReportFormat::Csv, {}, measurements);
+    std::istringstream lines(table.str());
+    std::string line;
+    std::getline(lines, line);
+    out << "input," << line << "\n";
+    for (const SweepRow& row : rows) {
+        std::getline(lines, line);
+        out << row.input << "," << line << "\n";
+    }
+}
+
+void WriteSweepChart(std::ostream& out, const std::vector<SweepRow>& rows) {
+    std::map<std::string, int> inputs;
+    std::map<std::pair<int, int>, std::vector<const Measurement*>> cells;
+    for (const SweepRow& row : rows) {
+        inputs[row.input] = 1;
+        cells[{row.measurement.algorithm, row.measurement.detail}].push_back(&row.measurement);
+    }
+    const std::string over = inputs.size() == 1 ? inputs.begin()->first : std::to_string(inputs.size()) + " inputs";
+    Panel error{"Distance from the true curve (" + std::string(inputs.size() == 1 ? "" : "worst of ") + over + ")",
+                "Hausdorff distance, px", {}};
+    Panel time{"Time per recompute (" + std::string(inputs.size() == 1 ? "" : "median of ") + over + ")",
+               "median time, microseconds", {}};
+    for (CurveAlgorithm algorithm : kAlgorithms) {
+        Series e{algorithm, {}};
+        Series t{algorithm, {}};
+        for (int detail = kSweepMinDetail; detail <= kSweepMaxDetail; ++detail) {
+            const auto found = cells.find({algorithm, detail});
+            if (found == cells.end()) continue;
+            double worst = 0.0;
+            std::vector<double> times;
+            for (const Measurement* m : found->second) {
+                worst = std::max(worst, m->hausdorffMaxPx);
+                times.push_back(m->timeUsMedian);
+            }
+            e.values.push_back(worst);
+            t.values.push_back(Median(times));
+        }
+        error.series.push_back(e);
+        time.series.push_back(t);
+    }
+    const int width = kLeftMargin + 2 * kPanelWidth + kPanelGap + 40;
+    const int height = kTopMargin + kPanelHeight + 90;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << width << " " << height << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
+        << "  <rect x=\"0\" y=\"0\" width=\"" << width << "\" height=\"" << height << "\" fill=\"white\"/>\n";
+    WritePanel(out, error, kLeftMargin);
+    WritePanel(out, time, kLeftMargin + kPanelWidth + kPanelGap);
+    out << "  <g id=\"legend\">\n";
+    int x = kLeftMargin;
+    for (CurveAlgorithm algorithm : kAlgorithms) {
+        const int y = height - 14;
+        out << "    <line x1=\"" << x << "\" y1=\"" << y - 4 << "\" x2=\"" << x + 24 << "\" y2=\"" << y - 4
+            << "\" stroke=\"" << SvgColour(OverlayColour(algorithm)) << "\" stroke-width=\"2\"/>\n"
+            << "    <text x=\"" << x + 30 << "\" y=\"" << y << "\">" << AlgorithmTitle(algorithm) << "</text>\n";
+        x += 190;
+    }
+    out << "  </g>\n</svg>\n";
+}
+
+}  // namespace lab

@@ -1,0 +1,69 @@
+#include "core/process.h"
+
+#include "core/layer_state.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace winlayer {
+namespace {
+
+constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The signal that asked for the close; 0 until one did.
+volatile std::sig_atomic_t closeSignal = 0;
+bool closePosted = false;
+
+void OnCloseSignal(int signal) {
+    if (closeSignal == signal) {
+        // Asked again while closing: end now, as the signal's default does.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    if (closeSignal == 0) closeSignal = signal;
+}
+
+}  // namespace
+
+void OpenClosedStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1) continue;
+        // The lowest free number is the closed one: the lower ones are open by now.
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
+void PrepareStandardOutput() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+}
+
+void InstallCloseOnSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : kCloseSignals) sigaction(signal, &action, nullptr);
+}
+
+void CloseWindowsOnSignal() {
+    if (closeSignal == 0 || closePosted) return;
+    std::vector<HWND> windows;
+    for (const auto& [hwnd, window] : Layer().windows)
+        if (!window->destroying) windows.push_back(hwnd);
+    if (windows.empty()) return;
+    closePosted = true;
+    // After the input that came before the signal, as a close box's click comes.
+    for (HWND hwnd : windows) PostInput(hwnd, WM_CLOSE, 0, 0);
+}
+
+}  // namespace winlayer

@@ -1,0 +1,6 @@
+#include "curves/work_count.h"
+
+CurveWork& CountedCurveWork() {
+    thread_local CurveWork work;
+    return work;
+}

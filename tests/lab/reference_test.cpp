@@ -1,0 +1,99 @@
+// The true curve and the distances measured against it, on closed forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "lab/measure.h"
+#include "lab/presets.h"
+#include "lab/reference.h"
+
+namespace {
+
+// B(t) = (200 t, 400 t (1 − t)): the quadratic of (0, 0), (100, 200), (200, 0).
+const PointList kParabola{{0, 0}, {100, 200}, {200, 0}};
+
+TEST(Reference, QuadraticMatchesItsFormula) {
+    const lab::Reference reference(kParabola);
+    for (int k = 0; k <= 16; ++k) {
+        const double t = k / 16.0;  // the formula is exact in double here
+        const lab::ExactPoint p = reference.At(t);
+        EXPECT_EQ(p.x, 200.0 * t) << t;
+        EXPECT_EQ(p.y, 400.0 * t * (1.0 - t)) << t;
+    }
+    for (float t : {0.1f, 0.3f, 0.7f, 0.9f}) {
+        const double u = t;
+        const lab::ExactPoint p = reference.At(u);
+        EXPECT_NEAR(p.x, 200.0 * u, 1e-12) << t;
+        EXPECT_NEAR(p.y, 400.0 * u * (1.0 - u), 1e-12) << t;
+    }
+}
+
+struct LineCase {
+    const char* name;
+    PointList points;
+};
+
+class StraightLine : public testing::TestWithParam<LineCase> {};
+
+// On a horizontal or vertical line, blends and midpoints of equal
+// coordinates are exact and the polyline spans the same segment: no
+// deviation beyond the double rounding of the distances. The Bernstein-Bézier
+// weights, each rounded to float, do not sum to exactly 1, so its points
+// leave the line by a few float ulps (one ulp at 240 is 1.5e-5).
+TEST_P(StraightLine, NoDeviationAtAnyDetail) {
+    const lab::Measurer measurer(GetParam().points);
+    const struct {
+        CurveAlgorithm algorithm;
+        double tolerance;
+    } expectations[] = {{NLI, 1e-12}, {MidpointSubdivision, 1e-12}, {BBForm, 1e-4}};
+    for (const auto& expected : expectations) {
+        for (int detail = 1; detail <= 9; ++detail) {
+            const lab::Measurement m = measurer.Measure(expected.algorithm, detail, 1);
+            EXPECT_LT(m.hausdorffMaxPx, expected.tolerance) << lab::AlgorithmName(expected.algorithm) << " " << detail;
+            EXPECT_LE(m.meanDeviationPx, m.hausdorffMaxPx) << lab::AlgorithmName(expected.algorithm) << " " << detail;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, StraightLine,
+                         testing::Values(LineCase{"Horizontal", {{100, 240}, {320, 240}, {540, 240}}},
+                                         LineCase{"Vertical", {{333, 20}, {333, 100}, {333, 250}, {333, 460}}}),
+                         [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// A slanted line is only off by the rounding of the points to floats.
+TEST(StraightLine, SlantedLineWithinFloatRounding) {
+    const lab::Measurer measurer(lab::PresetPoints("line", 1));
+    for (CurveAlgorithm algorithm : {NLI, BBForm, MidpointSubdivision}) {
+        EXPECT_LT(measurer.Measure(algorithm, 9, 1).hausdorffMaxPx, 1e-4) << lab::AlgorithmName(algorithm);
+    }
+}
+
+TEST(Deviation, ChordOfTheParabola) {
+    const std::vector<lab::ExactPoint> curve = lab::Reference(kParabola).Dense(lab::kDenseSamples);
+    const lab::Deviation chord = lab::PolylineDeviation({{0, 0}, {200, 0}}, curve);
+    EXPECT_DOUBLE_EQ(chord.hausdorff, 100.0);  // the apex at t = 1/2
+    const double m = lab::kDenseSamples - 1;
+    EXPECT_NEAR(chord.mean, 400.0 * (m - 1.0) / (6.0 * m), 1e-9);  // the mean of 400 t (1 − t) over k / m
+}
+
+// The polyline's far side counts too: its apex at (100, 300) is 200 pixels
+// from the curve, although the curve stays close to the polyline.
+TEST(Deviation, HausdorffTakesThePolylinesSide) {
+    const std::vector<lab::ExactPoint> curve = lab::Reference(kParabola).Dense(lab::kDenseSamples);
+    const lab::Deviation spike = lab::PolylineDeviation({{0, 0}, {100, 300}, {200, 0}}, curve);
+    EXPECT_NEAR(spike.hausdorff, 200.0, 1e-6);
+}
+
+TEST(EvaluationError, OneUlpOffIsOneUlp) {
+    const lab::Reference reference(kParabola);
+    const std::vector<float> parameters{0.0f, 0.25f, 0.5f};
+    PointList display{{0, 0}, {50, 75}, {100, 100}, {200, 0}};
+    EXPECT_EQ(lab::EvaluationError(display, parameters, reference).px, 0.0);
+
+    display[1].y = std::nextafter(75.0f, 100.0f);
+    const lab::EvalError error = lab::EvaluationError(display, parameters, reference);
+    EXPECT_EQ(error.ulp, 1.0);
+    EXPECT_EQ(error.px, static_cast<double>(display[1].y) - 75.0);
+}
+
+}  // namespace

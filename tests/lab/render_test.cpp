@@ -1,0 +1,92 @@
+// A render's PNG holds exactly the pixels of the program's own frame for the
+// same points and algorithm.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lab/png_render.h"
+#include "lab/scene.h"
+#include "lab_run.h"
+#include "resources/resource_ids.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+// The PNG file as 8-bit RGB rows, through libpng's reader.
+lab::Image ReadPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    lab::Image read;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return read;
+    image.format = PNG_FORMAT_RGB;
+    read.width = static_cast<int>(image.width);
+    read.height = static_cast<int>(image.height);
+    read.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, read.rgb.data(), 0, nullptr) == 0) read.rgb.clear();
+    return read;
+}
+
+struct RenderCase {
+    const char* name;
+    std::function<void()> choose;  // the program's menu choice, if any
+    lab::RenderOptions options;
+};
+
+lab::RenderOptions Options(CurveAlgorithm algorithm, std::optional<float> shellsT) {
+    lab::RenderOptions options;
+    options.algorithm = algorithm;
+    options.shellsT = shellsT;
+    return options;
+}
+
+class RenderPng : public ProgramTest, public testing::WithParamInterface<RenderCase> {};
+
+TEST_P(RenderPng, EqualsTheProgramsFrame) {
+    const PointList points{{90, 400}, {180, 70}, {420, 120}, {300, 330}, {590, 420}};
+    ClickEach(points);
+    if (GetParam().choose) {
+        GetParam().choose();
+        headless::EndPass();
+    }
+    CloseInNextPass();
+    const ProgramRun run = RunProgram();
+    ASSERT_GT(run.presentedFrames, 0);
+
+    const std::string path = TempPath(std::string(GetParam().name) + ".png");
+    lab::WritePng(path, lab::RenderFrame(lab::BuildScene(points, GetParam().options)));
+    const lab::Image image = ReadPng(path);
+
+    ASSERT_EQ(image.width, run.lastFrame.width);
+    ASSERT_EQ(image.height, run.lastFrame.height);
+    ASSERT_EQ(image.rgb.size(), static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
+    int differing = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t frame = run.lastFrame.Pixel(x, y) >> 8;  // RGB of 0xRRGGBBAA
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                   static_cast<std::size_t>(x)) * 3;
+            const std::uint32_t png = (std::uint32_t{image.rgb[i]} << 16) | (std::uint32_t{image.rgb[i + 1]} << 8) |
+                                      image.rgb[i + 2];
+            if (png != frame && differing++ < 5) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): png " << std::hex << png << ", frame " << frame;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// The program shows the shells at t = 0.5 under NLI from the start.
+INSTANTIATE_TEST_SUITE_P(
+    Algorithms, RenderPng,
+    testing::Values(RenderCase{"Nli", nullptr, Options(NLI, 0.5f)},
+                    RenderCase{"BBForm", [] { ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_BBFORM); },
+                               Options(BBForm, std::nullopt)},
+                    RenderCase{"Midpoint", [] { ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_MIDPOINT); },
+                               Options(MidpointSubdivision, std::nullopt)}),
+    [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

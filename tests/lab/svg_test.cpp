@@ -1,0 +1,192 @@
+// The SVG files of render and sweep, parsed back with an XML parser.
+#include <gtest/gtest.h>
+
+#include <expat.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lab/presets.h"
+#include "lab/report.h"
+#include "lab/scene.h"
+#include "lab_run.h"
+
+namespace {
+
+struct Element {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+    std::string group;  // the id of the innermost <g> holding it
+    std::string text;
+};
+
+struct Document {
+    std::vector<Element> elements;
+    std::vector<std::string> groups;
+    std::vector<std::size_t> open;
+    bool wellFormed = false;
+
+    std::vector<const Element*> All(const std::string& name, const std::string& group) const {
+        std::vector<const Element*> found;
+        for (const Element& e : elements) {
+            if (e.name == name && e.group == group) found.push_back(&e);
+        }
+        return found;
+    }
+};
+
+Document ParseXml(const std::string& text) {
+    Document document;
+    document.groups.push_back("");
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &document);
+    XML_SetElementHandler(
+        parser,
+        [](void* data, const XML_Char* name, const XML_Char** attributes) {
+            auto& d = *static_cast<Document*>(data);
+            Element e{name, {}, d.groups.back(), ""};
+            for (int i = 0; attributes[i] != nullptr; i += 2) e.attributes[attributes[i]] = attributes[i + 1];
+            if (e.name == "g") d.groups.push_back(e.attributes.count("id") ? e.attributes["id"] : d.groups.back());
+            d.open.push_back(d.elements.size());
+            d.elements.push_back(e);
+        },
+        [](void* data, const XML_Char* name) {
+            auto& d = *static_cast<Document*>(data);
+            if (std::string(name) == "g") d.groups.pop_back();
+            d.open.pop_back();
+        });
+    XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* s, int length) {
+        auto& d = *static_cast<Document*>(data);
+        if (!d.open.empty()) d.elements[d.open.back()].text.append(s, static_cast<std::size_t>(length));
+    });
+    document.wellFormed = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return document;
+}
+
+PointList PolylinePoints(const Element& polyline) {
+    PointList points;
+    std::istringstream in(polyline.attributes.at("points"));
+    for (std::string pair; in >> pair;) {
+        const std::size_t comma = pair.find(',');
+        points.push_back({std::strtof(pair.substr(0, comma).c_str(), nullptr),
+                          std::strtof(pair.substr(comma + 1).c_str(), nullptr)});
+    }
+    return points;
+}
+
+void ExpectSamePoints(const PointList& actual, const PointList& expected, const std::string& what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].x, expected[i].x) << what << " " << i;
+        EXPECT_EQ(actual[i].y, expected[i].y) << what << " " << i;
+    }
+}
+
+Document RenderSvg(const std::vector<std::string>& options) {
+    const std::string path = TempPath("render.svg");
+    std::vector<std::string> arguments{"render", "-o", path};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const LabRun run = RunLab(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return ParseXml(ReadWhole(path));
+}
+
+TEST(RenderSvg, LayersOfTheProgramsPicture) {
+    const Document svg = RenderSvg({"--preset", "cusp", "--detail", "4", "--shells", "0.3"});
+    ASSERT_TRUE(svg.wellFormed);
+    lab::RenderOptions options;
+    options.detail = 4;
+    options.shellsT = 0.3f;
+    const PointList points = lab::PresetPoints("cusp", 1);
+    const lab::Scene scene = lab::BuildScene(points, options);
+
+    ASSERT_EQ(svg.All("rect", "").size(), 1u);
+    EXPECT_EQ(svg.All("rect", "")[0]->attributes.at("fill"), "rgb(0,0,0)");
+    EXPECT_EQ(svg.elements[0].attributes.at("width"), "640");
+    EXPECT_EQ(svg.elements[0].attributes.at("height"), "480");
+
+    const auto shells = svg.All("polyline", "shells");
+    ASSERT_EQ(shells.size(), points.size() - 1);
+    for (std::size_t i = 0; i < shells.size(); ++i) {
+        ExpectSamePoints(PolylinePoints(*shells[i]), scene.shells[i], "shell " + std::to_string(i));
+        EXPECT_EQ(shells[i]->attributes.at("stroke"), "rgb(51,51,204)");
+    }
+    const auto polygon = svg.All("polyline", "control-polygon");
+    ASSERT_EQ(polygon.size(), 1u);
+    ExpectSamePoints(PolylinePoints(*polygon[0]), points, "control polygon");
+    EXPECT_EQ(polygon[0]->attributes.at("stroke"), "rgb(77,77,77)");
+
+    const auto curve = svg.All("polyline", "curve-nli");
+    ASSERT_EQ(curve.size(), 1u);
+    ExpectSamePoints(PolylinePoints(*curve[0]), scene.curves[0].points, "curve");
+    EXPECT_EQ(curve[0]->attributes.at("stroke"), "rgb(179,26,26)");
+
+    const auto markers = svg.All("rect", "markers");
+    ASSERT_EQ(markers.size(), points.size());
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        EXPECT_EQ(std::strtof(markers[i]->attributes.at("x").c_str(), nullptr), points[i].x - 2.5f);
+        EXPECT_EQ(std::strtof(markers[i]->attributes.at("y").c_str(), nullptr), points[i].y - 2.5f);
+        EXPECT_EQ(markers[i]->attributes.at("width"), "5");
+    }
+    EXPECT_TRUE(svg.All("text", "legend").empty());
+}
+
+TEST(RenderSvg, AllThreeCurvesWithALegend) {
+    const Document svg = RenderSvg({"--preset", "loop", "--all", "--detail", "3"});
+    ASSERT_TRUE(svg.wellFormed);
+    EXPECT_TRUE(svg.All("polyline", "shells").empty());
+    std::vector<std::string> strokes;
+    for (const char* id : {"curve-nli", "curve-bb", "curve-midpoint"}) {
+        ASSERT_EQ(svg.All("polyline", id).size(), 1u) << id;
+        strokes.push_back(svg.All("polyline", id)[0]->attributes.at("stroke"));
+    }
+    EXPECT_NE(strokes[0], strokes[1]);
+    EXPECT_NE(strokes[1], strokes[2]);
+    EXPECT_NE(strokes[0], strokes[2]);
+    const auto labels = svg.All("text", "legend");
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0]->text, "NLI");
+    EXPECT_EQ(labels[1]->text, "BB-Form");
+    EXPECT_EQ(labels[2]->text, "Midpoint Subdivision");
+}
+
+TEST(SweepChart, SeriesAxesLegendAndCsv) {
+    const std::string svgPath = TempPath("sweep.svg");
+    const std::string csvPath = TempPath("sweep.csv");
+    const LabRun run =
+        RunLab({"sweep", "--preset", "line", "--preset", "cusp", "--runs", "1", "--svg", svgPath, "--csv", csvPath});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");  // no progress line when standard error is not a terminal
+
+    const Document svg = ParseXml(ReadWhole(svgPath));
+    ASSERT_TRUE(svg.wellFormed);
+    int series = 0;
+    int axisTitles = 0;
+    for (const Element& e : svg.elements) {
+        if (e.name == "polyline" && e.attributes.count("class") && e.attributes.at("class") == "series") {
+            ++series;
+            EXPECT_EQ(PolylinePoints(e).size(), 9u);
+        }
+        axisTitles += e.name == "text" && e.text == "detail level" ? 1 : 0;
+    }
+    EXPECT_EQ(series, 6);  // three algorithms in each of the two panels
+    EXPECT_EQ(axisTitles, 2);
+    EXPECT_EQ(svg.All("text", "legend").size(), 3u);
+
+    std::istringstream csv(ReadWhole(csvPath));
+    std::string header;
+    std::getline(csv, header);
+    std::string expected = "input";
+    for (const std::string& column : lab::ResultColumns()) expected += "," + column;
+    EXPECT_EQ(header, expected);
+    int rows = 0;
+    for (std::string line; std::getline(csv, line);) ++rows;
+    EXPECT_EQ(rows, 2 * 3 * 9);
+}
+
+}  // namespace
