@@ -8,7 +8,7 @@
 // Each step is one pass; the script should end with close.
 #include <windows.h>
 
-#include "platform/headless/headless.h"
+#include "headless/headless_script.h"
 
 #include <cstdio>
 #include <cstring>

@@ -17,7 +17,7 @@ async function echoOf(program, act, lastLine) {
 }
 
 // The timeout only keeps a broken page from holding CI; nothing waits on time.
-test('the page reports buttons, wheel notches and keys as Win32 messages', { timeout: 180000 }, async () => {
+test('the page reports buttons, wheel notches and keys as Win32 messages', { timeout: 60000 }, async () => {
   const program = await openProgram({ program: 'message_echo' });
   try {
     const { page } = program;
@@ -29,12 +29,13 @@ test('the page reports buttons, wheel notches and keys as Win32 messages', { tim
       {
         name: 'a left click',
         act: () => page.mouse.click(...at(10, 20)),
-        expected: ['WM_MOUSEMOVE 10 20', 'WM_LBUTTONDOWN 10 20', 'WM_LBUTTONUP 10 20'],
+        expected: ['WM_MOUSEMOVE 10 20 -', 'WM_LBUTTONDOWN 10 20 L', 'WM_LBUTTONUP 10 20 -'],
       },
       {
+        // The echo takes the capture on the press and gives it back on the release.
         name: 'a right click, without the browser\'s context menu',
         act: () => page.mouse.click(...at(600, 400), { button: 'right' }),
-        expected: ['WM_MOUSEMOVE 600 400', 'WM_RBUTTONDOWN 600 400', 'WM_RBUTTONUP 600 400'],
+        expected: ['WM_MOUSEMOVE 600 400 -', 'WM_RBUTTONDOWN 600 400 R', 'WM_RBUTTONUP 600 400 -', 'WM_CAPTURECHANGED 0'],
       },
       {
         // Screen coordinates: the canvas's corner on the page plus the client position.
@@ -43,7 +44,7 @@ test('the page reports buttons, wheel notches and keys as Win32 messages', { tim
           await page.mouse.move(...at(100, 200));
           await page.mouse.wheel({ deltaY: -200 });
         },
-        expected: ['WM_MOUSEMOVE 100 200',
+        expected: ['WM_MOUSEMOVE 100 200 -',
                    `WM_MOUSEWHEEL 120 ${Math.round(box.x) + 100} ${Math.round(box.y) + 200} client 100 200`,
                    `WM_MOUSEWHEEL 120 ${Math.round(box.x) + 100} ${Math.round(box.y) + 200} client 100 200`],
       },
