@@ -96,7 +96,13 @@ inline Doubles Broadcast(const Batch& batch, std::uint32_t index) {
 // that blends the recursion repeats stay repeated instead of being merged
 // across the calls that repeat them.
 inline Doubles Visit(Doubles point) {
+#if defined(__wasm_simd128__)
+    __asm__ volatile("" : "+r"(point));   // WebAssembly names no vector register class
+#elif defined(__wasm__)
+    __asm__ volatile("" : "+m"(point));   // nor, without SIMD, a register for a vector
+#else
     __asm__ volatile("" : "+v"(point));
+#endif
     return point;
 }
 

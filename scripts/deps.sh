@@ -1,6 +1,7 @@
 # Sourced by the other scripts: makes sure Debian's packages are installed,
 # those that building and running the program needs ("run"), or those and
-# what the tests, the benchmarks and the cross build need as well ("test").
+# what the tests, the benchmarks and the cross build need as well ("test"),
+# or what the web build and its tests need ("web").
 
 ONDREL_RUN_PACKAGES=(
   build-essential cmake pkg-config
@@ -28,6 +29,10 @@ ONDREL_PACKAGE_PACKAGES=("${ONDREL_RUN_PACKAGES[@]}" dpkg-dev file)
 ONDREL_TEST_PACKAGES+=(dpkg-dev file)
 # The fuzz stage (scripts/test-fuzz): clang with libFuzzer.
 ONDREL_TEST_PACKAGES+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+# The web build and its browser tests (scripts/web-build, scripts/test-web).
+ONDREL_WEB_PACKAGES=(
+  cmake emscripten nodejs chromium python3 googletest
+)
 
 ondrel_missing_packages() {
   local pkg missing=()
@@ -38,12 +43,13 @@ ondrel_missing_packages() {
   echo "${missing[@]}"
 }
 
-# ondrel_install_deps run|package|test
+# ondrel_install_deps run|package|test|web
 ondrel_install_deps() {
   local missing
   case "${1:-test}" in
     run) missing=$(ondrel_missing_packages ONDREL_RUN_PACKAGES) ;;
     package) missing=$(ondrel_missing_packages ONDREL_PACKAGE_PACKAGES) ;;
+    web) missing=$(ondrel_missing_packages ONDREL_WEB_PACKAGES) ;;
     *) missing=$(ondrel_missing_packages ONDREL_TEST_PACKAGES) ;;
   esac
   [ -z "$missing" ] && return 0

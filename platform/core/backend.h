@@ -86,7 +86,7 @@ public:
 };
 
 // The backend in use: chosen on first use, headless when ONDREL_BACKEND=headless
-// or when a test installed one, otherwise X11.
+// or when a test installed one, otherwise X11; in a WebAssembly build, the browser's.
 Backend& ActiveBackend();
 
 // Why the backend that the environment chose cannot run the program, in one
@@ -99,5 +99,6 @@ void InstallBackend(std::unique_ptr<Backend> backend);
 
 std::unique_ptr<Backend> CreateHeadlessBackend();
 std::unique_ptr<Backend> CreateX11Backend();
+std::unique_ptr<Backend> CreateWebBackend();
 
 }  // namespace winlayer

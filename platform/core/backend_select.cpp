@@ -23,7 +23,13 @@ bool HeadlessChosen() {
     return choice != nullptr && std::strcmp(choice, "headless") == 0;
 }
 
-std::unique_ptr<Backend> DefaultBackend() { return HeadlessChosen() ? CreateHeadlessBackend() : CreateX11Backend(); }
+std::unique_ptr<Backend> DefaultBackend() {
+#if defined(__EMSCRIPTEN__)
+    return CreateWebBackend();
+#else
+    return HeadlessChosen() ? CreateHeadlessBackend() : CreateX11Backend();
+#endif
+}
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "core/frame_pacer.h"
 
-#include <thread>
+#include "core/wait.h"
 
 namespace winlayer {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 class SteadyClock final : public FrameClock {
 public:
     TimePoint Now() override { return std::chrono::steady_clock::now(); }
-    void SleepUntil(TimePoint deadline) override { std::this_thread::sleep_until(deadline); }
+    void SleepUntil(TimePoint deadline) override { WaitFor(deadline - Now()); }
 };
 
 }  // namespace

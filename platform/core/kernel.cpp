@@ -1,12 +1,12 @@
 // KERNEL32: the module handle, the last error, time and the command line.
 #include "core/layer_state.h"
 #include "core/startup.h"
+#include "core/wait.h"
 
 #include <winlayer_resources.h>
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 namespace winlayer {
 namespace {
@@ -78,7 +78,7 @@ void WINAPI Sleep(DWORD milliseconds) {
         layer.fakeClockMilliseconds += milliseconds;
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    winlayer::WaitFor(std::chrono::milliseconds(milliseconds));
 }
 
 DWORD WINAPI GetTickCount(void) {

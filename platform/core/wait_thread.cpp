@@ -1,0 +1,9 @@
+#include "core/wait.h"
+
+#include <thread>
+
+namespace winlayer {
+
+void WaitFor(std::chrono::nanoseconds duration) { std::this_thread::sleep_for(duration); }
+
+}  // namespace winlayer

@@ -1,0 +1,69 @@
+// The browser backend (WebAssembly): the page's canvas is the window's client
+// area, web_page.js builds the menu bar, the close box and the console panel
+// around it and queues the page's input; GL goes through our subset over
+// WebGL (web_gl.h).
+//
+// Implemented:
+//  - one window: its title in the page and document.title, icon group as the
+//    favicon, a 640 × 480 CSS-pixel canvas whose backing store follows
+//    devicePixelRatio
+//  - the menu bar from the menu model, drawn as the core's menu tracking says:
+//    check marks, grayed items, the highlighted item; the bar's and the
+//    drop-down's pointer events reported as menu hits
+//  - input queued by the DOM callbacks and reported in PumpNativeEvents:
+//    every pointer event with the buttons held (pointer capture while one is
+//    held, so events outside the canvas come too), wheel notches, keys with
+//    virtual-key and scan codes, focus loss, the close box, the canvas's place
+//    on the page
+//  - one double-buffered RGBA format; one WebGL context; SwapBuffers waits for
+//    the next animation frame, giving the thread back to the browser
+// Missing:
+//  - several windows, resizing, a change of devicePixelRatio after start-up,
+//    a lost WebGL context; the page hidden, the program waits with its frames
+#pragma once
+
+#include "core/backend.h"
+
+#include <memory>
+
+namespace winlayer::web {
+
+class WebWindow : public NativeWindow {
+public:
+    explicit WebWindow(const NativeWindowParams& params) : params(params) {}
+    NativeWindowParams params;
+    int pixelFormat = 0;
+};
+
+class WebBackend final : public Backend {
+public:
+    ~WebBackend() override;
+
+    bool OpenDisplay() override;
+    std::string DisplayName() const override { return "the page's canvas"; }
+
+    NativeWindow* CreateNativeWindow(const NativeWindowParams& params) override;
+    void ShowNativeWindow(NativeWindow* window) override;
+    void DestroyNativeWindow(NativeWindow* window) override;
+    void MenuChanged(NativeWindow* window) override;
+    void PumpNativeEvents() override;
+    bool HasDrawable(NativeWindow* window) override;
+
+    std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) override;
+    bool SetPixelFormat(NativeWindow* window, int format) override;
+    NativeContext* CreateContext(NativeWindow* window) override;
+    bool MakeCurrent(NativeWindow* window, NativeContext* context) override;
+    bool DeleteContext(NativeContext* context) override;
+    bool SwapBuffers(NativeWindow* window) override;
+
+private:
+    WebWindow* Find(NativeWindow* window) const;
+    // web_input.cpp: one queued page event to notifications.
+    void Deliver(const int* event);
+
+    std::unique_ptr<WebWindow> window_;   // the page has one canvas
+    std::unique_ptr<NativeContext> context_;
+    NativeContext* current_ = nullptr;
+};
+
+}  // namespace winlayer::web

@@ -1,0 +1,169 @@
+// Our OpenGL 1.1 subset over WebGL 1: the immediate-mode calls the program
+// makes (glClearColor, glClear, glColor3f, glBegin/glEnd with line strips and
+// line loops, glVertex2f) and glViewport and glGetError. Every vertex takes
+// the current colour; a primitive's vertices are uploaded in one buffer and
+// drawn with one call at glEnd.
+#include "web/web_gl.h"
+
+#include <GL/gl.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <vector>
+
+namespace winlayer::web {
+namespace {
+
+// x, y, red, green, blue of one vertex.
+constexpr int kFloatsPerVertex = 5;
+
+struct ImmediateMode {
+    GLfloat colour[3] = {1.0f, 1.0f, 1.0f};
+    bool inside = false;     // between glBegin and glEnd
+    GLenum primitive = 0;
+    std::vector<GLfloat> vertices;
+    GLenum error = GL_NO_ERROR;
+};
+
+ImmediateMode& State() {
+    static ImmediateMode state;
+    return state;
+}
+
+// The first error is kept until glGetError reads it, as GL does.
+void RecordError(GLenum error) {
+    if (State().error == GL_NO_ERROR) State().error = error;
+}
+
+// Shader, buffer and attribute set-up of the current context, made once per
+// context; the program and the buffer stay bound.
+EM_JS(void, web_gl_prepare, (), {
+    const gl = GLctx;
+    if (gl.ondrelPrepared) return;
+    const compile = (type, text) => {
+        const shader = gl.createShader(type);
+        gl.shaderSource(shader, text);
+        gl.compileShader(shader);
+        return shader;
+    };
+    const program = gl.createProgram();
+    gl.attachShader(program, compile(gl.VERTEX_SHADER,
+        'attribute vec2 position; attribute vec3 colour; varying vec3 shade;' +
+        'void main() { gl_Position = vec4(position, 0.0, 1.0); shade = colour; }'));
+    gl.attachShader(program, compile(gl.FRAGMENT_SHADER,
+        '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+        'varying vec3 shade; void main() { gl_FragColor = vec4(shade, 1.0); }'));
+    gl.bindAttribLocation(program, 0, 'position');
+    gl.bindAttribLocation(program, 1, 'colour');
+    gl.linkProgram(program);
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.enableVertexAttribArray(0);
+    gl.enableVertexAttribArray(1);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, 0);
+    gl.vertexAttribPointer(1, 3, gl.FLOAT, false, 20, 8);
+    gl.ondrelPrepared = true;
+});
+
+EM_JS(void, web_gl_draw, (GLenum primitive, const GLfloat* vertices, int count), {
+    GLctx.bufferData(GLctx.ARRAY_BUFFER, HEAPF32.subarray(vertices >> 2, (vertices >> 2) + count * 5),
+                     GLctx.STREAM_DRAW);
+    GLctx.drawArrays(primitive, 0, count);
+});
+
+EM_JS(void, web_gl_viewport, (int x, int y, int width, int height), { GLctx.viewport(x, y, width, height); });
+EM_JS(void, web_gl_clear_color, (float red, float green, float blue, float alpha),
+      { GLctx.clearColor(red, green, blue, alpha); });
+EM_JS(void, web_gl_clear, (GLbitfield mask), { GLctx.clear(mask); });
+EM_JS(int, web_gl_backing_width, (), { return GLctx.drawingBufferWidth; });
+EM_JS(int, web_gl_backing_height, (), { return GLctx.drawingBufferHeight; });
+
+bool HasCurrent() { return emscripten_webgl_get_current_context() != 0; }
+
+}  // namespace
+
+int CreateGlContext() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    // Opaque and not multisampled, as the desktop's window; depth is never used.
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.majorVersion = 1;
+    return static_cast<int>(emscripten_webgl_create_context("#canvas", &attributes));
+}
+
+bool MakeGlCurrent(int context) {
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+    web_gl_prepare();
+    web_gl_viewport(0, 0, web_gl_backing_width(), web_gl_backing_height());
+    return true;
+}
+
+void ReleaseGlContext() { emscripten_webgl_make_context_current(0); }
+
+void DestroyGlContext(int context) { emscripten_webgl_destroy_context(context); }
+
+}  // namespace winlayer::web
+
+using winlayer::web::State;
+
+extern "C" {
+
+void GLAPIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
+    if (!winlayer::web::HasCurrent()) return;
+    if (State().inside) return winlayer::web::RecordError(GL_INVALID_OPERATION);
+    winlayer::web::web_gl_clear_color(red, green, blue, alpha);
+}
+
+void GLAPIENTRY glClear(GLbitfield mask) {
+    if (!winlayer::web::HasCurrent()) return;
+    if (State().inside) return winlayer::web::RecordError(GL_INVALID_OPERATION);
+    winlayer::web::web_gl_clear(mask);
+}
+
+void GLAPIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    if (!winlayer::web::HasCurrent()) return;
+    if (width < 0 || height < 0) return winlayer::web::RecordError(GL_INVALID_VALUE);
+    winlayer::web::web_gl_viewport(x, y, width, height);
+}
+
+void GLAPIENTRY glColor3f(GLfloat red, GLfloat green, GLfloat blue) {
+    GLfloat* colour = State().colour;
+    colour[0] = red;
+    colour[1] = green;
+    colour[2] = blue;
+}
+
+void GLAPIENTRY glBegin(GLenum mode) {
+    if (!winlayer::web::HasCurrent()) return;
+    auto& state = State();
+    if (state.inside) return winlayer::web::RecordError(GL_INVALID_OPERATION);
+    if (mode != GL_LINE_STRIP && mode != GL_LINE_LOOP) return winlayer::web::RecordError(GL_INVALID_ENUM);
+    state.inside = true;
+    state.primitive = mode;
+    state.vertices.clear();
+}
+
+void GLAPIENTRY glVertex2f(GLfloat x, GLfloat y) {
+    auto& state = State();
+    if (!state.inside) return;
+    state.vertices.insert(state.vertices.end(), {x, y, state.colour[0], state.colour[1], state.colour[2]});
+}
+
+void GLAPIENTRY glEnd(void) {
+    if (!winlayer::web::HasCurrent()) return;
+    auto& state = State();
+    if (!state.inside) return winlayer::web::RecordError(GL_INVALID_OPERATION);
+    state.inside = false;
+    const int count = static_cast<int>(state.vertices.size()) / winlayer::web::kFloatsPerVertex;
+    if (count > 0) winlayer::web::web_gl_draw(state.primitive, state.vertices.data(), count);
+}
+
+GLenum GLAPIENTRY glGetError(void) {
+    const GLenum error = State().error;
+    State().error = GL_NO_ERROR;
+    return error;
+}
+
+}  // extern "C"

@@ -1,0 +1,14 @@
+// The WebGL context of the page's canvas, for the backend; the OpenGL 1.1
+// calls the program makes are defined in web_gl.cpp over the current one.
+#pragma once
+
+namespace winlayer::web {
+
+// A context on the canvas; 0 when the browser gives none.
+int CreateGlContext();
+// Makes it current and sets the viewport to the whole backing store.
+bool MakeGlCurrent(int context);
+void ReleaseGlContext();
+void DestroyGlContext(int context);
+
+}  // namespace winlayer::web

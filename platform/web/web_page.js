@@ -1,0 +1,226 @@
+// The page around the program: title bar with the close box, the menu bar
+// drawn from the menu model and the core's menu tracking, the canvas, the
+// console panel and the notice that the program has ended. DOM callbacks only
+// queue events; the backend takes them one at a time in PumpNativeEvents
+// (nextEvent). Kinds and fields of a queued event are those of web_input.cpp.
+Module.ondrelPage = (() => {
+  const Event = { Button: 1, Motion: 2, Wheel: 3, Key: 4, MenuPointer: 5, CloseBox: 7, Exposed: 8, Moved: 9, FocusLost: 10 };
+  const MenuPointer = { Press: 0, Release: 1, Motion: 2 };
+  const MenuHit = { Outside: 0, Title: 1, Item: 2, DropDown: 3 };
+  const queue = [];
+  const byId = (id) => document.getElementById(id);
+  const canvas = byId('canvas');
+  // {active, title, open, hot, bar: [{text, items: [{text, checked, grayed, separator}]}]}:
+  // the bar, the selected title, the title whose drop-down is open and its highlighted item.
+  let menu = { active: false, title: -1, open: -1, hot: -1, bar: [] };
+  let buttons = 0;        // DOM buttons mask as last queued
+  let lastX = null, lastY = null;
+  let wheelRest = 0;      // part of a notch not yet sent
+  let origin = null;      // the canvas's place on the page as last queued
+  let presentedFrames = 0;
+
+  // PC scan codes (set 1) by DOM key code, and the virtual-key code of keys
+  // that are not letters or digits.
+  const letterScans = [0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                       0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C];
+  const keys = {
+    Escape: [0x1B, 0x01], Backspace: [0x08, 0x0E], Tab: [0x09, 0x0F], Enter: [0x0D, 0x1C], Space: [0x20, 0x39],
+    ShiftLeft: [0x10, 0x2A], ShiftRight: [0x10, 0x36], ControlLeft: [0x11, 0x1D], ControlRight: [0x11, 0x1D],
+    AltLeft: [0x12, 0x38], AltRight: [0x12, 0x38], CapsLock: [0x14, 0x3A], Digit0: [0x30, 0x0B],
+    PageUp: [0x21, 0x49], PageDown: [0x22, 0x51], End: [0x23, 0x4F], Home: [0x24, 0x47],
+    ArrowLeft: [0x25, 0x4B], ArrowUp: [0x26, 0x48], ArrowRight: [0x27, 0x4D], ArrowDown: [0x28, 0x50],
+    Insert: [0x2D, 0x52], Delete: [0x2E, 0x53], F11: [0x7A, 0x57], F12: [0x7B, 0x58],
+    Minus: [0xBD, 0x0C], Equal: [0xBB, 0x0D], Comma: [0xBC, 0x33], Period: [0xBE, 0x34], Slash: [0xBF, 0x35],
+  };
+  for (let i = 0; i < 26; ++i) keys['Key' + String.fromCharCode(65 + i)] = [65 + i, letterScans[i]];
+  for (let i = 1; i <= 9; ++i) keys['Digit' + i] = [0x30 + i, 0x01 + i];
+  for (let i = 1; i <= 10; ++i) keys['F' + i] = [0x6F + i, 0x3A + i];
+
+  // Letters and digits take the code of the character the layout gives.
+  const virtualKey = (event) => {
+    const known = keys[event.code];
+    if (event.key.length === 1 && /[a-z0-9]/i.test(event.key)) return event.key.toUpperCase().charCodeAt(0);
+    return known ? known[0] : 0;
+  };
+
+  const clientPoint = (event) => {
+    const rect = canvas.getBoundingClientRect();
+    return [Math.floor(event.clientX - rect.left), Math.floor(event.clientY - rect.top)];
+  };
+
+  const queueOrigin = () => {
+    const rect = canvas.getBoundingClientRect();
+    const place = [Math.round(rect.left), Math.round(rect.top)];
+    if (origin && origin[0] === place[0] && origin[1] === place[1]) return;
+    origin = place;
+    queue.push([Event.Moved, place[0], place[1]]);
+  };
+
+  // DOM buttons bits (1 left, 2 right, 4 middle) in the order of the backend's buttons.
+  const buttonBits = [1, 2, 4];
+  const onPointer = (event) => {
+    if (event.type === 'pointerdown') canvas.focus();
+    const [x, y] = clientPoint(event);
+    if (x !== lastX || y !== lastY) {
+      lastX = x;
+      lastY = y;
+      queue.push([Event.Motion, x, y, buttons]);
+    }
+    // Each change of a button, with the buttons held just before it.
+    buttonBits.forEach((bit, button) => {
+      if ((event.buttons & bit) === (buttons & bit)) return;
+      queue.push([Event.Button, button, (event.buttons & bit) ? 1 : 0, x, y, buttons]);
+      buttons ^= bit;
+    });
+    // Held buttons keep the pointer: a drag that leaves the canvas goes on.
+    if (event.type === 'pointerdown') canvas.setPointerCapture(event.pointerId);
+  };
+
+  // One event per whole notch, whatever unit the browser counts in.
+  const onWheel = (event) => {
+    event.preventDefault();
+    const perNotch = event.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? 100
+                   : event.deltaMode === WheelEvent.DOM_DELTA_LINE ? 3 : 1;
+    wheelRest += -event.deltaY / perNotch;
+    const notches = wheelRest > 0 ? Math.floor(wheelRest) : Math.ceil(wheelRest);
+    if (notches === 0) return;
+    wheelRest -= notches;
+    const [x, y] = clientPoint(event);
+    queue.push([Event.Wheel, notches, x, y]);
+  };
+
+  const onKey = (event) => {
+    if (event.ctrlKey || event.metaKey || event.target instanceof HTMLButtonElement) return;
+    event.preventDefault();
+    const pressed = event.type === 'keydown';
+    const vk = virtualKey(event);
+    if (vk === 0) return;
+    const scan = keys[event.code] ? keys[event.code][1] : 0;
+    queue.push([Event.Key, vk, scan, pressed ? 1 : 0, event.repeat ? 1 : 0, event.altKey ? 1 : 0]);
+  };
+
+  // Pointer events on the bar and its drop-down go to the core's menu tracking.
+  let menuHoldsPress = false;   // a press went to the menu: its release goes there too
+  const menuPointer = (what, hit, index = -1) => (event) => {
+    if (event.type === 'mousemove' && !menu.active) return;
+    event.preventDefault();   // the keyboard focus stays where it was, as with a menu
+    event.stopPropagation();
+    menuHoldsPress = what === MenuPointer.Press || (menuHoldsPress && what === MenuPointer.Motion);
+    queue.push([Event.MenuPointer, what, event.button === 2 ? 1 : event.button === 1 ? 2 : 0, hit, index]);
+  };
+  const trackPointer = (element, hit, index) => {
+    element.addEventListener('mousedown', menuPointer(MenuPointer.Press, hit, index));
+    element.addEventListener('mouseup', menuPointer(MenuPointer.Release, hit, index));
+    element.addEventListener('mousemove', menuPointer(MenuPointer.Motion, hit, index));
+  };
+
+  const renderMenuBar = () => {
+    const bar = byId('menubar');
+    bar.replaceChildren();
+    menu.bar.forEach((title, index) => {
+      const titleBox = document.createElement('div');
+      titleBox.className = 'title' + (index === menu.title ? ' selected' : '') + (index === menu.open ? ' open' : '');
+      titleBox.textContent = title.text;
+      trackPointer(titleBox, MenuHit.Title, index);
+      bar.appendChild(titleBox);
+      if (index !== menu.open) return;
+      const dropDown = document.createElement('div');
+      dropDown.className = 'dropdown';
+      trackPointer(dropDown, MenuHit.DropDown, -1);
+      title.items.forEach((item, itemIndex) => {
+        const row = document.createElement('div');
+        if (item.separator) {
+          row.className = 'separator';
+        } else {
+          row.className = 'item' + (item.grayed ? ' grayed' : '') + (item.checked ? ' checked' : '') +
+                          (itemIndex === menu.hot ? ' hot' : '');
+          row.textContent = item.text;
+          trackPointer(row, MenuHit.Item, itemIndex);
+        }
+        dropDown.appendChild(row);
+      });
+      titleBox.appendChild(dropDown);
+    });
+  };
+
+  const appendConsoleLine = (line) => {
+    console.log(line);
+    byId('console').textContent += line + '\n';
+  };
+  Module.print = appendConsoleLine;
+  Module.printErr = (line) => console.warn(line);
+  Module.onExit = () => {
+    byId('ended').hidden = false;
+    document.body.classList.add('ended');
+  };
+
+  // While the menu is tracked, a press elsewhere on the page is a press outside it.
+  document.addEventListener('mousedown', (event) => {
+    if (menu.active && event.target !== canvas) menuPointer(MenuPointer.Press, MenuHit.Outside)(event);
+  });
+  document.addEventListener('mouseup', (event) => {
+    if (menuHoldsPress && event.target !== canvas) menuPointer(MenuPointer.Release, MenuHit.Outside)(event);
+  });
+  canvas.addEventListener('pointerdown', onPointer);
+  canvas.addEventListener('pointermove', onPointer);
+  canvas.addEventListener('pointerup', onPointer);
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  canvas.addEventListener('wheel', onWheel, { passive: false });
+  // Keys reach the program wherever the focus is, but in the page's buttons.
+  document.addEventListener('keydown', onKey);
+  document.addEventListener('keyup', onKey);
+  byId('close').addEventListener('click', () => queue.push([Event.CloseBox]));
+  byId('restart').addEventListener('click', () => location.reload());
+  window.addEventListener('blur', () => queue.push([Event.FocusLost]));
+  window.addEventListener('resize', queueOrigin);
+  window.addEventListener('scroll', queueOrigin);
+
+  return {
+    createWindow(title, width, height) {
+      document.title = title;
+      byId('title').textContent = title;
+      const ratio = window.devicePixelRatio || 1;
+      canvas.style.width = width + 'px';
+      canvas.style.height = height + 'px';
+      canvas.width = Math.round(width * ratio);
+      canvas.height = Math.round(height * ratio);
+    },
+    show() {
+      byId('window').hidden = false;
+      canvas.focus();
+      queueOrigin();
+      queue.push([Event.Exposed]);
+    },
+    destroyWindow() {
+      menu = { active: false, title: -1, open: -1, hot: -1, bar: [] };
+      renderMenuBar();
+    },
+    setMenu(json) {
+      menu = JSON.parse(json);
+      renderMenuBar();
+    },
+    // 0xAARRGGBB pixels, rows top to bottom.
+    setIcon(width, height, argb) {
+      const pixels = new ImageData(width, height);
+      for (let i = 0; i < width * height; ++i) {
+        const value = argb[i] >>> 0;
+        pixels.data.set([(value >>> 16) & 255, (value >>> 8) & 255, value & 255, value >>> 24], i * 4);
+      }
+      const drawing = document.createElement('canvas');
+      drawing.width = width;
+      drawing.height = height;
+      drawing.getContext('2d').putImageData(pixels, 0, 0);
+      byId('favicon').href = drawing.toDataURL('image/png');
+    },
+    // The program presented a frame and waits for the next animation frame.
+    framePresented() { ++presentedFrames; },
+    get presentedFrames() { return presentedFrames; },
+    // Writes the oldest event into six ints at `out`; 0 when none is waiting.
+    nextEvent(out) {
+      const event = queue.shift();
+      if (!event) return 0;
+      for (let i = 0; i < 6; ++i) HEAP32[(out >> 2) + i] = event[i] || 0;
+      return 1;
+    },
+  };
+})();

@@ -1,0 +1,109 @@
+// The page's input as window messages: the message-echo program of the
+// desktop tests, in the same page, prints each input message it receives.
+const assert = require('node:assert/strict');
+const { test } = require('node:test');
+const { openProgram } = require('./page.js');
+
+// The echo's lines after the first `from`, without the paints.
+const messagesAfter = (program, from) => program.lines.slice(from).filter((line) => line !== 'WM_PAINT');
+
+// Runs `act`, then waits until it printed its last expected line.
+async function echoOf(program, act, lastLine) {
+  const from = program.lines.length;
+  await act();
+  await program.waitForLine(lastLine, from);
+  await program.passes();
+  return messagesAfter(program, from);
+}
+
+// The timeout only keeps a broken page from holding CI; nothing waits on time.
+test('the page reports buttons, wheel notches and keys as Win32 messages', { timeout: 60000 }, async () => {
+  const program = await openProgram({ program: 'message_echo' });
+  try {
+    const { page } = program;
+    const box = await program.canvasBox();
+    const at = (x, y) => [box.x + x + 0.5, box.y + y + 0.5];
+    await program.passes();
+
+    const cases = [
+      {
+        name: 'a left click',
+        act: () => page.mouse.click(...at(10, 20)),
+        expected: ['WM_MOUSEMOVE 10 20 -', 'WM_LBUTTONDOWN 10 20 L', 'WM_LBUTTONUP 10 20 -'],
+      },
+      {
+        // The echo takes the capture on the press and gives it back on the release.
+        name: 'a right click, without the browser\'s context menu',
+        act: () => page.mouse.click(...at(600, 400), { button: 'right' }),
+        expected: ['WM_MOUSEMOVE 600 400 -', 'WM_RBUTTONDOWN 600 400 R', 'WM_RBUTTONUP 600 400 -', 'WM_CAPTURECHANGED 0'],
+      },
+      {
+        // Screen coordinates: the canvas's corner on the page plus the client position.
+        name: 'two notches of the wheel away from the user',
+        act: async () => {
+          await page.mouse.move(...at(100, 200));
+          await page.mouse.wheel({ deltaY: -200 });
+        },
+        expected: ['WM_MOUSEMOVE 100 200 -',
+                   `WM_MOUSEWHEEL 120 ${Math.round(box.x) + 100} ${Math.round(box.y) + 200} client 100 200`,
+                   `WM_MOUSEWHEEL 120 ${Math.round(box.x) + 100} ${Math.round(box.y) + 200} client 100 200`],
+      },
+      {
+        name: 'half a notch toward the user, twice: one message',
+        act: async () => {
+          await page.mouse.wheel({ deltaY: 50 });
+          await page.mouse.wheel({ deltaY: 50 });
+        },
+        expected: [`WM_MOUSEWHEEL -120 ${Math.round(box.x) + 100} ${Math.round(box.y) + 200} client 100 200`],
+      },
+      {
+        name: 'a held key that repeats, then its release',
+        act: async () => {
+          await page.keyboard.down('q');
+          await page.keyboard.down('q');
+          await page.keyboard.up('q');
+        },
+        expected: ['WM_KEYDOWN vk=0x51 repeat=1 scan=16 alt=0 previous=0',
+                   'WM_KEYDOWN vk=0x51 repeat=1 scan=16 alt=0 previous=1',
+                   'WM_KEYUP vk=0x51 repeat=1 scan=16 alt=0 previous=1'],
+      },
+      {
+        name: 'Alt with a letter: system keys',
+        act: async () => {
+          await page.keyboard.down('Alt');
+          await page.keyboard.press('d');
+          await page.keyboard.up('Alt');
+        },
+        expected: ['WM_SYSKEYDOWN vk=0x12 repeat=1 scan=56 alt=1 previous=0',
+                   'WM_SYSKEYDOWN vk=0x44 repeat=1 scan=32 alt=1 previous=0',
+                   'WM_SYSKEYUP vk=0x44 repeat=1 scan=32 alt=1 previous=1',
+                   'WM_SYSKEYUP vk=0x12 repeat=1 scan=56 alt=0 previous=1'],
+      },
+      {
+        name: 'Escape and F5',
+        act: async () => {
+          await page.keyboard.press('Escape');
+          await page.keyboard.press('F5');
+        },
+        expected: ['WM_KEYDOWN vk=0x1b repeat=1 scan=1 alt=0 previous=0', 'WM_KEYUP vk=0x1b repeat=1 scan=1 alt=0 previous=1',
+                   'WM_KEYDOWN vk=0x74 repeat=1 scan=63 alt=0 previous=0', 'WM_KEYUP vk=0x74 repeat=1 scan=63 alt=0 previous=1'],
+      },
+    ];
+    for (const { name, act, expected } of cases) {
+      assert.deepEqual(await echoOf(program, act, expected[expected.length - 1]), expected, name);
+    }
+
+    // The drop-down shows only once the window procedure has seen WM_INITMENUPOPUP.
+    const before = program.lines.length;
+    await program.openMenu('File');
+    assert.ok(program.lines.slice(before).includes('WM_INITMENUPOPUP 0'));
+    assert.deepEqual(await program.dropDownItems(), [
+      { text: 'Open', checked: false, grayed: false },
+      { text: 'Disabled', checked: false, grayed: true },
+    ]);
+    assert.deepEqual(await echoOf(program, () => program.chooseItem('Open'), 'WM_COMMAND 100'), ['WM_COMMAND 100']);
+    assert.deepEqual(program.errors, []);
+  } finally {
+    await program.close();
+  }
+});
