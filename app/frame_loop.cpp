@@ -14,9 +14,7 @@ void ClearFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void DrawInColour(const PointList& points, const Colour& colour) {
-    DrawPolyline(points, colour.r, colour.g, colour.b);
-}
+void DrawInColour(const PointList& points, const Colour& colour) { DrawPolyline(points, colour.r, colour.g, colour.b); }
 
 void DrawScene(const Math_Manager& mathManager, CurveAlgorithm algorithm) {
     const PointList& controlPoints = mathManager.controlPoints;

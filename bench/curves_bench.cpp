@@ -120,7 +120,8 @@ void BM_NLIPoolThreads(benchmark::State& state) {
     nli_pool::Pool one(1);
     nli_pool::Pool many(threads);
     const auto run = [&](nli_pool::Pool& pool) {
-        return [&] { pool.Evaluate(nli_batch::Widest(), points.data(), 20, samples.data(), samples.size(), out.data()); };
+        return
+            [&] { pool.Evaluate(nli_batch::Widest(), points.data(), 20, samples.data(), samples.size(), out.data()); };
     };
     double bestOne = 1e30;
     double bestMany = 1e30;
@@ -145,7 +146,10 @@ void RecomputeArguments(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_Recompute)->ArgNames({"algorithm", "points", "detail"})->Apply(RecomputeArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Recompute)
+    ->ArgNames({"algorithm", "points", "detail"})
+    ->Apply(RecomputeArguments)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NLIPoolVsOneThreadVsPlain)
     ->ArgNames({"points", "detail"})
     ->ArgsProduct({{3, 10, 14, 15, 16, 20}, {1, 9}})

@@ -26,8 +26,10 @@ Point2 Math_Manager::BBFormPoint(float t) const {
         const double c = static_cast<double>(a) * static_cast<double>(row[i]);
         const float b = static_cast<float>(std::pow(static_cast<double>(t), static_cast<double>(i)));
         const float w = static_cast<float>(static_cast<double>(b) * c);
-        x = static_cast<float>(static_cast<double>(controlPoints[i].x) * static_cast<double>(w) + static_cast<double>(x));
-        y = static_cast<float>(static_cast<double>(controlPoints[i].y) * static_cast<double>(w) + static_cast<double>(y));
+        x = static_cast<float>(static_cast<double>(controlPoints[i].x) * static_cast<double>(w) +
+                               static_cast<double>(x));
+        y = static_cast<float>(static_cast<double>(controlPoints[i].y) * static_cast<double>(w) +
+                               static_cast<double>(y));
         CountPowCalls(2);
         CountMultiplications(4);
     }

@@ -43,17 +43,10 @@ void Math_Manager::Recompute(CurveAlgorithm algorithm, int detail) {
         return;
     }
     switch (algorithm) {
-    case NLI:
-        ComputeNLI(detail);
-        break;
-    case BBForm:
-        ComputeBBForm(detail);
-        break;
-    case MidpointSubdivision:
-        ComputeMidpointSubdivision(detail);
-        break;
-    default:
-        break;
+    case NLI: ComputeNLI(detail); break;
+    case BBForm: ComputeBBForm(detail); break;
+    case MidpointSubdivision: ComputeMidpointSubdivision(detail); break;
+    default: break;
     }
 }
 

@@ -24,8 +24,8 @@ struct SubdivisionScratch {
 
 // Appends Subdivide(polygon, levels) to `out`, leaving out its first point when
 // `skipFirst` is set (that point already ends the previous piece).
-void AppendSubdivision(const Point2* polygon, int levels, int depth, bool skipFirst,
-                       SubdivisionScratch& scratch, PointList& out) {
+void AppendSubdivision(const Point2* polygon, int levels, int depth, bool skipFirst, SubdivisionScratch& scratch,
+                       PointList& out) {
     CountSplit();
     const std::size_t n = scratch.n;
     Point2* work = scratch.Work(depth);

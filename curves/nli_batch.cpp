@@ -9,14 +9,11 @@ bool IsSupported(Isa isa) {
     __builtin_cpu_init();
 #endif
     switch (isa) {
-    case Isa::Baseline:
-        return true;
+    case Isa::Baseline: return true;
 #if defined(ONDREL_NLI_X86_VARIANTS)
-    case Isa::Avx2:
-        return __builtin_cpu_supports("avx2");
+    case Isa::Avx2: return __builtin_cpu_supports("avx2");
 #endif
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -25,20 +22,18 @@ Isa Widest() {
     return widest;
 }
 
-void Evaluate(Isa isa, const Point2* controlPoints, std::uint32_t count, const float* params,
-              std::size_t sampleCount, Point2* out) {
+void Evaluate(Isa isa, const Point2* controlPoints, std::uint32_t count, const float* params, std::size_t sampleCount,
+              Point2* out) {
     EvaluateRange(isa, controlPoints, 0, count - 1, params, sampleCount, out);
 }
 
-void EvaluateRange(Isa isa, const Point2* controlPoints, std::uint32_t first, std::uint32_t levels,
-                   const float* params, std::size_t sampleCount, Point2* out) {
+void EvaluateRange(Isa isa, const Point2* controlPoints, std::uint32_t first, std::uint32_t levels, const float* params,
+                   std::size_t sampleCount, Point2* out) {
     switch (isa) {
 #if defined(ONDREL_NLI_X86_VARIANTS)
-    case Isa::Avx2:
-        return avx2::EvaluateRange(controlPoints, first, levels, params, sampleCount, out);
+    case Isa::Avx2: return avx2::EvaluateRange(controlPoints, first, levels, params, sampleCount, out);
 #endif
-    default:
-        return baseline::EvaluateRange(controlPoints, first, levels, params, sampleCount, out);
+    default: return baseline::EvaluateRange(controlPoints, first, levels, params, sampleCount, out);
     }
 }
 

@@ -28,12 +28,12 @@ Isa Widest();
 
 // out[i] = NLIPoint(0, count − 1, params[i]) of the `count` control points,
 // for i < sampleCount ≤ kMaxSamples; `count` ≥ 1.
-void Evaluate(Isa isa, const Point2* controlPoints, std::uint32_t count, const float* params,
-              std::size_t sampleCount, Point2* out);
+void Evaluate(Isa isa, const Point2* controlPoints, std::uint32_t count, const float* params, std::size_t sampleCount,
+              Point2* out);
 
 // out[i] = NLIPoint(first, first + levels, params[i]): one subtree of the
 // recursion, for i < sampleCount ≤ kMaxSamples.
-void EvaluateRange(Isa isa, const Point2* controlPoints, std::uint32_t first, std::uint32_t levels,
-                   const float* params, std::size_t sampleCount, Point2* out);
+void EvaluateRange(Isa isa, const Point2* controlPoints, std::uint32_t first, std::uint32_t levels, const float* params,
+                   std::size_t sampleCount, Point2* out);
 
 }  // namespace nli_batch

@@ -97,9 +97,9 @@ inline Doubles Broadcast(const Batch& batch, std::uint32_t index) {
 // across the calls that repeat them.
 inline Doubles Visit(Doubles point) {
 #if defined(__wasm_simd128__)
-    __asm__ volatile("" : "+r"(point));   // WebAssembly names no vector register class
+    __asm__ volatile("" : "+r"(point));  // WebAssembly names no vector register class
 #elif defined(__wasm__)
-    __asm__ volatile("" : "+m"(point));   // nor, without SIMD, a register for a vector
+    __asm__ volatile("" : "+m"(point));  // nor, without SIMD, a register for a vector
 #else
     __asm__ volatile("" : "+v"(point));
 #endif

@@ -6,23 +6,17 @@ namespace lab {
 
 const char* AlgorithmName(CurveAlgorithm algorithm) {
     switch (algorithm) {
-    case NLI:
-        return "nli";
-    case BBForm:
-        return "bb";
-    default:
-        return "midpoint";
+    case NLI: return "nli";
+    case BBForm: return "bb";
+    default: return "midpoint";
     }
 }
 
 const char* AlgorithmTitle(CurveAlgorithm algorithm) {
     switch (algorithm) {
-    case NLI:
-        return "NLI";
-    case BBForm:
-        return "BB-Form";
-    default:
-        return "Midpoint Subdivision";
+    case NLI: return "NLI";
+    case BBForm: return "BB-Form";
+    default: return "Midpoint Subdivision";
     }
 }
 

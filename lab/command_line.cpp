@@ -63,8 +63,9 @@ std::string BuildNotes() {
     notes += "This build has no MPFR (the high-precision reference): compare and sweep are left out.\n";
 #endif
 #if !defined(ONDREL_LAB_HAVE_PNG)
-    notes += "This build has no PNG output: rendering a PNG needs the headless backend of ondrel's\n"
-             "own Win32 layer and libpng, which only the Linux build has. SVG output works.\n";
+    notes +=
+        "This build has no PNG output: rendering a PNG needs the headless backend of ondrel's\n"
+        "own Win32 layer and libpng, which only the Linux build has. SVG output works.\n";
 #endif
     return notes;
 }
@@ -81,9 +82,9 @@ void AddInputOptions(CLI::App& command, InputOptions& options, bool manyPresets)
     command.add_option("INPUT", options.path, "control points: a file, or - for standard input");
     command.add_option("--input-format", options.format, "listing, csv, json or auto (the default)")
         ->check(CLI::IsMember({"auto", "listing", "csv", "json"}));
-    auto* preset = command.add_option("--preset", options.presets,
-                                      manyPresets ? "a named control polygon (repeatable, or 'all')"
-                                                  : "a named control polygon instead of INPUT");
+    auto* preset = command.add_option(
+        "--preset", options.presets,
+        manyPresets ? "a named control polygon (repeatable, or 'all')" : "a named control polygon instead of INPUT");
     std::vector<std::string> names;
     if (manyPresets) names.push_back("all");
     for (const Preset& p : Presets()) names.push_back(p.name);
@@ -134,8 +135,8 @@ std::vector<int> ParseDetails(const std::string& text) {
             if (first < kMinDetail || last > kMaxDetail || first > last) throw std::out_of_range(part);
             for (int d = first; d <= last; ++d) details.push_back(d);
         } catch (const std::logic_error&) {
-            throw CLI::ValidationError("--detail", "expected a level 1 to 9, a range such as 1-9 or a list, got '" +
-                                                       text + "'");
+            throw CLI::ValidationError("--detail",
+                                       "expected a level 1 to 9, a range such as 1-9 or a list, got '" + text + "'");
         }
     }
     if (details.empty()) throw CLI::ValidationError("--detail", "expected a level 1 to 9");
@@ -170,9 +171,10 @@ int RunCommandLine(int argc, char** argv) {
     std::vector<std::string> compareAlgorithms{"nli", "bb", "midpoint"};
     std::string compareFormat = "table";
     int compareRuns = kDefaultRuns;
-    CLI::App* compare = app.add_subcommand(
-        "compare", "a table per algorithm and detail level: curve points, distance from the true curve, "
-                   "evaluation error, work and time");
+    CLI::App* compare =
+        app.add_subcommand("compare",
+                           "a table per algorithm and detail level: curve points, distance from the true curve, "
+                           "evaluation error, work and time");
     AddInputOptions(*compare, compareInput, false);
     compare->add_option("--detail", compareDetail, "detail level 1 to 9, a range (1-9) or a list (default 9)");
     compare->add_option("--algorithm", compareAlgorithms, "nli, bb, midpoint (repeatable; default all three)")
@@ -205,8 +207,8 @@ int RunCommandLine(int argc, char** argv) {
     render->add_option("--algorithm", renderAlgorithm, "nli (default), bb or midpoint")
         ->check(CLI::IsMember({"nli", "bb", "midpoint"}));
     render->add_option("--detail", renderDetail, "detail level 1 to 9 (default 9)")->check(CLI::Range(1, 9));
-    CLI::Option* shells = render->add_option("--shells", shellsT, "draw the shells at parameter T (NLI)")
-                              ->check(CLI::Range(0.0f, 1.0f));
+    CLI::Option* shells =
+        render->add_option("--shells", shellsT, "draw the shells at parameter T (NLI)")->check(CLI::Range(0.0f, 1.0f));
     render->add_flag("--all", renderAll, "the three curves overlaid in distinct colours, with a legend (in SVG)");
     render->footer(
         "PNG (Linux only): the program's window, OpenGL context and drawing code on the\n"
@@ -269,8 +271,8 @@ int RunCommandLine(int argc, char** argv) {
             if (*shells) options.shellsT = shellsT;
             options.all = renderAll;
             if (!EndsWith(renderOutput, ".png") && !EndsWith(renderOutput, ".svg")) {
-                throw CLI::ValidationError("--output", "expected a file name ending in .png or .svg, got '" +
-                                                           renderOutput + "'");
+                throw CLI::ValidationError("--output",
+                                           "expected a file name ending in .png or .svg, got '" + renderOutput + "'");
             }
             const Scene scene = BuildScene(LoadInputs(renderInput).front().points, options);
             if (EndsWith(renderOutput, ".svg")) {

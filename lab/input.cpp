@@ -71,8 +71,8 @@ float Coordinate(const std::string& source, const Number& number) {
     }
     const float value = static_cast<float>(number.value);
     if (!std::isfinite(value)) {
-        Fail(source, number.line, "expected a coordinate within the range of a float (about ±3.4e38), got '" +
-                                      number.text + "'");
+        Fail(source, number.line,
+             "expected a coordinate within the range of a float (about ±3.4e38), got '" + number.text + "'");
     }
     return value;
 }
@@ -191,8 +191,8 @@ std::vector<RawPoint> ReadColumns(const std::string& source, const std::vector<s
     }
     if (numbers.size() % 2 != 0) {
         Fail(source, numbers.back().line,
-             "expected a y after x = " + numbers.back().text + " (an odd count of numbers: " +
-                 std::to_string(numbers.size()) + ")");
+             "expected a y after x = " + numbers.back().text +
+                 " (an odd count of numbers: " + std::to_string(numbers.size()) + ")");
     }
     std::vector<RawPoint> raw;
     for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
@@ -379,12 +379,9 @@ PointList ParsePoints(const std::string& text, const std::string& source, InputF
                                                              : InputFormat::Csv;
     }
     switch (format) {
-    case InputFormat::Listing:
-        return Checked(source, ReadListing(source, lines), LineCount(text));
-    case InputFormat::Json:
-        return Checked(source, ReadJson(source, text), LineCount(text));
-    default:
-        return Checked(source, ReadColumns(source, lines), LineCount(text));
+    case InputFormat::Listing: return Checked(source, ReadListing(source, lines), LineCount(text));
+    case InputFormat::Json: return Checked(source, ReadJson(source, text), LineCount(text));
+    default: return Checked(source, ReadColumns(source, lines), LineCount(text));
     }
 }
 

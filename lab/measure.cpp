@@ -122,9 +122,11 @@ Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) co
     const PointList& curve = model->displayPoints;
     const Deviation deviation = PolylineDeviation(curve, dense_);
 
-    Measurement m{algorithm, detail, curve.size(), deviation.hausdorff, deviation.mean, std::nullopt, std::nullopt,
-                  PredictedWork(algorithm, controlPoints_.size(), curve.size(), detail), Median(times),
-                  static_cast<int>(times.size())};
+    Measurement m{algorithm,      detail,
+                  curve.size(),   deviation.hausdorff,
+                  deviation.mean, std::nullopt,
+                  std::nullopt,   PredictedWork(algorithm, controlPoints_.size(), curve.size(), detail),
+                  Median(times),  static_cast<int>(times.size())};
     if (algorithm != MidpointSubdivision) {
         const EvalError error = EvaluationError(curve, SampleParameters(algorithm, detail), reference_);
         m.evalErrorMaxPx = error.px;

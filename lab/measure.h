@@ -27,7 +27,7 @@ struct Measurement {
     std::size_t curvePoints;
     double hausdorffMaxPx;
     double meanDeviationPx;
-    std::optional<double> evalErrorMaxPx;   // none for midpoint subdivision
+    std::optional<double> evalErrorMaxPx;  // none for midpoint subdivision
     std::optional<double> evalErrorMaxUlp;
     CurveWork work;
     double timeUsMedian;

@@ -55,8 +55,7 @@ Image RenderFrame(const Scene& scene) {
             engine.AttachToWindow(window.windowHandle);
             if (engine.renderingContext != nullptr) {
                 DrawScene(scene);
-                drawn = SwapBuffers(engine.deviceContext) != FALSE &&
-                        winlayer::headless::PresentedFrameCount() > 0;
+                drawn = SwapBuffers(engine.deviceContext) != FALSE && winlayer::headless::PresentedFrameCount() > 0;
                 if (drawn) frame = winlayer::headless::LastPresentedFrame();
             }
         }

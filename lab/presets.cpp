@@ -15,7 +15,8 @@ PointList Cluster() {
     for (int k = 0; k < 20; ++k) {
         const double x = 320.0 + 3.0 * std::sin(k * 2.4);
         const double y = 240.0 + 3.0 * std::cos(k * 1.7);
-        points.push_back({static_cast<float>(std::round(x * 8.0) / 8.0), static_cast<float>(std::round(y * 8.0) / 8.0)});
+        points.push_back(
+            {static_cast<float>(std::round(x * 8.0) / 8.0), static_cast<float>(std::round(y * 8.0) / 8.0)});
     }
     return points;
 }

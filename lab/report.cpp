@@ -88,9 +88,9 @@ void WriteTable(std::ostream& out, const PointList& points, const std::vector<Me
     out << points.size() << " control points:";
     for (const Point2& p : points) out << " (" << Number(p.x) << ", " << Number(p.y) << ")";
     out << "\n\n";
-    const std::vector<std::string> header{"algorithm", "detail", "points", "hausdorff px", "mean dev px",
-                                          "eval err px", "eval err ulp", "blends", "mults", "pow",
-                                          "splits", "time us", "runs"};
+    const std::vector<std::string> header{"algorithm",   "detail",       "points", "hausdorff px", "mean dev px",
+                                          "eval err px", "eval err ulp", "blends", "mults",        "pow",
+                                          "splits",      "time us",      "runs"};
     std::vector<std::vector<std::string>> rows{header};
     for (const Measurement& m : results) rows.push_back(Cells(m, true));
     std::vector<std::size_t> widths(header.size(), 0);
@@ -119,22 +119,28 @@ ReportFormat ParseReportFormat(const std::string& name) {
 }
 
 const std::vector<std::string>& ResultColumns() {
-    static const std::vector<std::string> columns{
-        "algorithm",         "detail",         "curve_points", "hausdorff_max_px", "mean_deviation_px",
-        "eval_error_max_px", "eval_error_max_ulp", "blends",   "multiplications",  "pow_calls",
-        "splits",            "time_us_median", "runs"};
+    static const std::vector<std::string> columns{"algorithm",
+                                                  "detail",
+                                                  "curve_points",
+                                                  "hausdorff_max_px",
+                                                  "mean_deviation_px",
+                                                  "eval_error_max_px",
+                                                  "eval_error_max_ulp",
+                                                  "blends",
+                                                  "multiplications",
+                                                  "pow_calls",
+                                                  "splits",
+                                                  "time_us_median",
+                                                  "runs"};
     return columns;
 }
 
 void WriteReport(std::ostream& out, ReportFormat format, const PointList& points,
                  const std::vector<Measurement>& results) {
     switch (format) {
-    case ReportFormat::Json:
-        return WriteJson(out, points, results);
-    case ReportFormat::Csv:
-        return WriteCsv(out, results);
-    default:
-        return WriteTable(out, points, results);
+    case ReportFormat::Json: return WriteJson(out, points, results);
+    case ReportFormat::Csv: return WriteCsv(out, results);
+    default: return WriteTable(out, points, results);
     }
 }
 

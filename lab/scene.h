@@ -15,7 +15,7 @@ struct RenderOptions {
     CurveAlgorithm algorithm = NLI;
     int detail = 9;
     std::optional<float> shellsT;  // shells drawn at this t, with nested linear interpolation
-    bool all = false;               // the three curves overlaid
+    bool all = false;              // the three curves overlaid
 };
 
 struct SceneCurve {

@@ -168,9 +168,11 @@ void WriteSweepChart(std::ostream& out, const std::vector<SweepRow>& rows) {
     }
     const std::string over = inputs.size() == 1 ? inputs.begin()->first : std::to_string(inputs.size()) + " inputs";
     Panel error{"Distance from the true curve (" + std::string(inputs.size() == 1 ? "" : "worst of ") + over + ")",
-                "Hausdorff distance, px", {}};
+                "Hausdorff distance, px",
+                {}};
     Panel time{"Time per recompute (" + std::string(inputs.size() == 1 ? "" : "median of ") + over + ")",
-               "median time, microseconds", {}};
+               "median time, microseconds",
+               {}};
     for (CurveAlgorithm algorithm : kAlgorithms) {
         Series e{algorithm, {}};
         Series t{algorithm, {}};

@@ -4,13 +4,9 @@
 
 #include "render/draw.h"
 
-float PixelToClipX(float x) {
-    return static_cast<float>(static_cast<double>(x) / 320.0 - 1.0);
-}
+float PixelToClipX(float x) { return static_cast<float>(static_cast<double>(x) / 320.0 - 1.0); }
 
-float PixelToClipY(float y) {
-    return static_cast<float>(static_cast<double>(y) / -240.0 + 1.0);
-}
+float PixelToClipY(float y) { return static_cast<float>(static_cast<double>(y) / -240.0 + 1.0); }
 
 void DrawPolyline(const PointList& points, float r, float g, float b) {
     glBegin(GL_LINE_STRIP);

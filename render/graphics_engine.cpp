@@ -18,9 +18,7 @@ PIXELFORMATDESCRIPTOR PixelFormatRequest() {
 
 }  // namespace
 
-GraphicsEngine::GraphicsEngine() {
-    std::printf("GE: Constructor called\n");
-}
+GraphicsEngine::GraphicsEngine() { std::printf("GE: Constructor called\n"); }
 
 GraphicsEngine::~GraphicsEngine() {
     std::printf("GE: Deconstructor Called\n");

@@ -6,8 +6,8 @@
 
 class GraphicsEngine {
 public:
-    HDC deviceContext = nullptr;     // null when none is held
-    HGLRC renderingContext = nullptr; // null when none is held
+    HDC deviceContext = nullptr;       // null when none is held
+    HGLRC renderingContext = nullptr;  // null when none is held
     HWND windowHandle = nullptr;
 
     GraphicsEngine();

@@ -29,7 +29,9 @@ constexpr MenuResourceItem kShellsItems[] = {
 };
 
 template <typename T, int N>
-constexpr int CountOf(const T (&)[N]) { return N; }
+constexpr int CountOf(const T (&)[N]) {
+    return N;
+}
 
 constexpr MenuResourceItem kMenuBar[] = {
     {"File", 0, 0, kFileItems, CountOf(kFileItems)},

@@ -19,9 +19,7 @@ CWindow::CWindow(const WindowSize& size, const std::string& title)
       height(size.height),
       title(title) {}
 
-CWindow::~CWindow() {
-    UnregisterClassA(title.c_str(), instanceHandle);
-}
+CWindow::~CWindow() { UnregisterClassA(title.c_str(), instanceHandle); }
 
 LRESULT CWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(windowHandle, message, wParam, lParam);
@@ -53,9 +51,9 @@ void CWindow::Setup() {
     RECT rect = {0, 0, kClientAreaSize.width, kClientAreaSize.height};
     AdjustWindowRectEx(&rect, style | WS_CAPTION, TRUE, 0);
 
-    windowHandle = CreateWindowExA(0, title.c_str(), title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                   instanceHandle, this);
+    windowHandle =
+        CreateWindowExA(0, title.c_str(), title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, rect.right - rect.left,
+                        rect.bottom - rect.top, nullptr, nullptr, instanceHandle, this);
     ShowWindow(windowHandle, SW_SHOWNORMAL);
     std::printf("Showing Window...\n\n");
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 struct WindowSize {
-    int width;             // the requested outer size; the window is sized from kClientAreaSize
+    int width;  // the requested outer size; the window is sized from kClientAreaSize
     int height;
 };
 
@@ -22,9 +22,9 @@ public:
     DWORD style;
     int menuId;
     int iconId;
-    int width;             // the requested outer size; the window is sized from kClientAreaSize
+    int width;  // the requested outer size; the window is sized from kClientAreaSize
     int height;
-    std::string title;     // class name and caption
+    std::string title;  // class name and caption
 
     CWindow(const WindowSize& size, const std::string& title);
     // Unregisters the window class.

@@ -6,7 +6,7 @@
 #include "curves/point.h"
 
 struct InputState {
-    float cursorX = 0.0f;                    // client pixels, from a mouse message's lParam
+    float cursorX = 0.0f;  // client pixels, from a mouse message's lParam
     float cursorY = 0.0f;
     bool addPointRequest = false;            // left button
     bool printControlPointsRequest = false;  // key P
@@ -15,10 +15,10 @@ struct InputState {
     bool dragging = false;                   // right button held
     bool trackCursor = false;                // right button held: mouse messages move the cursor
     bool recomputeRequest = false;
-    bool detailDownRequest = false;          // key A
-    bool detailUpRequest = false;            // key Q
-    bool displayShells = true;               // "Display Shells"
+    bool detailDownRequest = false;  // key A
+    bool detailUpRequest = false;    // key Q
+    bool displayShells = true;       // "Display Shells"
     CurveAlgorithm algorithm = CurveAlgorithm::NLI;
-    float t = 0.5f;                          // kept in [0, 1]
-    float tStep = 0.02f;                     // one wheel message
+    float t = 0.5f;       // kept in [0, 1]
+    float tStep = 0.02f;  // one wheel message
 };

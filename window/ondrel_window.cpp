@@ -12,9 +12,7 @@ namespace {
 constexpr int kLastClientX = 639;
 constexpr int kLastClientY = 479;
 
-float Clamped(int value, int last) {
-    return static_cast<float>(value < 0 ? 0 : (value > last ? last : value));
-}
+float Clamped(int value, int last) { return static_cast<float>(value < 0 ? 0 : (value > last ? last : value)); }
 float ClientX(LPARAM lParam) { return Clamped(GET_X_LPARAM(lParam), kLastClientX); }
 float ClientY(LPARAM lParam) { return Clamped(GET_Y_LPARAM(lParam), kLastClientY); }
 
@@ -38,24 +36,16 @@ LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 
     switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(windowHandle, &paint);
         EndPaint(windowHandle, &paint);
         break;
     }
-    case WM_KEYDOWN:
-        OnKeyDown(wParam);
-        break;
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam));
-        break;
-    case WM_INITMENUPOPUP:
-        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
-        break;
+    case WM_KEYDOWN: OnKeyDown(wParam); break;
+    case WM_COMMAND: OnCommand(LOWORD(wParam)); break;
+    case WM_INITMENUPOPUP: OnInitMenuPopup(reinterpret_cast<HMENU>(wParam)); break;
     case WM_LBUTTONDOWN:
         // Outside the client area only while the right drag holds the capture.
         input.cursorX = ClientX(lParam);
@@ -80,34 +70,20 @@ LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         input.dragging = false;
         input.trackCursor = false;
         break;
-    case WM_MOUSEWHEEL:
-        StepT(wParam);
-        break;
-    default:
-        break;
+    case WM_MOUSEWHEEL: StepT(wParam); break;
+    default: break;
     }
     return DefWindowProcA(windowHandle, message, wParam, lParam);
 }
 
 void OndrelWindow::OnKeyDown(WPARAM virtualKey) {
     switch (virtualKey) {
-    case 'A':
-        input.detailDownRequest = true;
-        break;
-    case 'C':
-        input.clearRequest = true;
-        break;
-    case 'D':
-        input.printDisplayPointsRequest = true;
-        break;
-    case 'P':
-        input.printControlPointsRequest = true;
-        break;
-    case 'Q':
-        input.detailUpRequest = true;
-        break;
-    default:
-        break;
+    case 'A': input.detailDownRequest = true; break;
+    case 'C': input.clearRequest = true; break;
+    case 'D': input.printDisplayPointsRequest = true; break;
+    case 'P': input.printControlPointsRequest = true; break;
+    case 'Q': input.detailUpRequest = true; break;
+    default: break;
     }
 }
 
@@ -129,16 +105,13 @@ void OndrelWindow::OnCommand(WORD commandId) {
         input.algorithm = CurveAlgorithm::MidpointSubdivision;
         input.recomputeRequest = true;
         break;
-    case ID_FILE_CLEAR:
-        input.clearRequest = true;
-        break;
+    case ID_FILE_CLEAR: input.clearRequest = true; break;
     case ID_SHELLS_DISPLAY:
         // Accepted even while the item is grayed.
         input.displayShells = !input.displayShells;
         input.recomputeRequest = true;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -17,14 +17,15 @@ int main() {
     curves.showShells = true;
     curves.t = 0.5f;
     for (int i = 0; i < 20; ++i)
-        curves.controlPoints.push_back({static_cast<float>(40 + 28 * i), static_cast<float>(240 + 180 * std::sin(i * 0.9))});
+        curves.controlPoints.push_back(
+            {static_cast<float>(40 + 28 * i), static_cast<float>(240 + 180 * std::sin(i * 0.9))});
 
     std::vector<double> rounds;
     std::size_t sink = 0;
     for (int round = 0; round < kRounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRecomputesPerRound; ++i) {
-            curves.controlPoints[static_cast<std::size_t>(i)].x += 0.25f;   // a drag moves a point each pass
+            curves.controlPoints[static_cast<std::size_t>(i)].x += 0.25f;  // a drag moves a point each pass
             curves.Recompute(CurveAlgorithm::NLI, 9);
             sink += curves.displayPoints.size();
         }

@@ -34,13 +34,13 @@ struct IconImage {
 };
 
 struct NativeWindowParams {
-    HWND hwnd = nullptr;          // the core's handle, passed back in notifications
+    HWND hwnd = nullptr;  // the core's handle, passed back in notifications
     std::string title;
-    int clientWidth = 0;          // the client area, without menu bar and frame
+    int clientWidth = 0;  // the client area, without menu bar and frame
     int clientHeight = 0;
-    HMENU menuBar = nullptr;      // drawn by the backend above the client area; may be null
+    HMENU menuBar = nullptr;  // drawn by the backend above the client area; may be null
     bool resizable = false;
-    std::vector<IconImage> icons; // may be empty
+    std::vector<IconImage> icons;  // may be empty
 };
 
 class Backend {
@@ -79,8 +79,8 @@ public:
     // Gives the window the offered format `format` (1-based, already checked against PixelFormats).
     virtual bool SetPixelFormat(NativeWindow* window, int format) = 0;
 
-    virtual NativeContext* CreateContext(NativeWindow* window) = 0;                // null on failure
-    virtual bool MakeCurrent(NativeWindow* window, NativeContext* context) = 0;    // both null: release
+    virtual NativeContext* CreateContext(NativeWindow* window) = 0;              // null on failure
+    virtual bool MakeCurrent(NativeWindow* window, NativeContext* context) = 0;  // both null: release
     virtual bool DeleteContext(NativeContext* context) = 0;
     virtual bool SwapBuffers(NativeWindow* window) = 0;
 };

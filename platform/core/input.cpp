@@ -66,8 +66,8 @@ void QueuePointer(HWND hwnd, UINT message, WPARAM held, int clientX, int clientY
     const Window& window = *LookUpWindow(hwnd);
     if (message == WM_MOUSEMOVE && !layer.input.empty()) {
         const MSG& last = layer.input.back();
-        const bool lastInside = InClientArea(window, static_cast<short>(LOWORD(last.lParam)),
-                                             static_cast<short>(HIWORD(last.lParam)));
+        const bool lastInside =
+            InClientArea(window, static_cast<short>(LOWORD(last.lParam)), static_cast<short>(HIWORD(last.lParam)));
         if (last.message == WM_MOUSEMOVE && last.hwnd == hwnd && lastInside == InClientArea(window, clientX, clientY))
             layer.input.pop_back();
     }
@@ -110,10 +110,8 @@ bool RoutePointerInput(MSG& msg) {
 void NotifyButton(HWND hwnd, MouseButton button, bool pressed, int clientX, int clientY, WPARAM held) {
     if (LookUpWindow(hwnd) == nullptr) return;
     // wParam holds the buttons as they are after this change.
-    if (pressed)
-        held |= ButtonFlag(button);
-    else
-        held &= ~ButtonFlag(button);
+    if (pressed) held |= ButtonFlag(button);
+    else held &= ~ButtonFlag(button);
     if (!pressed && MenuTakesRelease(button)) {
         Layer().mouseButtons = held & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON);
         return;

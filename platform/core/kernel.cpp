@@ -15,9 +15,9 @@ namespace {
 const HMODULE kProgramModule = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x400000));
 
 struct CommandLine {
-    std::string whole;        // GetCommandLineA: the program and its arguments
-    std::string arguments;    // WinMain's: what follows the program's name
-    std::string fileName;     // argv[0] without the directories
+    std::string whole;      // GetCommandLineA: the program and its arguments
+    std::string arguments;  // WinMain's: what follows the program's name
+    std::string fileName;   // argv[0] without the directories
 };
 
 CommandLine& TheCommandLine() {

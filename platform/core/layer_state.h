@@ -37,14 +37,14 @@ struct WindowClass {
 
 struct Window {
     HWND hwnd = nullptr;
-    std::string className;     // the class's registered name; its key in LayerState::classes
+    std::string className;  // the class's registered name; its key in LayerState::classes
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
     LONG_PTR userData = 0;
     std::string title;
-    RECT windowRect = {};      // screen coordinates
-    RECT clientRect = {};      // screen coordinates
+    RECT windowRect = {};  // screen coordinates
+    RECT clientRect = {};  // screen coordinates
     HMENU menu = nullptr;
     NativeWindow* native = nullptr;
     bool visible = false;
@@ -60,25 +60,25 @@ struct Window {
 struct MenuItem {
     std::string text;
     UINT commandId = 0;
-    UINT state = 0;            // MF_CHECKED, MF_GRAYED, MF_DISABLED
+    UINT state = 0;  // MF_CHECKED, MF_GRAYED, MF_DISABLED
     bool separator = false;
     HMENU popup = nullptr;
 };
 
 struct Menu {
     std::vector<MenuItem> items;
-    HMENU parent = nullptr;    // the menu that holds this one as a drop-down
-    HWND owner = nullptr;      // for a menu bar: the window that shows it
+    HMENU parent = nullptr;  // the menu that holds this one as a drop-down
+    HWND owner = nullptr;    // for a menu bar: the window that shows it
 };
 
 // The menu bar being tracked (menu_tracking.h); hwnd null when none is.
 struct MenuTrack {
     HWND hwnd = nullptr;
     int title = -1;
-    bool open = false;         // the title's drop-down is shown
-    bool byKeyboard = false;   // opened by a key: Escape goes back to the bar
+    bool open = false;        // the title's drop-down is shown
+    bool byKeyboard = false;  // opened by a key: Escape goes back to the bar
     int hotItem = -1;
-    int pressedItem = -1;      // the item the left button went down on
+    int pressedItem = -1;  // the item the left button went down on
 };
 
 struct GlContext {
@@ -88,11 +88,11 @@ struct GlContext {
 struct LayerState {
     std::uintptr_t lastHandle = 0x10000;
 
-    std::map<std::string, WindowClass> classes;   // by lower-case name: class names ignore case
+    std::map<std::string, WindowClass> classes;  // by lower-case name: class names ignore case
     ATOM lastAtom = 0xC000;
     std::map<HWND, std::unique_ptr<Window>> windows;
     std::map<HMENU, Menu> menus;
-    std::map<HICON, std::vector<IconImage>> icons;   // stock icons and cursors have no images
+    std::map<HICON, std::vector<IconImage>> icons;  // stock icons and cursors have no images
     // Loaded icons and cursors are shared: the same id gives the same handle.
     std::map<int, HICON> programIcons;
     std::map<int, HICON> stockIcons;
@@ -110,8 +110,8 @@ struct LayerState {
     bool quitPosted = false;
     int quitCode = 0;
 
-    WPARAM mouseButtons = 0;   // MK_ flags of the buttons held
-    HWND capture = nullptr;    // SetCapture: the window that gets the pointer everywhere
+    WPARAM mouseButtons = 0;  // MK_ flags of the buttons held
+    HWND capture = nullptr;   // SetCapture: the window that gets the pointer everywhere
     POINT cursorScreen = {};
     std::vector<bool> keysDown = std::vector<bool>(256, false);
     // Alt or F10 went down, not taken by a tracked menu, and nothing else
@@ -120,7 +120,7 @@ struct LayerState {
     bool menuKeyAlone = false;
     bool menuKeyReleasedAlone = false;
     MenuTrack menuTrack;
-    unsigned menuTookButtons = 0;   // 1 << MouseButton of each press the menu took, until its release
+    unsigned menuTookButtons = 0;  // 1 << MouseButton of each press the menu took, until its release
 
     DWORD lastError = 0;
     FramePacer failedSwapPacer;

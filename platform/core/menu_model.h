@@ -10,11 +10,11 @@ namespace winlayer {
 
 struct MenuItemView {
     std::string text;
-    UINT commandId = 0;       // 0 for a drop-down title or a separator
+    UINT commandId = 0;  // 0 for a drop-down title or a separator
     bool checked = false;
-    bool grayed = false;      // MF_GRAYED or MF_DISABLED: drawn grayed, cannot be chosen
+    bool grayed = false;  // MF_GRAYED or MF_DISABLED: drawn grayed, cannot be chosen
     bool separator = false;
-    HMENU popup = nullptr;    // set for a title on the menu bar
+    HMENU popup = nullptr;  // set for a title on the menu bar
 };
 
 // Items of a menu in order; empty for an unknown handle.

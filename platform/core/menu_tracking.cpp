@@ -107,7 +107,7 @@ void Press(HWND hwnd, bool left, const MenuHit& hit) {
     const MenuTrack& track = Track();
     switch (hit.kind) {
     case MenuHit::Kind::Title:
-        if (hit.index == track.title && track.open) Leave();   // a second click on the open title closes it
+        if (hit.index == track.title && track.open) Leave();  // a second click on the open title closes it
         else if (left) Open(hwnd, hit.index, false);
         return;
     case MenuHit::Kind::Item: Track().pressedItem = left ? hit.index : -1; return;
@@ -123,9 +123,7 @@ void Motion(HWND hwnd, const MenuHit& hit) {
     case MenuHit::Kind::Title:
         if (hit.index != track.title && CanOpen(Titles(hwnd), hit.index)) Open(hwnd, hit.index, false);
         return;
-    case MenuHit::Kind::Item:
-        SetHotItem(hwnd, CanChoose(OpenItems(hwnd), hit.index) ? hit.index : -1);
-        return;
+    case MenuHit::Kind::Item: SetHotItem(hwnd, CanChoose(OpenItems(hwnd), hit.index) ? hit.index : -1); return;
     case MenuHit::Kind::DropDown:
     case MenuHit::Kind::Outside: SetHotItem(hwnd, -1); return;
     }
@@ -134,8 +132,8 @@ void Motion(HWND hwnd, const MenuHit& hit) {
 // Left and Right along the bar, skipping titles that cannot open.
 void MoveTitle(HWND hwnd, int step) {
     const std::vector<MenuItemView> titles = Titles(hwnd);
-    const int next = Next(static_cast<int>(titles.size()), Track().title, step,
-                          [&](int i) { return CanOpen(titles, i); });
+    const int next =
+        Next(static_cast<int>(titles.size()), Track().title, step, [&](int i) { return CanOpen(titles, i); });
     if (next < 0 || next == Track().title) return;
     if (Track().open) {
         Open(hwnd, next, true);
@@ -229,7 +227,7 @@ bool MenuTakesKey(HWND hwnd, UINT virtualKey, bool pressed) {
         if (!track.open) Open(hwnd, track.title, true);
         else if (track.hotItem >= 0) Choose(hwnd, track.hotItem);
         break;
-    default: break;   // no mnemonics: other keys do nothing while the menu is tracked
+    default: break;  // no mnemonics: other keys do nothing while the menu is tracked
     }
     return true;
 }
@@ -266,7 +264,7 @@ POINT PlaceDropDown(const RECT& title, SIZE size, const RECT& screen) {
     at.y = std::max(screen.top, screen.bottom - size.cy);
     if (title.right + size.cx <= screen.right) at.x = title.right;
     else if (title.left - size.cx >= screen.left) at.x = title.left - size.cx;
-    else at.y = title.bottom;   // no room beside it either: below, cut off by the screen's edge
+    else at.y = title.bottom;  // no room beside it either: below, cut off by the screen's edge
     return at;
 }
 

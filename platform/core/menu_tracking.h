@@ -13,9 +13,9 @@ namespace winlayer {
 
 // What the pointer is over, as the backend that draws the menu finds it.
 struct MenuHit {
-    enum class Kind { Outside, Title, Item, DropDown };   // DropDown: the open drop-down, but no item
+    enum class Kind { Outside, Title, Item, DropDown };  // DropDown: the open drop-down, but no item
     Kind kind = Kind::Outside;
-    int index = -1;   // Title: its place on the bar; Item: its place in the open drop-down
+    int index = -1;  // Title: its place on the bar; Item: its place in the open drop-down
 };
 
 enum class MenuPointer { Press, Release, Motion };
@@ -30,10 +30,10 @@ bool MenuTakesRelease(MouseButton button);
 
 // What the menu of the window shows now.
 struct MenuTrackingView {
-    bool active = false;      // the menu takes the pointer and the keys
-    int title = -1;           // the selected title, -1 for none
-    HMENU dropDown = nullptr; // the drop-down shown under (or over) it, null for none
-    int hotItem = -1;         // its highlighted item, -1 for none; never a grayed one
+    bool active = false;       // the menu takes the pointer and the keys
+    int title = -1;            // the selected title, -1 for none
+    HMENU dropDown = nullptr;  // the drop-down shown under (or over) it, null for none
+    int hotItem = -1;          // its highlighted item, -1 for none; never a grayed one
 };
 MenuTrackingView MenuTrackingOf(HWND hwnd);
 

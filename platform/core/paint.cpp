@@ -64,5 +64,4 @@ BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
     return TRUE;
 }
 
-
 }  // extern "C"

@@ -61,7 +61,7 @@ HWND AddWindow(const WindowClass& windowClass, DWORD style, DWORD exStyle, LPCST
     window->hwnd = NewHandle<HWND>();
     window->className = windowClass.name;
     window->proc = windowClass.proc;
-    window->style = style & ~WS_VISIBLE;   // visible once shown
+    window->style = style & ~WS_VISIBLE;  // visible once shown
     window->exStyle = exStyle;
     window->title = title != nullptr ? title : "";
     window->menu = MenuOfNewWindow(windowClass, menu);
@@ -135,8 +135,8 @@ void ShowForTheFirstTime(HWND hwnd, int command) {
 
 extern "C" {
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     using namespace winlayer;
     const WindowClass* windowClass = LookUpClass(className);
     if (windowClass == nullptr) {

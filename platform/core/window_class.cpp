@@ -40,10 +40,8 @@ ATOM Register(const WNDCLASSEXA& description) {
     windowClass.background = description.hbrBackground;
     if (description.lpszMenuName != nullptr) {
         windowClass.menuNameIsId = IS_INTRESOURCE(description.lpszMenuName);
-        if (windowClass.menuNameIsId)
-            windowClass.menuId = LOWORD(description.lpszMenuName);
-        else
-            windowClass.menuName = description.lpszMenuName;
+        if (windowClass.menuNameIsId) windowClass.menuId = LOWORD(description.lpszMenuName);
+        else windowClass.menuName = description.lpszMenuName;
     }
     const ATOM atom = windowClass.atom;
     layer.classes.emplace(key, std::move(windowClass));
@@ -76,7 +74,6 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
     }
     return winlayer::Register(*windowClass);
 }
-
 
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
     (void)instance;

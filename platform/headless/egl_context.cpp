@@ -160,8 +160,8 @@ bool EglDisplay::MakeCurrent(EglContext* context, int width, int height, const P
             const bool withStencil = format->cStencilBits != 0;
             fbo.genRenderbuffers(1, &context->depth_);
             fbo.bindRenderbuffer(GL_RENDERBUFFER, context->depth_);
-            fbo.renderbufferStorage(GL_RENDERBUFFER, withStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16,
-                                    width, height);
+            fbo.renderbufferStorage(GL_RENDERBUFFER, withStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16, width,
+                                    height);
             fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, withStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                                         GL_RENDERBUFFER, context->depth_);
         }

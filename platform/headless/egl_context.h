@@ -40,9 +40,9 @@ public:
 private:
     EglDisplay() = default;
     bool tried_ = false;
-    void* display_ = nullptr;          // EGLDisplay
-    void* config_ = nullptr;           // EGLConfig; null with EGL_KHR_no_config_context
-    bool profileAttributes_ = false;   // EGL_KHR_create_context: ask for the compatibility profile
+    void* display_ = nullptr;         // EGLDisplay
+    void* config_ = nullptr;          // EGLConfig; null with EGL_KHR_no_config_context
+    bool profileAttributes_ = false;  // EGL_KHR_create_context: ask for the compatibility profile
 };
 
 class EglContext : public NativeContext {
@@ -55,7 +55,7 @@ public:
 
 private:
     friend class EglDisplay;
-    void* context_ = nullptr;          // EGLContext
+    void* context_ = nullptr;  // EGLContext
     unsigned framebuffer_ = 0;
     unsigned colour_ = 0;
     unsigned depth_ = 0;

@@ -76,9 +76,9 @@ void HeadlessBackend::ShowNativeWindow(NativeWindow*) {}
 
 void HeadlessBackend::DestroyNativeWindow(NativeWindow* window) {
     if (currentWindow_ == window) currentWindow_ = nullptr;
-    windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
-                                  [window](const auto& owned) { return owned.get() == window; }),
-                   windows_.end());
+    windows_.erase(
+        std::remove_if(windows_.begin(), windows_.end(), [window](const auto& owned) { return owned.get() == window; }),
+        windows_.end());
 }
 
 void HeadlessBackend::MenuChanged(NativeWindow*) {}

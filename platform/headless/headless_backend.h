@@ -38,7 +38,22 @@ public:
 };
 
 struct ScriptEvent {
-    enum class Kind { LeftDown, LeftUp, RightDown, RightUp, Motion, Wheel, Key, KeyDown, KeyUp, OpenMenu, ChooseItem, FocusAway, CloseBox, LoseDisplay };
+    enum class Kind {
+        LeftDown,
+        LeftUp,
+        RightDown,
+        RightUp,
+        Motion,
+        Wheel,
+        Key,
+        KeyDown,
+        KeyUp,
+        OpenMenu,
+        ChooseItem,
+        FocusAway,
+        CloseBox,
+        LoseDisplay
+    };
     Kind kind = Kind::Motion;
     int x = 0;
     int y = 0;
@@ -85,7 +100,7 @@ public:
 
 private:
     HeadlessWindow* Find(NativeWindow* window) const;
-    bool Fails(Failure failure);   // once per injection
+    bool Fails(Failure failure);  // once per injection
     void Deliver(const ScriptEvent& event);
     void MovePointerTo(HeadlessWindow& target, int x, int y);
 
@@ -101,7 +116,7 @@ private:
     bool pointerKnown_ = false;
     int pointerX_ = 0;
     int pointerY_ = 0;
-    WPARAM buttonsHeld_ = 0;      // MK_ flags, as a native system reports them
+    WPARAM buttonsHeld_ = 0;  // MK_ flags, as a native system reports them
     bool pointerCaptured_ = false;
     bool displayLost_ = false;
     std::multiset<Failure> failures_;

@@ -24,31 +24,39 @@ void LeftUp(int x, int y);
 void RightDown(int x, int y);
 void RightUp(int x, int y);
 void PointerMotion(int x, int y);
-void Wheel(int notches);                        // > 0 away from the user
-void Key(UINT virtualKey, bool altHeld = false); // press and release
+void Wheel(int notches);                                       // > 0 away from the user
+void Key(UINT virtualKey, bool altHeld = false);               // press and release
 void KeyDown(UINT virtualKey, bool altHeld, bool autoRepeat);  // a press, or a repeat of a held key
 void KeyUp(UINT virtualKey, bool altHeld);
-void OpenMenu(int barIndex);                    // a click on a title of the menu bar
-void ChooseMenuItem(UINT commandId);            // a click on an item of the open drop-down
-void FocusAway();                               // another window takes the keyboard
+void OpenMenu(int barIndex);          // a click on a title of the menu bar
+void ChooseMenuItem(UINT commandId);  // a click on an item of the open drop-down
+void FocusAway();                     // another window takes the keyboard
 void CloseBox();
-void LoseDisplay();                             // the connection to the window system breaks
+void LoseDisplay();  // the connection to the window system breaks
 void EndPass();
 
 // Failures the next run meets, for the paths where a platform call fails.
-enum class Failure { GetDC, ChoosePixelFormat, SetPixelFormat, CreateContext, MakeCurrent, ReleaseCurrent, SwapBuffers };
-void InjectFailure(Failure failure);   // once per injection: inject twice to fail two calls
+enum class Failure {
+    GetDC,
+    ChoosePixelFormat,
+    SetPixelFormat,
+    CreateContext,
+    MakeCurrent,
+    ReleaseCurrent,
+    SwapBuffers
+};
+void InjectFailure(Failure failure);  // once per injection: inject twice to fail two calls
 
 // From now until the next Activate(), Sleep and GetTickCount keep a clock that
 // stands still except while the program sleeps; it starts at 0.
 void UseFakeClock();
-DWORD FakeClockMilliseconds();          // the milliseconds slept since UseFakeClock()
+DWORD FakeClockMilliseconds();  // the milliseconds slept since UseFakeClock()
 
 struct Frame {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;             // rows top to bottom
-    std::uint32_t Pixel(int x, int y) const;    // 0xRRGGBBAA
+    std::vector<std::uint8_t> rgba;           // rows top to bottom
+    std::uint32_t Pixel(int x, int y) const;  // 0xRRGGBBAA
 };
 
 int PresentedFrameCount();

@@ -7,23 +7,23 @@
 namespace winlayer {
 
 struct MenuResourceItem {
-    const char* text;                 // null for a separator
-    unsigned commandId;               // 0 for a drop-down title
-    unsigned flags;                   // MF_CHECKED, MF_GRAYED, MF_DISABLED as in the .rc
-    const MenuResourceItem* popup;    // items of a drop-down, for a title
+    const char* text;               // null for a separator
+    unsigned commandId;             // 0 for a drop-down title
+    unsigned flags;                 // MF_CHECKED, MF_GRAYED, MF_DISABLED as in the .rc
+    const MenuResourceItem* popup;  // items of a drop-down, for a title
     int popupCount;
 };
 
 struct MenuResource {
     int id;
-    const MenuResourceItem* items;    // the menu bar's titles
+    const MenuResourceItem* items;  // the menu bar's titles
     int count;
 };
 
 struct IconResourceImage {
     int width;
     int height;
-    const std::uint32_t* argb;        // 0xAARRGGBB, rows top to bottom
+    const std::uint32_t* argb;  // 0xAARRGGBB, rows top to bottom
 };
 
 struct IconGroupResource {
@@ -35,9 +35,9 @@ struct IconGroupResource {
 // What a program that follows the desktop's command-line conventions answers
 // to --help and --version. It then takes no other argument.
 struct CommandLineResource {
-    const char* name;                 // the program's name, first word of its messages
+    const char* name;  // the program's name, first word of its messages
     const char* version;
-    const char* usage;                // the --help text, lines ending in '\n'
+    const char* usage;  // the --help text, lines ending in '\n'
 };
 
 struct ResourceTable {

@@ -18,7 +18,8 @@ std::unique_ptr<Backend> CreateWebBackend() { return std::make_unique<web::WebBa
 namespace web {
 namespace {
 
-EM_JS(int, web_page_present, (), { return Module.ondrelPage !== undefined && document.getElementById('canvas') !== null; });
+EM_JS(int, web_page_present, (),
+      { return Module.ondrelPage != = undefined && document.getElementById('canvas') != = null; });
 EM_JS(void, web_page_create_window, (const char* title, int width, int height),
       { Module.ondrelPage.createWindow(UTF8ToString(title), width, height); });
 EM_JS(void, web_page_show, (), { Module.ondrelPage.show(); });
@@ -32,9 +33,9 @@ EM_JS(int, web_page_next_event, (int* out), { return Module.ondrelPage.nextEvent
 // runs its event loop meanwhile. The frame is counted as the program
 // suspends: when it resumes, Asyncify calls this again to rewind.
 EM_JS(void, web_wait_for_animation_frame, (), {
-    Asyncify.handleSleep((wakeUp) => {
+    Asyncify.handleSleep((wakeUp) = > {
         Module.ondrelPage.framePresented();
-        requestAnimationFrame(() => wakeUp());
+        requestAnimationFrame(() = > wakeUp());
     });
 });
 
@@ -139,8 +140,7 @@ void WebBackend::DestroyNativeWindow(NativeWindow* window) {
 }
 
 void WebBackend::MenuChanged(NativeWindow* window) {
-    if (WebWindow* found = Find(window))
-        web_page_set_menu(MenuJson(found->params.hwnd, found->params.menuBar).c_str());
+    if (WebWindow* found = Find(window)) web_page_set_menu(MenuJson(found->params.hwnd, found->params.menuBar).c_str());
 }
 
 void WebBackend::PumpNativeEvents() {

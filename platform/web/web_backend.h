@@ -61,7 +61,7 @@ private:
     // web_input.cpp: one queued page event to notifications.
     void Deliver(const int* event);
 
-    std::unique_ptr<WebWindow> window_;   // the page has one canvas
+    std::unique_ptr<WebWindow> window_;  // the page has one canvas
     std::unique_ptr<NativeContext> context_;
     NativeContext* current_ = nullptr;
 };

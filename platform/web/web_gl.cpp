@@ -19,7 +19,7 @@ constexpr int kFloatsPerVertex = 5;
 
 struct ImmediateMode {
     GLfloat colour[3] = {1.0f, 1.0f, 1.0f};
-    bool inside = false;     // between glBegin and glEnd
+    bool inside = false;  // between glBegin and glEnd
     GLenum primitive = 0;
     std::vector<GLfloat> vertices;
     GLenum error = GL_NO_ERROR;
@@ -40,7 +40,7 @@ void RecordError(GLenum error) {
 EM_JS(void, web_gl_prepare, (), {
     const gl = GLctx;
     if (gl.ondrelPrepared) return;
-    const compile = (type, text) => {
+    const compile = (type, text) = > {
         const shader = gl.createShader(type);
         gl.shaderSource(shader, text);
         gl.compileShader(shader);
@@ -48,11 +48,13 @@ EM_JS(void, web_gl_prepare, (), {
     };
     const program = gl.createProgram();
     gl.attachShader(program, compile(gl.VERTEX_SHADER,
-        'attribute vec2 position; attribute vec3 colour; varying vec3 shade;' +
-        'void main() { gl_Position = vec4(position, 0.0, 1.0); shade = colour; }'));
-    gl.attachShader(program, compile(gl.FRAGMENT_SHADER,
-        '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
-        'varying vec3 shade; void main() { gl_FragColor = vec4(shade, 1.0); }'));
+                                     'attribute vec2 position; attribute vec3 colour; varying vec3 shade;' +
+                                         'void main() { gl_Position = vec4(position, 0.0, 1.0); shade = colour; }'));
+    gl.attachShader(
+        program,
+        compile(gl.FRAGMENT_SHADER,
+                '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+                    'varying vec3 shade; void main() { gl_FragColor = vec4(shade, 1.0); }'));
     gl.bindAttribLocation(program, 0, 'position');
     gl.bindAttribLocation(program, 1, 'colour');
     gl.linkProgram(program);

@@ -11,11 +11,11 @@ namespace {
 
 // Kinds of a queued event; the fields after the kind are listed with each.
 enum EventKind {
-    kButton = 1,      // button (0 left, 1 right, 2 middle), pressed, x, y, DOM buttons held before
-    kMotion = 2,      // x, y, DOM buttons held
-    kWheel = 3,       // notches (> 0 away from the user), x, y
-    kKey = 4,         // virtual key, scan code, pressed, repeat, Alt held
-    kMenuPointer = 5, // press, release or motion (0, 1, 2), button, what is hit (MenuHit::Kind), index
+    kButton = 1,       // button (0 left, 1 right, 2 middle), pressed, x, y, DOM buttons held before
+    kMotion = 2,       // x, y, DOM buttons held
+    kWheel = 3,        // notches (> 0 away from the user), x, y
+    kKey = 4,          // virtual key, scan code, pressed, repeat, Alt held
+    kMenuPointer = 5,  // press, release or motion (0, 1, 2), button, what is hit (MenuHit::Kind), index
     kCloseBox = 7,
     kExposed = 8,
     kMoved = 9,       // the canvas's top-left corner on the page

@@ -99,7 +99,8 @@ std::vector<PIXELFORMATDESCRIPTOR> Glx::PixelFormats() {
 bool Glx::SetPixelFormat(X11Window& window, int format) {
     if (!connection_.Usable() || !LoadFormats() || format < 1 || format > static_cast<int>(formats_.size()))
         return false;
-    XVisualInfo* visual = glXGetVisualFromFBConfig(connection_.display(), formats_[static_cast<std::size_t>(format - 1)]);
+    XVisualInfo* visual =
+        glXGetVisualFromFBConfig(connection_.display(), formats_[static_cast<std::size_t>(format - 1)]);
     if (visual == nullptr) return false;
     const bool ok = window.UseVisual(visual);
     XFree(visual);
@@ -110,9 +111,9 @@ bool Glx::SetPixelFormat(X11Window& window, int format) {
 GlxContext* Glx::CreateContext(X11Window& window) {
     if (!connection_.Usable() || window.pixelFormat == 0) return nullptr;
     ErrorTrap trap(connection_.display());
-    GLXContext context = glXCreateNewContext(connection_.display(),
-                                             formats_[static_cast<std::size_t>(window.pixelFormat - 1)],
-                                             GLX_RGBA_TYPE, nullptr, True);
+    GLXContext context =
+        glXCreateNewContext(connection_.display(), formats_[static_cast<std::size_t>(window.pixelFormat - 1)],
+                            GLX_RGBA_TYPE, nullptr, True);
     if (!trap.Succeeded() || context == nullptr) {
         ReportFailure("glXCreateNewContext", context == nullptr ? "no context" : trap.ErrorText());
         if (context != nullptr) glXDestroyContext(connection_.display(), context);
@@ -144,7 +145,8 @@ bool Glx::MakeCurrent(X11Window* window, NativeContext* native) {
     }
     if (window == nullptr || context == nullptr || !connection_.Usable() || window->pixelFormat == 0) return false;
     ErrorTrap trap(connection_.display());
-    const Bool made = glXMakeContextCurrent(connection_.display(), window->client(), window->client(), context->context);
+    const Bool made =
+        glXMakeContextCurrent(connection_.display(), window->client(), window->client(), context->context);
     if (!trap.Succeeded() || !made) {
         ReportFailure("glXMakeContextCurrent", made ? trap.ErrorText() : "refused");
         return false;
@@ -156,7 +158,8 @@ bool Glx::MakeCurrent(X11Window* window, NativeContext* native) {
 }
 
 bool Glx::DeleteContext(NativeContext* native) {
-    auto found = std::find_if(contexts_.begin(), contexts_.end(), [native](const auto& c) { return c.get() == native; });
+    auto found =
+        std::find_if(contexts_.begin(), contexts_.end(), [native](const auto& c) { return c.get() == native; });
     if (found == contexts_.end()) return false;
     {
         ErrorTrap trap(connection_.display());
@@ -204,8 +207,7 @@ void Glx::EnableSwapControl(X11Window& window) {
     case SwapControl::Sgi:
         if (auto f = reinterpret_cast<SwapIntervalInt>(address("glXSwapIntervalSGI"))) set = f(1) == 0;
         break;
-    case SwapControl::Absent:
-        break;
+    case SwapControl::Absent: break;
     }
     // Without an interval the swap does not wait: the frames are paced here instead.
     if (!trap.Succeeded() || !set) swapControl_ = SwapControl::Absent;

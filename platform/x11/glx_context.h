@@ -43,9 +43,9 @@ private:
 
     const Connection& connection_;
     bool formatsLoaded_ = false;
-    GLXFBConfig* configs_ = nullptr;         // everything the server offers
-    std::vector<GLXFBConfig> formats_;       // those offered as pixel formats, index + 1
-    std::vector<PIXELFORMATDESCRIPTOR> descriptors_;   // the same, as pixel formats describe them
+    GLXFBConfig* configs_ = nullptr;                  // everything the server offers
+    std::vector<GLXFBConfig> formats_;                // those offered as pixel formats, index + 1
+    std::vector<PIXELFORMATDESCRIPTOR> descriptors_;  // the same, as pixel formats describe them
     SwapControl swapControl_ = SwapControl::Absent;
     std::vector<std::unique_ptr<GlxContext>> contexts_;
     GlxContext* current_ = nullptr;

@@ -45,7 +45,7 @@ private:
     void DispatchClientMessage(X11Window& window, const XEvent& event);
     void ReportClientOrigin(const X11Window& window);
 
-    Connection connection_;   // declared first: destroyed last
+    Connection connection_;  // declared first: destroyed last
     Glx glx_;
     std::vector<std::unique_ptr<X11Window>> windows_;
 };

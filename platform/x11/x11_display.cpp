@@ -69,9 +69,17 @@ bool Connection::Open() {
     detectableAutoRepeat_ = XkbSetDetectableAutoRepeat(display_, True, &supported) && supported;
 
     const char* names[] = {
-        "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_NET_WM_NAME", "_NET_WM_ICON", "_NET_WM_PID",
-        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
-        "_MOTIF_WM_HINTS", "UTF8_STRING",
+        "WM_PROTOCOLS",
+        "WM_DELETE_WINDOW",
+        "_NET_WM_PING",
+        "_NET_WM_NAME",
+        "_NET_WM_ICON",
+        "_NET_WM_PID",
+        "_NET_WM_WINDOW_TYPE",
+        "_NET_WM_WINDOW_TYPE_NORMAL",
+        "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+        "_MOTIF_WM_HINTS",
+        "UTF8_STRING",
     };
     constexpr int count = sizeof names / sizeof names[0];
     static_assert(sizeof(Atoms) == count * sizeof(Atom));

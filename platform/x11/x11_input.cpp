@@ -111,9 +111,7 @@ void X11Backend::Dispatch(XEvent& event) {
         if (window->IsClient(event.xany.window)) DispatchPointer(*window, event);
         return;
     case KeyPress:
-    case KeyRelease:
-        DispatchKey(*window, event);
-        return;
+    case KeyRelease: DispatchKey(*window, event); return;
     case FocusOut:
         window->keysDown.clear();
         // The focus moving inside the frame, following the pointer, or taken
@@ -126,17 +124,14 @@ void X11Backend::Dispatch(XEvent& event) {
     case Expose:
         if (window->IsClient(event.xexpose.window) && event.xexpose.count == 0) NotifyExposed(window->hwnd());
         return;
-    case ClientMessage:
-        DispatchClientMessage(*window, event);
-        return;
+    case ClientMessage: DispatchClientMessage(*window, event); return;
     case MapNotify:
     case ReparentNotify:
     case ConfigureNotify:
         // The frame was placed: where the client area is now on the screen.
         if (event.xany.window == window->frame()) ReportClientOrigin(*window);
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -170,10 +165,9 @@ void X11Backend::CapturePointer(NativeWindow* native, bool captured) {
     Display* display = connection_.display();
     // Events are reported to the client window, in its coordinates, wherever the pointer is.
     if (captured)
-        XGrabPointer(display, window->client(), False, kPointerEventMask, GrabModeAsync, GrabModeAsync, None,
-                     None, CurrentTime);
-    else
-        XUngrabPointer(display, CurrentTime);
+        XGrabPointer(display, window->client(), False, kPointerEventMask, GrabModeAsync, GrabModeAsync, None, None,
+                     CurrentTime);
+    else XUngrabPointer(display, CurrentTime);
     XFlush(display);
 }
 
@@ -221,8 +215,8 @@ void X11Backend::DispatchClientMessage(X11Window& window, const XEvent& event) {
     } else if (protocol == atoms.netWmPing) {
         XEvent reply = event;
         reply.xclient.window = connection_.root();
-        XSendEvent(connection_.display(), connection_.root(), False,
-                   SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+        XSendEvent(connection_.display(), connection_.root(), False, SubstructureNotifyMask | SubstructureRedirectMask,
+                   &reply);
     }
 }
 

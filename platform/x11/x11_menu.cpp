@@ -15,7 +15,7 @@ namespace {
 constexpr int kTitlePadding = 7;
 constexpr int kItemHeight = 22;
 constexpr int kSeparatorHeight = 9;
-constexpr int kCheckGutter = 28;      // left of the item text: room for the check mark
+constexpr int kCheckGutter = 28;  // left of the item text: room for the check mark
 constexpr int kItemRightPadding = 40;
 constexpr int kMinDropDownWidth = 120;
 
@@ -57,11 +57,14 @@ XRenderColor Rgb(unsigned rgb) {
 
 bool IsPointerEvent(int type) { return type == ButtonPress || type == ButtonRelease || type == MotionNotify; }
 
-
 }  // namespace
 
 MenuBar::MenuBar(const Connection& connection, Window frame, HWND hwnd, int width, HMENU menu)
-    : connection_(connection), display_(connection.display()), hwnd_(hwnd), menu_(menu), width_(width),
+    : connection_(connection),
+      display_(connection.display()),
+      hwnd_(hwnd),
+      menu_(menu),
+      width_(width),
       font_(MenuFont::Open(connection)) {
     const int screen = connection.screen();
     Visual* visual = DefaultVisual(display_, screen);
@@ -75,8 +78,8 @@ MenuBar::MenuBar(const Connection& connection, Window frame, HWND hwnd, int widt
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
     attributes.event_mask = ExposureMask | kPointerEventMask | LeaveWindowMask;
-    bar_ = XCreateWindow(display_, frame, 0, 0, static_cast<unsigned>(width_), kNativeMenuBarHeight, 0,
-                         CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+    bar_ = XCreateWindow(display_, frame, 0, 0, static_cast<unsigned>(width_), kNativeMenuBarHeight, 0, CopyFromParent,
+                         InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
     barPixmap_ = XCreatePixmap(display_, bar_, static_cast<unsigned>(width_), kNativeMenuBarHeight,
                                static_cast<unsigned>(DefaultDepth(display_, screen)));
     barDraw_ = XftDrawCreate(display_, barPixmap_, visual, colormap);
@@ -85,9 +88,8 @@ MenuBar::MenuBar(const Connection& connection, Window frame, HWND hwnd, int widt
     attributes.override_redirect = True;
     attributes.save_under = True;
     attributes.event_mask = ExposureMask | kPointerEventMask;
-    dropDown_ = XCreateWindow(display_, connection.root(), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
-                              CopyFromParent, CWBackPixmap | CWOverrideRedirect | CWSaveUnder | CWEventMask,
-                              &attributes);
+    dropDown_ = XCreateWindow(display_, connection.root(), 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+                              CWBackPixmap | CWOverrideRedirect | CWSaveUnder | CWEventMask, &attributes);
     const Atom type = connection.atoms().netWmWindowTypeDropdownMenu;
     XChangeProperty(display_, dropDown_, connection.atoms().netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
@@ -125,8 +127,8 @@ void MenuBar::DrawText(const Surface& surface, const XftColor& colour, int x, in
 // Drawn, not a glyph: every menu font shows it.
 void MenuBar::DrawCheckMark(const Surface& surface, const XftColor& colour, int top, int height) {
     const int middle = top + height / 2;
-    XPoint mark[] = {{9, static_cast<short>(middle)}, {12, static_cast<short>(middle + 3)},
-                     {18, static_cast<short>(middle - 4)}};
+    XPoint mark[] = {
+        {9, static_cast<short>(middle)}, {12, static_cast<short>(middle + 3)}, {18, static_cast<short>(middle - 4)}};
     XSetForeground(display_, gc_, colour.pixel);
     XSetLineAttributes(display_, gc_, 2, LineSolid, CapButt, JoinMiter);
     XDrawLines(display_, surface.drawable, gc_, mark, 3, CoordModeOrigin);
@@ -212,8 +214,8 @@ void MenuBar::ShowDropDown(HMENU popup) {
     const int oldWidth = dropWidth_;
     const int oldHeight = dropHeight_;
     LayOutItems(popup);
-    const bool moved = popup != shownPopup_ || selectedTitle_ != shownTitle_ || dropWidth_ != oldWidth ||
-                       dropHeight_ != oldHeight;
+    const bool moved =
+        popup != shownPopup_ || selectedTitle_ != shownTitle_ || dropWidth_ != oldWidth || dropHeight_ != oldHeight;
     shownPopup_ = popup;
     shownTitle_ = selectedTitle_;
     if (!moved) {
@@ -232,9 +234,9 @@ void MenuBar::ShowDropDown(HMENU popup) {
 
     if (dropDraw_ != nullptr) XftDrawDestroy(dropDraw_);
     if (dropPixmap_ != 0) XFreePixmap(display_, dropPixmap_);
-    dropPixmap_ = XCreatePixmap(display_, dropDown_, static_cast<unsigned>(dropWidth_),
-                                static_cast<unsigned>(dropHeight_),
-                                static_cast<unsigned>(DefaultDepth(display_, connection_.screen())));
+    dropPixmap_ =
+        XCreatePixmap(display_, dropDown_, static_cast<unsigned>(dropWidth_), static_cast<unsigned>(dropHeight_),
+                      static_cast<unsigned>(DefaultDepth(display_, connection_.screen())));
     dropDraw_ = XftDrawCreate(display_, dropPixmap_, DefaultVisual(display_, connection_.screen()),
                               DefaultColormap(display_, connection_.screen()));
     // Drawn before it is mapped, and its own picture as its background: the
@@ -342,7 +344,7 @@ void MenuBar::HandleEvent(const XEvent& event) {
         case Button1: button = MouseButton::Left; break;
         case Button2: button = MouseButton::Middle; break;
         case Button3: button = MouseButton::Right; break;
-        default: return;   // the wheel does nothing to a menu
+        default: return;  // the wheel does nothing to a menu
         }
     }
     if (!grabbed_) UpdateBarOrigin();
@@ -357,8 +359,8 @@ void MenuBar::HandleEvent(const XEvent& event) {
     } else if (const int title = TitleAt(rootX, rootY); title >= 0) {
         hit = {MenuHit::Kind::Title, title};
     }
-    const MenuPointer what = motion ? MenuPointer::Motion
-                                    : (event.type == ButtonPress ? MenuPointer::Press : MenuPointer::Release);
+    const MenuPointer what =
+        motion ? MenuPointer::Motion : (event.type == ButtonPress ? MenuPointer::Press : MenuPointer::Release);
     // Last: the window, and this bar with it, may be gone afterwards.
     NotifyMenuPointer(hwnd_, what, button, hit);
 }

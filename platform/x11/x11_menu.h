@@ -104,8 +104,8 @@ private:
 
     std::vector<Title> titles_;
     std::vector<Item> items_;
-    int hoverTitle_ = -1;          // under the pointer while the menu is not tracked
-    bool grabbed_ = false;         // the menu is tracked: it holds the pointer and the keyboard
+    int hoverTitle_ = -1;   // under the pointer while the menu is not tracked
+    bool grabbed_ = false;  // the menu is tracked: it holds the pointer and the keyboard
     int selectedTitle_ = -1;
     int hotItem_ = -1;
     HMENU shownPopup_ = nullptr;

@@ -111,8 +111,7 @@ void X11Window::SetHints(const NativeWindowParams& params) {
 
     XStoreName(display_, frame_, params.title.c_str());
     XChangeProperty(display_, frame_, atoms.netWmName, atoms.utf8String, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(params.title.data()),
-                    static_cast<int>(params.title.size()));
+                    reinterpret_cast<const unsigned char*>(params.title.data()), static_cast<int>(params.title.size()));
 
     // The program's name, and as its class the name with a capital, as X programs do.
     std::string name = ProgramName();

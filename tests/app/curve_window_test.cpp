@@ -134,17 +134,16 @@ TEST_P(CurveWindowKeys, SetOnlyTheirFlag) {
     EXPECT_EQ(SetFlags(window->input), GetParam().flags);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, CurveWindowKeys,
-    testing::Values(KeyCase{"A", WM_KEYDOWN, 'A', "detailDown displayShells"},
-                    KeyCase{"C", WM_KEYDOWN, 'C', "clear displayShells"},
-                    KeyCase{"D", WM_KEYDOWN, 'D', "printDisplayPoints displayShells"},
-                    KeyCase{"P", WM_KEYDOWN, 'P', "printControlPoints displayShells"},
-                    KeyCase{"Q", WM_KEYDOWN, 'Q', "detailUp displayShells"},
-                    KeyCase{"OtherKey", WM_KEYDOWN, 'B', "displayShells"},
-                    KeyCase{"KeyRelease", WM_KEYUP, 'Q', "displayShells"},
-                    KeyCase{"WithAlt", WM_SYSKEYDOWN, 'Q', "displayShells"}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, CurveWindowKeys,
+                         testing::Values(KeyCase{"A", WM_KEYDOWN, 'A', "detailDown displayShells"},
+                                         KeyCase{"C", WM_KEYDOWN, 'C', "clear displayShells"},
+                                         KeyCase{"D", WM_KEYDOWN, 'D', "printDisplayPoints displayShells"},
+                                         KeyCase{"P", WM_KEYDOWN, 'P', "printControlPoints displayShells"},
+                                         KeyCase{"Q", WM_KEYDOWN, 'Q', "detailUp displayShells"},
+                                         KeyCase{"OtherKey", WM_KEYDOWN, 'B', "displayShells"},
+                                         KeyCase{"KeyRelease", WM_KEYUP, 'Q', "displayShells"},
+                                         KeyCase{"WithAlt", WM_SYSKEYDOWN, 'Q', "displayShells"}),
+                         [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 struct CommandCase {
     const char* name;
@@ -163,18 +162,18 @@ TEST_P(CurveWindowCommands, ChangeTheChoiceAndRaiseTheirRequest) {
     EXPECT_EQ(SetFlags(window->input), GetParam().flags);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, CurveWindowCommands,
-    testing::Values(
-        CommandCase{"Nli", ID_ALGORITHM_NLI, NLI, "recompute displayShells"},
-        CommandCase{"BBForm", ID_ALGORITHM_BBFORM, BBForm, "recompute displayShells"},
-        CommandCase{"Midpoint", ID_ALGORITHM_MIDPOINT, MidpointSubdivision, "recompute displayShells"},
-        CommandCase{"Clear", ID_FILE_CLEAR, NLI, "clear displayShells"},
-        CommandCase{"DisplayShells", ID_SHELLS_DISPLAY, NLI, "recompute"},
-        // Only the low word names the command.
-        CommandCase{"HighWordIgnored", MAKEWPARAM(ID_ALGORITHM_BBFORM, 1), BBForm, "recompute displayShells"},
-        CommandCase{"Unknown", 40006, NLI, "displayShells"}),
-    [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, CurveWindowCommands,
+                         testing::Values(CommandCase{"Nli", ID_ALGORITHM_NLI, NLI, "recompute displayShells"},
+                                         CommandCase{"BBForm", ID_ALGORITHM_BBFORM, BBForm, "recompute displayShells"},
+                                         CommandCase{"Midpoint", ID_ALGORITHM_MIDPOINT, MidpointSubdivision,
+                                                     "recompute displayShells"},
+                                         CommandCase{"Clear", ID_FILE_CLEAR, NLI, "clear displayShells"},
+                                         CommandCase{"DisplayShells", ID_SHELLS_DISPLAY, NLI, "recompute"},
+                                         // Only the low word names the command.
+                                         CommandCase{"HighWordIgnored", MAKEWPARAM(ID_ALGORITHM_BBFORM, 1), BBForm,
+                                                     "recompute displayShells"},
+                                         CommandCase{"Unknown", 40006, NLI, "displayShells"}),
+                         [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CurveWindowTest, ExitClosesTheWindowOnALaterDispatch) {
     Send(WM_COMMAND, ID_FILE_EXIT, 0);
@@ -195,9 +194,9 @@ TEST_F(CurveWindowTest, DestroyPostsTheQuitMessage) {
 
 struct WheelCase {
     const char* name;
-    int downFirst;     // messages with a negative delta, then
-    int up;            // messages with a positive delta
-    short delta;       // magnitude of each delta
+    int downFirst;  // messages with a negative delta, then
+    int up;         // messages with a positive delta
+    short delta;    // magnitude of each delta
     float t;
 };
 
@@ -215,16 +214,15 @@ TEST_P(CurveWindowWheel, StepsTOnFloatsWithinZeroAndOne) {
     EXPECT_EQ(window->input.t, GetParam().t);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wheel, CurveWindowWheel,
-    testing::Values(WheelCase{"TwentyFiveUpFallShortOfOne", 0, 25, 120, 0.9999995f},
-                    WheelCase{"TwentySixUpReachOne", 0, 26, 120, 1.0f},
-                    WheelCase{"StaysAtOne", 0, 40, 120, 1.0f},
-                    WheelCase{"TwentyFiveDownReachZero", 25, 0, 120, 0.0f},
-                    WheelCase{"StaysAtZero", 40, 0, 120, 0.0f},
-                    WheelCase{"FiftyOneUpFromZeroReachOne", 25, 51, 120, 1.0f},
-                    WheelCase{"TwoNotchesMoveOneStep", 0, 25, 240, 0.9999995f}),
-    [](const testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wheel, CurveWindowWheel,
+                         testing::Values(WheelCase{"TwentyFiveUpFallShortOfOne", 0, 25, 120, 0.9999995f},
+                                         WheelCase{"TwentySixUpReachOne", 0, 26, 120, 1.0f},
+                                         WheelCase{"StaysAtOne", 0, 40, 120, 1.0f},
+                                         WheelCase{"TwentyFiveDownReachZero", 25, 0, 120, 0.0f},
+                                         WheelCase{"StaysAtZero", 40, 0, 120, 0.0f},
+                                         WheelCase{"FiftyOneUpFromZeroReachOne", 25, 51, 120, 1.0f},
+                                         WheelCase{"TwoNotchesMoveOneStep", 0, 25, 240, 0.9999995f}),
+                         [](const testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CurveWindowTest, EveryWheelMessageRaisesARecompute) {
     for (short delta : {120, -120, 0}) {
@@ -263,17 +261,17 @@ TEST_F(CurveWindowTest, TrackingTakesTheCursorFromMouseMessagesOnly) {
         float x, y;
     } steps[] = {
         {WM_MOUSEMOVE, Halves(310, 220), 310.0f, 220.0f},
-        {WM_KEYDOWN, Halves(1, 0x19), 310.0f, 220.0f},        // repeat count, scan code of P
-        {WM_KEYUP, Halves(1, 0xC019), 310.0f, 220.0f},        // with the transition bits
-        {WM_MOUSEWHEEL, Halves(900, 700), 310.0f, 220.0f},    // a position on the screen
+        {WM_KEYDOWN, Halves(1, 0x19), 310.0f, 220.0f},      // repeat count, scan code of P
+        {WM_KEYUP, Halves(1, 0xC019), 310.0f, 220.0f},      // with the transition bits
+        {WM_MOUSEWHEEL, Halves(900, 700), 310.0f, 220.0f},  // a position on the screen
         {WM_PAINT, 0, 310.0f, 220.0f},
         {WM_NULL, Halves(0xFFFF, 0xFFFF), 310.0f, 220.0f},
-        {WM_MOUSEMOVE, Halves(static_cast<WORD>(-12), static_cast<WORD>(-30)), 0.0f, 0.0f},   // over the menu bar
+        {WM_MOUSEMOVE, Halves(static_cast<WORD>(-12), static_cast<WORD>(-30)), 0.0f, 0.0f},  // over the menu bar
         {WM_MOUSEMOVE, Halves(700, 600), 639.0f, 479.0f},
         {WM_MOUSEMOVE, Halves(639, 479), 639.0f, 479.0f},
         {WM_MOUSEMOVE, Halves(static_cast<WORD>(-1), 240), 0.0f, 240.0f},
-        {WM_RBUTTONUP, Halves(320, 230), 320.0f, 230.0f},     // still tracking when it arrives
-        {WM_MOUSEMOVE, Halves(400, 400), 320.0f, 230.0f},     // no longer
+        {WM_RBUTTONUP, Halves(320, 230), 320.0f, 230.0f},  // still tracking when it arrives
+        {WM_MOUSEMOVE, Halves(400, 400), 320.0f, 230.0f},  // no longer
     };
     for (const auto& step : steps) {
         Send(step.message, 0, step.lParam);

@@ -19,7 +19,7 @@ std::string Listing(CurveAlgorithm algorithm, int detail) {
 
 struct RequestCase {
     const char* name;
-    std::function<void()> script;   // after the points are placed, before P and D
+    std::function<void()> script;  // after the points are placed, before P and D
     CurveAlgorithm algorithm;
     int detail;
 };
@@ -48,49 +48,82 @@ TEST_P(FrameLoopRequests, PrintTheCurveOfTheChosenAlgorithmAndDetail) {
     EXPECT_EQ(run.loopOutput, kFirstPassLine + Listing(GetParam().algorithm, GetParam().detail));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, FrameLoopRequests,
-    testing::Values(
-        RequestCase{"NliAtTheStartDetail", [] {}, NLI, 9},
-        RequestCase{"DetailUpAtNine", [] { PassesOfKey('Q', 1); }, NLI, 9},
-        RequestCase{"DetailUpStopsAtNine", [] { PassesOfKey('Q', 3); PassesOfKey('A', 1); }, NLI, 8},
-        RequestCase{"DetailDownByOne", [] { PassesOfKey('A', 1); }, NLI, 8},
-        RequestCase{"DetailDownStopsAtOne", [] { PassesOfKey('A', 10); }, NLI, 1},
-        RequestCase{"DetailBackUpFromOne", [] { PassesOfKey('A', 10); PassesOfKey('Q', 2); }, NLI, 3},
-        RequestCase{"SeveralPressesInOnePassCountOnce",
-                    [] { Keys({'A', 'A', 'A'}); headless::EndPass(); }, NLI, 8},
-        RequestCase{"UpAndDownInOnePassCancel",
-                    [] { PassesOfKey('A', 2); Keys({'Q', 'A'}); headless::EndPass(); }, NLI, 7},
-        RequestCase{"BBForm",
-                    [] { ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_BBFORM); headless::EndPass(); }, BBForm, 9},
-        RequestCase{"MidpointSubdivision",
-                    [] { ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_MIDPOINT); headless::EndPass(); },
-                    MidpointSubdivision, 9},
-        RequestCase{"BBFormByTheKeyboard",
-                    [] { Keys({VK_F10, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}); headless::EndPass(); }, BBForm, 9},
-        RequestCase{"MidpointSubdivisionByTheKeyboardAfterALoneAlt",
-                    [] {
-                        Keys({VK_MENU, VK_RIGHT, VK_RETURN, VK_UP, VK_RETURN});
-                        headless::EndPass();
-                    },
-                    MidpointSubdivision, 9},
-        RequestCase{"MidpointSubdivisionWithDetailAndMenuInOnePass",
-                    [] {
-                        headless::Key('A');
-                        ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_MIDPOINT);
-                        headless::EndPass();
-                    },
-                    MidpointSubdivision, 8},
-        RequestCase{"BackToNli",
-                    [] {
-                        ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_BBFORM);
-                        headless::EndPass();
-                        ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_NLI);
-                        headless::EndPass();
-                    },
-                    NLI, 9},
-        RequestCase{"WheelStepLeavesTheCurve", [] { headless::Wheel(1); headless::EndPass(); }, NLI, 9}),
-    [](const testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Requests, FrameLoopRequests,
+                         testing::Values(RequestCase{"NliAtTheStartDetail", [] {}, NLI, 9},
+                                         RequestCase{"DetailUpAtNine", [] { PassesOfKey('Q', 1); }, NLI, 9},
+                                         RequestCase{"DetailUpStopsAtNine",
+                                                     [] {
+                                                         PassesOfKey('Q', 3);
+                                                         PassesOfKey('A', 1);
+                                                     },
+                                                     NLI, 8},
+                                         RequestCase{"DetailDownByOne", [] { PassesOfKey('A', 1); }, NLI, 8},
+                                         RequestCase{"DetailDownStopsAtOne", [] { PassesOfKey('A', 10); }, NLI, 1},
+                                         RequestCase{"DetailBackUpFromOne",
+                                                     [] {
+                                                         PassesOfKey('A', 10);
+                                                         PassesOfKey('Q', 2);
+                                                     },
+                                                     NLI, 3},
+                                         RequestCase{"SeveralPressesInOnePassCountOnce",
+                                                     [] {
+                                                         Keys({'A', 'A', 'A'});
+                                                         headless::EndPass();
+                                                     },
+                                                     NLI, 8},
+                                         RequestCase{"UpAndDownInOnePassCancel",
+                                                     [] {
+                                                         PassesOfKey('A', 2);
+                                                         Keys({'Q', 'A'});
+                                                         headless::EndPass();
+                                                     },
+                                                     NLI, 7},
+                                         RequestCase{"BBForm",
+                                                     [] {
+                                                         ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_BBFORM);
+                                                         headless::EndPass();
+                                                     },
+                                                     BBForm, 9},
+                                         RequestCase{"MidpointSubdivision",
+                                                     [] {
+                                                         ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_MIDPOINT);
+                                                         headless::EndPass();
+                                                     },
+                                                     MidpointSubdivision, 9},
+                                         RequestCase{"BBFormByTheKeyboard",
+                                                     [] {
+                                                         Keys({VK_F10, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN});
+                                                         headless::EndPass();
+                                                     },
+                                                     BBForm, 9},
+                                         RequestCase{"MidpointSubdivisionByTheKeyboardAfterALoneAlt",
+                                                     [] {
+                                                         Keys({VK_MENU, VK_RIGHT, VK_RETURN, VK_UP, VK_RETURN});
+                                                         headless::EndPass();
+                                                     },
+                                                     MidpointSubdivision, 9},
+                                         RequestCase{"MidpointSubdivisionWithDetailAndMenuInOnePass",
+                                                     [] {
+                                                         headless::Key('A');
+                                                         ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_MIDPOINT);
+                                                         headless::EndPass();
+                                                     },
+                                                     MidpointSubdivision, 8},
+                                         RequestCase{"BackToNli",
+                                                     [] {
+                                                         ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_BBFORM);
+                                                         headless::EndPass();
+                                                         ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_NLI);
+                                                         headless::EndPass();
+                                                     },
+                                                     NLI, 9},
+                                         RequestCase{"WheelStepLeavesTheCurve",
+                                                     [] {
+                                                         headless::Wheel(1);
+                                                         headless::EndPass();
+                                                     },
+                                                     NLI, 9}),
+                         [](const testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, CloseOnlyRunPrintsTheStartupAndShutdownLines) {
     CloseInNextPass();
@@ -124,15 +157,14 @@ TEST_P(FrameLoopClear, EmptiesTheLists) {
 
     const ProgramRun run = RunProgram();
 
-    EXPECT_EQ(run.loopOutput,
-              std::string(kFirstPassLine) + "\n" + "Number of display points: 0\n" + Listing(NLI, 9));
+    EXPECT_EQ(run.loopOutput, std::string(kFirstPassLine) + "\n" + "Number of display points: 0\n" + Listing(NLI, 9));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clears, FrameLoopClear,
-    testing::Values(ClearCase{"KeyC", [] { headless::Key('C'); }},
-                    ClearCase{"MenuClearControlPoints", [] { ChooseMenuItem(kFileMenu, ID_FILE_CLEAR); }}),
-    [](const testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clears, FrameLoopClear,
+                         testing::Values(ClearCase{"KeyC", [] { headless::Key('C'); }},
+                                         ClearCase{"MenuClearControlPoints",
+                                                   [] { ChooseMenuItem(kFileMenu, ID_FILE_CLEAR); }}),
+                         [](const testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, TwentyFirstClickIsDropped) {
     PointList twenty;
@@ -197,7 +229,7 @@ TEST_F(ProgramTest, ClickAndDetailChangeInOnePassUseTheNewDetail) {
 struct DragCase {
     const char* name;
     PointList placed;
-    std::vector<std::pair<int, int>> motion;   // one pass each, right button held
+    std::vector<std::pair<int, int>> motion;  // one pass each, right button held
     PointList afterDrag;
 };
 
@@ -228,24 +260,22 @@ TEST_P(FrameLoopDrag, MovesTheNearestPointInEveryPass) {
               kFirstPassLine + ControlPointListing(drag.afterDrag) + DisplayPointListing(drag.afterDrag, NLI, 9));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drags, FrameLoopDrag,
-    testing::Values(
-        DragCase{"OnePointAcrossSeveralPasses",
-                 {{100, 300}, {300, 100}, {500, 300}},
-                 {{310, 110}, {320, 150}, {330, 200}},
-                 {{100, 300}, {330, 200}, {500, 300}}},
-        // A cursor that comes nearer to another point takes that one along instead.
-        DragCase{"HandsOverToANearerPoint",
-                 {{100, 300}, {200, 300}, {400, 100}},
-                 {{120, 300}, {140, 300}, {175, 300}},
-                 {{140, 300}, {175, 300}, {400, 100}}}),
-    [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drags, FrameLoopDrag,
+                         testing::Values(DragCase{"OnePointAcrossSeveralPasses",
+                                                  {{100, 300}, {300, 100}, {500, 300}},
+                                                  {{310, 110}, {320, 150}, {330, 200}},
+                                                  {{100, 300}, {330, 200}, {500, 300}}},
+                                         // A cursor that comes nearer to another point takes that one along instead.
+                                         DragCase{"HandsOverToANearerPoint",
+                                                  {{100, 300}, {200, 300}, {400, 100}},
+                                                  {{120, 300}, {140, 300}, {175, 300}},
+                                                  {{140, 300}, {175, 300}, {400, 100}}}),
+                         [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
 struct DragInputCase {
     const char* name;
-    std::function<void()> script;   // during a drag that brought the middle point to (320, 140)
-    PointList after;                // the nearest point follows, as ever
+    std::function<void()> script;  // during a drag that brought the middle point to (320, 140)
+    PointList after;               // the nearest point follows, as ever
 };
 
 void PrintTo(const DragInputCase& c, std::ostream* out) { *out << c.name; }
@@ -264,7 +294,7 @@ TEST_P(FrameLoopDragInput, LeavesTheDraggedPointWhereTheMouseWas) {
     headless::EndPass();
     GetParam().script();
     headless::EndPass();
-    Keys({'P'});   // while the button may still be held
+    Keys({'P'});  // while the button may still be held
     headless::EndPass();
     CloseInNextPass();
 
@@ -279,8 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
         DragInputCase{"AKey", [] { headless::Key('Z'); }, {{100, 300}, {320, 140}, {500, 300}}},
         DragInputCase{"TheWheel", [] { headless::Wheel(1); }, {{100, 300}, {320, 140}, {500, 300}}},
         DragInputCase{"OverTheMenuBar", [] { headless::PointerMotion(330, -12); }, {{100, 300}, {330, 0}, {500, 300}}},
-        DragInputCase{"BeyondTheRightAndBottom", [] { headless::PointerMotion(700, 600); },
-                      {{100, 300}, {320, 140}, {639, 479}}},
+        DragInputCase{
+            "BeyondTheRightAndBottom", [] { headless::PointerMotion(700, 600); }, {{100, 300}, {320, 140}, {639, 479}}},
         DragInputCase{"LeftOfTheWindow", [] { headless::PointerMotion(-40, 200); }, {{0, 200}, {320, 140}, {500, 300}}},
         DragInputCase{"ReleasedOutsideThenBackIn",
                       [] {

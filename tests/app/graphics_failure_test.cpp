@@ -20,7 +20,7 @@ namespace {
 struct FailureCase {
     const char* name;
     headless::Failure failure;
-    bool contextMade;   // whether frames are presented at all
+    bool contextMade;  // whether frames are presented at all
 };
 
 void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
@@ -47,22 +47,21 @@ TEST_P(GraphicsFailure, RunGoesOnWithTheSameLines) {
     EXPECT_EQ(run.presentedFrames > 0, GetParam().contextMade);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, GraphicsFailure,
-    testing::Values(FailureCase{"NoDeviceContext", headless::Failure::GetDC, false},
-                    FailureCase{"ChoosePixelFormat", headless::Failure::ChoosePixelFormat, false},
-                    FailureCase{"SetPixelFormat", headless::Failure::SetPixelFormat, false},
-                    FailureCase{"CreateContext", headless::Failure::CreateContext, false},
-                    FailureCase{"MakeCurrent", headless::Failure::MakeCurrent, false},
-                    FailureCase{"ReleaseAtShutdown", headless::Failure::ReleaseCurrent, true}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, GraphicsFailure,
+                         testing::Values(FailureCase{"NoDeviceContext", headless::Failure::GetDC, false},
+                                         FailureCase{"ChoosePixelFormat", headless::Failure::ChoosePixelFormat, false},
+                                         FailureCase{"SetPixelFormat", headless::Failure::SetPixelFormat, false},
+                                         FailureCase{"CreateContext", headless::Failure::CreateContext, false},
+                                         FailureCase{"MakeCurrent", headless::Failure::MakeCurrent, false},
+                                         FailureCase{"ReleaseAtShutdown", headless::Failure::ReleaseCurrent, true}),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 struct FailedSwapCase {
     const char* name;
     headless::Failure failure;
     int injections;
-    bool closeInFirstPass;   // a run that presents no frame cannot wait for one
-    int waits;               // passes that slept out the rest of their frame
+    bool closeInFirstPass;  // a run that presents no frame cannot wait for one
+    int waits;              // passes that slept out the rest of their frame
 };
 
 void PrintTo(const FailedSwapCase& c, std::ostream* out) { *out << c.name; }
@@ -176,13 +175,12 @@ TEST_P(InitializeFailure, ReturnsFalseHoldingNoContext) {
     EXPECT_TRUE(DeviceContextGivenBack());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, InitializeFailure,
-    testing::Values(FailureCase{"ChoosePixelFormat", headless::Failure::ChoosePixelFormat, false},
-                    FailureCase{"SetPixelFormat", headless::Failure::SetPixelFormat, false},
-                    FailureCase{"CreateContext", headless::Failure::CreateContext, false},
-                    FailureCase{"MakeCurrent", headless::Failure::MakeCurrent, false}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, InitializeFailure,
+                         testing::Values(FailureCase{"ChoosePixelFormat", headless::Failure::ChoosePixelFormat, false},
+                                         FailureCase{"SetPixelFormat", headless::Failure::SetPixelFormat, false},
+                                         FailureCase{"CreateContext", headless::Failure::CreateContext, false},
+                                         FailureCase{"MakeCurrent", headless::Failure::MakeCurrent, false}),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GraphicsEngineTest, ReleaseGivesBackTheContextAndTheDeviceContext) {
     ASSERT_TRUE(engine->Initialize());

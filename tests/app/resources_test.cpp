@@ -197,8 +197,8 @@ std::uint32_t Le32(const std::string& data, std::size_t at) {
 }
 
 std::uint16_t Le16(const std::string& data, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(data[at]) |
-                                      static_cast<unsigned char>(data[at + 1]) << 8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(data[at]) | static_cast<unsigned char>(data[at + 1])
+                                                                                 << 8);
 }
 
 TEST(Resources, IconFileHoldsThePixelsOfTheTable) {
@@ -235,12 +235,12 @@ TEST(Resources, IconFileHoldsThePixelsOfTheTable) {
         ASSERT_LE(mask + maskStride * height, ico.size());
         int differing = 0;
         for (int y = 0; y < height; ++y) {
-            const int row = height - 1 - y;   // the file's rows go bottom to top
+            const int row = height - 1 - y;  // the file's rows go bottom to top
             for (int x = 0; x < width; ++x) {
                 const std::uint32_t filed = Le32(ico, colours + (static_cast<std::size_t>(row) * width + x) * 4);
                 const std::uint32_t tabled = image.argb[y * width + x];
-                const bool transparent = (static_cast<unsigned char>(ico[mask + row * maskStride + x / 8]) >>
-                                          (7 - x % 8)) & 1;
+                const bool transparent =
+                    (static_cast<unsigned char>(ico[mask + row * maskStride + x / 8]) >> (7 - x % 8)) & 1;
                 differing += filed != tabled || transparent != (tabled >> 24 == 0) ? 1 : 0;
             }
         }

@@ -55,9 +55,7 @@ int CountInk(const headless::Frame& frame, Ink ink) {
     return count;
 }
 
-Point2 Along(const Point2& a, const Point2& b, float s) {
-    return {a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s};
-}
+Point2 Along(const Point2& a, const Point2& b, float s) { return {a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s}; }
 
 // Every segment of the polyline shows the ink at the given fractions of its length.
 void ExpectPolylineInk(const headless::Frame& frame, const PointList& points, Ink ink, const char* what,
@@ -65,8 +63,8 @@ void ExpectPolylineInk(const headless::Frame& frame, const PointList& points, In
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         for (float s : fractions) {
             const Point2 p = Along(points[i], points[i + 1], s);
-            EXPECT_TRUE(InkNear(frame, p.x, p.y, ink)) << what << " segment " << i << " at " << s << ": (" << p.x
-                                                        << ", " << p.y << ")";
+            EXPECT_TRUE(InkNear(frame, p.x, p.y, ink))
+                << what << " segment " << i << " at " << s << ": (" << p.x << ", " << p.y << ")";
         }
     }
 }
@@ -105,7 +103,7 @@ const PointList kArch = {{100.0f, 400.0f}, {320.0f, 60.0f}, {540.0f, 400.0f}};
 struct SceneCase {
     const char* name;
     PointList points;
-    std::function<void()> script;   // after the clicks
+    std::function<void()> script;  // after the clicks
     CurveAlgorithm algorithm;
     bool shellsShown;
 };
@@ -167,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"TwoPointsShowTheSegmentAndMarkers", {{150.0f, 350.0f}, {452.0f, 131.0f}}, Nothing, NLI, false},
         // Only the clicks ask for a recompute here: theirs copies displayShells into the model.
         SceneCase{"ThreePointsUnderNliShowCurveAndShells", kArch, Nothing, NLI, true},
-        SceneCase{"BBFormShowsNoShells", kArch,
-                  [] { ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_BBFORM); }, BBForm, false},
+        SceneCase{"BBFormShowsNoShells", kArch, [] { ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_BBFORM); }, BBForm,
+                  false},
         SceneCase{"MidpointSubdivisionShowsNoShells", kArch,
                   [] { ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_MIDPOINT); }, MidpointSubdivision, false},
         SceneCase{"DisplayShellsOff", kArch, [] { ChooseMenuItem(kShellsMenu, ID_SHELLS_DISPLAY); }, NLI, false}),

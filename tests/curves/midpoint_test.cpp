@@ -34,10 +34,19 @@ TEST_F(MidpointSubdivisionTest, WorkedCubic) {
               (PointList{{100, 400}, {150, 250}, {225, 175}, {300, 175}, {375, 175}, {450, 250}, {500, 400}}));
 
     manager.Recompute(MidpointSubdivision, 2);
-    EXPECT_EQ(manager.displayPoints,
-              (PointList{{100, 400}, {125, 325}, {156.25f, 268.75f}, {190.625f, 231.25f}, {225, 193.75f},
-                         {262.5f, 175}, {300, 175}, {337.5f, 175}, {375, 193.75f}, {409.375f, 231.25f},
-                         {443.75f, 268.75f}, {475, 325}, {500, 400}}));
+    EXPECT_EQ(manager.displayPoints, (PointList{{100, 400},
+                                                {125, 325},
+                                                {156.25f, 268.75f},
+                                                {190.625f, 231.25f},
+                                                {225, 193.75f},
+                                                {262.5f, 175},
+                                                {300, 175},
+                                                {337.5f, 175},
+                                                {375, 193.75f},
+                                                {409.375f, 231.25f},
+                                                {443.75f, 268.75f},
+                                                {475, 325},
+                                                {500, 400}}));
 }
 
 // Every third point of the cubic's subdivision lies on the curve; at these
@@ -61,8 +70,8 @@ TEST_F(MidpointSubdivisionTest, CoincidentAndCollinearPointsAreKept) {
 
     manager.controlPoints = {{0, 10}, {40, 10}, {80, 10}};
     manager.Recompute(MidpointSubdivision, 2);
-    EXPECT_EQ(manager.displayPoints, (PointList{{0, 10}, {10, 10}, {20, 10}, {30, 10}, {40, 10},
-                                               {50, 10}, {60, 10}, {70, 10}, {80, 10}}));
+    EXPECT_EQ(manager.displayPoints,
+              (PointList{{0, 10}, {10, 10}, {20, 10}, {30, 10}, {40, 10}, {50, 10}, {60, 10}, {70, 10}, {80, 10}}));
 }
 
 // Subdivide as the construction reads: copies of the lists, one midpoint

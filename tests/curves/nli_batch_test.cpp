@@ -56,8 +56,8 @@ Point2 TriangleApex(const PointList& points, float t) {
 
 std::vector<Point2> Batch(Isa isa, const PointList& points, const std::vector<float>& samples) {
     std::vector<Point2> result(samples.size());
-    nli_batch::Evaluate(isa, points.data(), static_cast<std::uint32_t>(points.size()), samples.data(),
-                        samples.size(), result.data());
+    nli_batch::Evaluate(isa, points.data(), static_cast<std::uint32_t>(points.size()), samples.data(), samples.size(),
+                        result.data());
     return result;
 }
 
@@ -96,9 +96,8 @@ TEST(NLIBatchTest, EqualsNLIPointForEveryCountAndDetail) {
             for (const Isa isa : SupportedIsas()) {
                 const std::vector<Point2> batch = Batch(isa, manager.controlPoints, samples);
                 for (std::size_t i = 0; i < samples.size(); ++i) {
-                    ASSERT_TRUE(SameBits(batch[i], expected[i]))
-                        << "isa " << static_cast<int>(isa) << ", " << n << " points, detail " << detail
-                        << ", sample " << i;
+                    ASSERT_TRUE(SameBits(batch[i], expected[i])) << "isa " << static_cast<int>(isa) << ", " << n
+                                                                 << " points, detail " << detail << ", sample " << i;
                 }
             }
         }
@@ -194,8 +193,8 @@ TEST(NLIPoolTest, SameBitsAsOneThreadForEveryCountDetailAndThreadCount) {
             std::vector<Point2> spread(samples.size());
             pools[p].Evaluate(c.isa, c.points.data(), count, samples.data(), samples.size(), spread.data());
             ASSERT_EQ(std::memcmp(spread.data(), oneThread.data(), samples.size() * sizeof(Point2)), 0)
-                << threadCounts[p] << " threads, isa " << static_cast<int>(c.isa) << ", " << count
-                << " points, detail " << c.detail;
+                << threadCounts[p] << " threads, isa " << static_cast<int>(c.isa) << ", " << count << " points, detail "
+                << c.detail;
         }
     }
 }

@@ -29,7 +29,8 @@ Decoded ReadPng(const std::string& path) {
     decoded.width = static_cast<int>(image.width);
     decoded.height = static_cast<int>(image.height);
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-        decoded.argb.push_back(static_cast<std::uint32_t>(rgba[i + 3]) << 24 | static_cast<std::uint32_t>(rgba[i]) << 16 |
+        decoded.argb.push_back(static_cast<std::uint32_t>(rgba[i + 3]) << 24 |
+                               static_cast<std::uint32_t>(rgba[i]) << 16 |
                                static_cast<std::uint32_t>(rgba[i + 1]) << 8 | rgba[i + 2]);
     return decoded;
 }

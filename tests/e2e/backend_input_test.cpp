@@ -85,8 +85,9 @@ TEST_F(BackendInputTest, PointerCasesGiveTheMessagesOfTheTable) {
             all = Lines(Output(), true);
             return all.size() >= expected + 3 && all.back() == "WM_LBUTTONUP 1 1 -";
         }));
-        const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())),
-                                             all.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, all.size())));
+        const std::vector<std::string> lines(
+            all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())),
+            all.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, all.size())));
         EXPECT_EQ(lines, pointerCase.Lines());
     }
 }

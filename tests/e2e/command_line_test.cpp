@@ -42,8 +42,8 @@ TEST(CommandLineTest, HelpShowsTheUsageTheMouseKeysMenuAndEnvironment) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("Usage: ondrel [--help | --version]\n", 0), 0u) << run.out;
-    for (const char* topic : {"left click", "wheel", "Q, A", "P, D", "Midpoint Subdivision", "Display Shells",
-                              "DISPLAY", "ONDREL_BACKEND"})
+    for (const char* topic :
+         {"left click", "wheel", "Q, A", "P, D", "Midpoint Subdivision", "Display Shells", "DISPLAY", "ONDREL_BACKEND"})
         EXPECT_NE(run.out.find(topic), std::string::npos) << topic;
 }
 
@@ -56,7 +56,7 @@ TEST(CommandLineTest, VersionIsTheProjectsVersion) {
 
 struct Refused {
     std::vector<std::string> arguments;
-    const char* named;   // the argument that the one error line names
+    const char* named;  // the argument that the one error line names
 };
 
 TEST(CommandLineTest, AnyOtherArgumentGetsOneLineNamingItAndExitCode2) {

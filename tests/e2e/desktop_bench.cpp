@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(10s);
         const double used = CpuSeconds(pid) - before;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::printf("idle window%s: %.1f%% of one core over %.1f s\n",
-                    *threads != '\0' ? " (LP_NUM_THREADS=2)" : "", 100.0 * used / seconds, seconds);
+        std::printf("idle window%s: %.1f%% of one core over %.1f s\n", *threads != '\0' ? " (LP_NUM_THREADS=2)" : "",
+                    100.0 * used / seconds, seconds);
         session.CloseAndWait();
     }
 
@@ -150,13 +150,14 @@ int main(int argc, char** argv) {
             std::sort(frameMs.begin(), frameMs.end());
             std::sort(workMs.begin(), workMs.end());
             const auto late = std::count_if(workMs.begin(), workMs.end(), [](double ms) { return ms >= 1000.0 / 60; });
-            std::printf(" %.1f frames per second over %.1f s (%zu frames)\n", static_cast<double>(frameMs.size()) / seconds,
-                        seconds, frameMs.size());
+            std::printf(" %.1f frames per second over %.1f s (%zu frames)\n",
+                        static_cast<double>(frameMs.size()) / seconds, seconds, frameMs.size());
             std::printf("  between presents: median %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms\n",
                         Percentile(frameMs, 0.5), Percentile(frameMs, 0.95), Percentile(frameMs, 0.99), frameMs.back());
-            std::printf("  work of a pass:   median %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms; %td passes of 16.7 ms "
-                        "or more\n",
-                        Percentile(workMs, 0.5), Percentile(workMs, 0.95), Percentile(workMs, 0.99), workMs.back(), late);
+            std::printf(
+                "  work of a pass:   median %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms; %td passes of 16.7 ms "
+                "or more\n",
+                Percentile(workMs, 0.5), Percentile(workMs, 0.95), Percentile(workMs, 0.99), workMs.back(), late);
         }
         std::remove(swapLog.c_str());
         rmdir(swapDir.c_str());

@@ -39,14 +39,14 @@ bool PrintsAfterP(DesktopSession& session, const std::string& before) {
 TEST(DesktopMenuTest, ADropDownOpensBelowTheBarOrAboveItAndAClickOnItsTitleChoosesNothing) {
     struct Case {
         int barY;
-        std::size_t title;   // 0 File (2 items), 1 Algorithm (3 items)
+        std::size_t title;  // 0 File (2 items), 1 Algorithm (3 items)
         bool above;
     };
     const Case cases[] = {
         {0, 0, false},
         {0, 1, false},
-        {680, 0, false},   // the File drop-down fits between the bar and the screen's bottom ...
-        {680, 1, true},    // ... the taller Algorithm one does not
+        {680, 0, false},  // the File drop-down fits between the bar and the screen's bottom ...
+        {680, 1, true},   // ... the taller Algorithm one does not
         {kScreenHeight - 40, 0, true},
         {kScreenHeight - 20, 1, true},
     };
@@ -115,9 +115,11 @@ TEST(DesktopMenuTest, WithoutUsableFontsTheMenusStillShowTheirText) {
         const char* errorLine;
     };
     const Case cases[] = {
-        {"no fontconfig font", {{"FONTCONFIG_FILE", config}},
+        {"no fontconfig font",
+         {{"FONTCONFIG_FILE", config}},
          "ondrel: no usable Xft font; the menus use the X server's core font\n"},
-        {"no core font either", {{"FONTCONFIG_FILE", config}, {"ONDREL_TEST_NO_CORE_FONTS", "1"}},
+        {"no core font either",
+         {{"FONTCONFIG_FILE", config}, {"ONDREL_TEST_NO_CORE_FONTS", "1"}},
          "ondrel: no usable Xft or core font; the menus use the built-in bitmap font\n"},
     };
     DesktopSession session;

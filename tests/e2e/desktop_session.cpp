@@ -114,7 +114,9 @@ bool DesktopSession::MoveWindowTo(int x, int y) {
 
 bool DesktopSession::PlaceControlPoint(int x, int y) {
     driver_->Click(client_.x + x, client_.y + y);
-    if (WaitFor([&] { return AnyNear(driver_->Capture({client_.x + x - 4, client_.y + y - 4, 9, 9}), 4, 4, 4, IsYellow); }))
+    if (WaitFor([&] {
+            return AnyNear(driver_->Capture({client_.x + x - 4, client_.y + y - 4, 9, 9}), 4, 4, 4, IsYellow);
+        }))
         return true;
     return Fail("no marker at " + std::to_string(x) + "," + std::to_string(y));
 }

@@ -76,16 +76,16 @@ TEST_F(MenuKeyboardTest, F10SelectsFileDownOpensItReturnChoosesAndTheGrayedItemI
     driver.Key(XK_Down);
     ASSERT_TRUE(AwaitDropDown(true));
     EXPECT_EQ(Look(0), TitleLook::Open);
-    driver.Key(XK_Down);   // past the separator and "Disabled", back to "Open"
+    driver.Key(XK_Down);  // past the separator and "Disabled", back to "Open"
     driver.Key(XK_Return);
     ASSERT_TRUE(AwaitLine("WM_COMMAND 100"));
     EXPECT_TRUE(AwaitDropDown(false));
     EXPECT_TRUE(AwaitLooks(TitleLook::Plain, TitleLook::Plain));
     ASSERT_TRUE(AwaitLine(KeyLine("WM_KEYUP", 0x0D, XK_Return, false, true)));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{KeyLine("WM_SYSKEYDOWN", 0x79, XK_F10, false, false),
-                                                 KeyLine("WM_SYSKEYUP", 0x79, XK_F10, false, true),
-                                                 "WM_INITMENUPOPUP 0", "WM_COMMAND 100",
-                                                 KeyLine("WM_KEYUP", 0x0D, XK_Return, false, true)}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{KeyLine("WM_SYSKEYDOWN", 0x79, XK_F10, false, false),
+                                        KeyLine("WM_SYSKEYUP", 0x79, XK_F10, false, true), "WM_INITMENUPOPUP 0",
+                                        "WM_COMMAND 100", KeyLine("WM_KEYUP", 0x0D, XK_Return, false, true)}));
 }
 
 TEST_F(MenuKeyboardTest, ALoneAltSelectsFileRightMovesReturnOpensAndChoosesEscapeStepsBack) {

@@ -44,7 +44,7 @@ void PrintKey(const char* name, WPARAM wParam, LPARAM lParam) {
     const WORD flags = HIWORD(lParam);
     std::printf("%s\n", key_echo::Line(name, static_cast<unsigned long>(wParam), LOWORD(lParam), flags & 0xFFu,
                                        (flags & KF_ALTDOWN) != 0, (flags & KF_REPEAT) != 0)
-                             .c_str());
+                            .c_str());
     std::fflush(stdout);
 }
 

@@ -183,7 +183,8 @@ TEST_F(DesktopTest, ChoosingBBFormPrintsTheBBFormPointsAndTheMenusShowTheChoice)
               (std::vector<ItemLook>{plain, checked, plain}));
     session_.driver().Key(XK_Escape);
     EXPECT_TRUE(DropDownCloses());
-    EXPECT_EQ(ItemLooks(session_.driver().Capture(session_.OpenMenu(kShellsMenu))), (std::vector<ItemLook>{{true, true}}))
+    EXPECT_EQ(ItemLooks(session_.driver().Capture(session_.OpenMenu(kShellsMenu))),
+              (std::vector<ItemLook>{{true, true}}))
         << "Display Shells: checked, grayed under BB-Form";
     session_.driver().Key(XK_Escape);
     EXPECT_TRUE(DropDownCloses());
@@ -312,8 +313,7 @@ TEST(DesktopOutputTest, SigtermAfterKeyPLeavesTheListingAndTheShutdownLinesInThe
     DesktopSession session;
     ASSERT_TRUE(session.Start(kProgram, kTitle, {}, {OutputTarget::Kind::File, path, 0})) << session.Error();
     for (const Point2& point : kClicks)
-        ASSERT_TRUE(session.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y)))
-            << session.Error();
+        ASSERT_TRUE(session.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y))) << session.Error();
     session.driver().Key(XK_p);
     const std::string listing = "P0: (230,400), P1: (330,90), P2: (480,140), P3: (600,420)\n";
     EXPECT_TRUE(session.WaitFor([&] { return FileText(path) == StartupLines() + listing; })) << FileText(path);
@@ -344,7 +344,9 @@ TEST(DesktopNoServerTest, ACannotStartGivesOneErrorLineAndItsExitCode) {
         std::string errorStart;
     } cases[] = {
         {"an unreachable display", {{"DISPLAY", ":9417"}}, 1, "ondrel: cannot open display \":9417\"\n"},
-        {"the headless backend without a test script", {{"ONDREL_BACKEND", "headless"}}, 2,
+        {"the headless backend without a test script",
+         {{"ONDREL_BACKEND", "headless"}},
+         2,
          "ondrel: ONDREL_BACKEND=headless "},
     };
     for (const auto& c : cases) {

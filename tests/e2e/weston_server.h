@@ -10,7 +10,7 @@ namespace e2e {
 
 class WestonServer {
 public:
-    WestonServer();   // display() is empty when weston or its XWayland did not start
+    WestonServer();  // display() is empty when weston or its XWayland did not start
     WestonServer(const WestonServer&) = delete;
     WestonServer& operator=(const WestonServer&) = delete;
     ~WestonServer();

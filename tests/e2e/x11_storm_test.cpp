@@ -40,7 +40,8 @@ public:
         deleteWindow_ = atoms_[1];
         f4_ = XKeysymToKeycode(display_, XK_F4);
         f10_ = XKeysymToKeycode(display_, XK_F10);
-        for (KeySym alt : {XK_Alt_L, XK_Alt_R, XK_Meta_L, XK_Meta_R}) altKeys_.push_back(XKeysymToKeycode(display_, alt));
+        for (KeySym alt : {XK_Alt_L, XK_Alt_R, XK_Meta_L, XK_Meta_R})
+            altKeys_.push_back(XKeysymToKeycode(display_, alt));
     }
     EventStorm(const EventStorm&) = delete;
     EventStorm& operator=(const EventStorm&) = delete;
@@ -70,7 +71,9 @@ public:
 
 private:
     std::uint32_t Next() { return static_cast<std::uint32_t>(random_()); }
-    int Coordinate() { return Next() % 2 == 0 ? kExtremes[Next() % std::size(kExtremes)] : static_cast<int>(Next() % 700); }
+    int Coordinate() {
+        return Next() % 2 == 0 ? kExtremes[Next() % std::size(kExtremes)] : static_cast<int>(Next() % 700);
+    }
     Window Target() { return targets_[Next() % targets_.size()]; }
 
     XEvent Pointer(int type, Window window) {
@@ -93,7 +96,8 @@ private:
         case 0: {
             event.type = ClientMessage;
             event.xclient.window = Next() % 2 == 0 ? frame_ : Target();
-            event.xclient.message_type = Next() % 4 == 0 ? static_cast<Atom>(Next() % 1000) : atoms_[Next() % atoms_.size()];
+            event.xclient.message_type =
+                Next() % 4 == 0 ? static_cast<Atom>(Next() % 1000) : atoms_[Next() % atoms_.size()];
             const int formats[] = {8, 16, 32};
             event.xclient.format = formats[Next() % 3];
             for (long& value : event.xclient.data.l) value = static_cast<long>(Next());
@@ -171,7 +175,7 @@ private:
 
     Display* display_;
     Window frame_;
-    std::vector<Window> targets_;   // the client window first
+    std::vector<Window> targets_;  // the client window first
     std::vector<Atom> atoms_;
     Atom protocols_ = 0;
     Atom deleteWindow_ = 0;
@@ -216,7 +220,8 @@ TEST(X11StormTest, AfterThousandsOfRandomEventsTheProgramStillDrawsAnswersAClick
     const std::string shutdown = "GE: Deconstructor Called\nGE: Released\n";
     EXPECT_EQ(output.rfind("Setting Up Window...\n", 0), 0u) << output;
     ASSERT_GE(output.size(), shutdown.size());
-    EXPECT_EQ(output.substr(output.size() - shutdown.size()), shutdown) << output.substr(output.size() > 2000 ? output.size() - 2000 : 0);
+    EXPECT_EQ(output.substr(output.size() - shutdown.size()), shutdown)
+        << output.substr(output.size() > 2000 ? output.size() - 2000 : 0);
     EXPECT_EQ(session.program().StandardError(), "");
 }
 

@@ -83,7 +83,8 @@ Window XDriver::FindDropDown() {
         unsigned char* data = nullptr;
         bool match = false;
         if (XGetWindowProperty(display_, child, type, 0, 1, False, XA_ATOM, &actualType, &format, &count, &after,
-                               &data) == Success && data != nullptr) {
+                               &data) == Success &&
+            data != nullptr) {
             match = count == 1 && *reinterpret_cast<Atom*>(data) == dropDown;
             XFree(data);
         }
@@ -134,7 +135,8 @@ std::vector<long> XDriver::Property(Window window, const char* name) {
     unsigned long after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(display_, window, AtomNamed(name), 0, 1 << 20, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) != Success || data == nullptr)
+                           &count, &after, &data) != Success ||
+        data == nullptr)
         return items;
     for (unsigned long i = 0; i < count; ++i) {
         if (format == 32) items.push_back(reinterpret_cast<long*>(data)[i]);

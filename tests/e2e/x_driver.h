@@ -37,7 +37,7 @@ public:
     Window WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
     // The mapped drop-down menu window; 0 when none is open.
     Window FindDropDown();
-    Rect Geometry(Window window);          // in root coordinates; empty for a window that is gone
+    Rect Geometry(Window window);  // in root coordinates; empty for a window that is gone
     std::vector<Window> Children(Window window);
     Window Root() const { return root_; }
     bool Viewable(Window window);
@@ -57,7 +57,7 @@ public:
     void MoveTo(int x, int y);
     void Button(unsigned button, bool press);
     void Click(int x, int y, unsigned button = 1);
-    void Key(KeySym keysym);              // press and release
+    void Key(KeySym keysym);  // press and release
     void KeyDown(KeySym keysym);
     void KeyUp(KeySym keysym);
     KeyCode KeycodeOf(KeySym keysym);

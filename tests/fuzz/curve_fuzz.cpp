@@ -32,17 +32,16 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // may sum past it. Below half of it no sum can overflow.
 constexpr float kLargestSummable = FLT_MAX / 2;
 
-constexpr float kSpecialFloats[] = {kNaN,     -kNaN,    kInfinity,      -kInfinity,
-                                    FLT_MAX,  -FLT_MAX, kLargestSummable, FLT_MIN,
-                                    -FLT_MIN, FLT_TRUE_MIN, -FLT_TRUE_MIN, 0.0f,
-                                    -0.0f,    0.5f,     1.0f,           640.0f};
+constexpr float kSpecialFloats[] = {kNaN,    -kNaN,    kInfinity,    -kInfinity,    FLT_MAX, -FLT_MAX, kLargestSummable,
+                                    FLT_MIN, -FLT_MIN, FLT_TRUE_MIN, -FLT_TRUE_MIN, 0.0f,    -0.0f,    0.5f,
+                                    1.0f,    640.0f};
 constexpr int kSpecialDetails[] = {INT_MIN, -1, 0, 1, 2, 9, 10, 16, 20, 31, 32, 33, 63, 64, 1000, INT_MAX};
 
 float DecodeFloat(FuzzBytes& bytes) {
     switch (bytes.Byte() % 4) {
     case 0: return bytes.Pick(kSpecialFloats);
     case 1: return bytes.FloatBits();
-    default: return static_cast<float>(bytes.U16() % 64100) / 100.0f;   // the window's range
+    default: return static_cast<float>(bytes.U16() % 64100) / 100.0f;  // the window's range
     }
 }
 
@@ -85,7 +84,8 @@ void FuzzRecompute(const PointList& points, CurveAlgorithm algorithm, int detail
     model.Recompute(algorithm, detail);
 
     const std::size_t n = points.size();
-    const bool computes = n >= 3 && n <= kMaxCurvePoints && (algorithm == NLI || algorithm == BBForm || algorithm == MidpointSubdivision);
+    const bool computes =
+        n >= 3 && n <= kMaxCurvePoints && (algorithm == NLI || algorithm == BBForm || algorithm == MidpointSubdivision);
     if (!computes) ExpectSize(model.displayPoints.size(), 0, "the curve of an unservable recompute");
     const bool withShells = computes && algorithm == NLI && showShells;
     ExpectSize(model.shells.size(), withShells ? n - 1 : 0, "the shells");

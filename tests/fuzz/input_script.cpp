@@ -17,19 +17,27 @@ constexpr int kClientHeight = 480;
 constexpr int kMenuBarTitles = 3;
 
 // Coordinates where conversions to 16-bit halves, signed or not, go wrong.
-constexpr int kExtremeCoordinates[] = {INT_MIN, INT_MIN + 1, -70000, -65536, -32769, -32768, -1, 0,
-                                       32767,   32768,       65535,  65536,  70000,  INT_MAX};
+constexpr int kExtremeCoordinates[] = {INT_MIN, INT_MIN + 1, -70000, -65536, -32769, -32768, -1,
+                                       0,       32767,       32768,  65535,  65536,  70000,  INT_MAX};
 constexpr int kEdgeX[] = {-1, 0, 1, 319, 638, 639, 640, 641};
 constexpr int kEdgeY[] = {-1, 0, 1, 239, 478, 479, 480, 481};
 
 // The program's keys, the menu bar's keys, keys that the layer treats on its
 // own, and a few others.
-constexpr UINT kKeys[] = {'A',     'C',      'D',     'P',      'Q',     'Z',    '0',     'a',
-                          'q',     VK_ESCAPE, VK_RETURN, VK_SPACE, VK_MENU, VK_F4, VK_F10, VK_LEFT,
-                          VK_RIGHT, VK_UP,    VK_DOWN, VK_BACK,  VK_TAB,  0,      0xFF,  0x100, 0xFFFF};
+constexpr UINT kKeys[] = {'A',       'C',       'D',      'P',     'Q',   'Z',    '0',     'a',      'q',
+                          VK_ESCAPE, VK_RETURN, VK_SPACE, VK_MENU, VK_F4, VK_F10, VK_LEFT, VK_RIGHT, VK_UP,
+                          VK_DOWN,   VK_BACK,   VK_TAB,   0,       0xFF,  0x100,  0xFFFF};
 
-constexpr UINT kCommands[] = {ID_FILE_EXIT, ID_FILE_CLEAR, ID_ALGORITHM_NLI, ID_ALGORITHM_BBFORM,
-                              ID_ALGORITHM_MIDPOINT, ID_SHELLS_DISPLAY, 0, 40006, 40010, 0xFFFF};
+constexpr UINT kCommands[] = {ID_FILE_EXIT,
+                              ID_FILE_CLEAR,
+                              ID_ALGORITHM_NLI,
+                              ID_ALGORITHM_BBFORM,
+                              ID_ALGORITHM_MIDPOINT,
+                              ID_SHELLS_DISPLAY,
+                              0,
+                              40006,
+                              40010,
+                              0xFFFF};
 
 struct Position {
     int x;
@@ -39,7 +47,7 @@ struct Position {
 Position DecodePosition(FuzzBytes& bytes) {
     switch (bytes.Byte() % 8) {
     case 4: return {bytes.Pick(kEdgeX), bytes.Pick(kEdgeY)};
-    case 5: return {bytes.U16() % 700 - 30, -1 - bytes.Byte() % 40};   // the menu bar and the frame
+    case 5: return {bytes.U16() % 700 - 30, -1 - bytes.Byte() % 40};  // the menu bar and the frame
     case 6: return {bytes.Pick(kExtremeCoordinates), bytes.Pick(kExtremeCoordinates)};
     case 7: return {static_cast<int>(bytes.U32()), static_cast<int>(bytes.U32())};
     default: return {bytes.U16() % kClientWidth, bytes.U16() % kClientHeight};
@@ -83,8 +91,16 @@ void DecodeOne(FuzzBytes& bytes, ScriptWriter& script) {
     case 0:
     case 1:
     case 2: script.EndPass(); return;
-    case 3: { const Position p = DecodePosition(bytes); headless::LeftDown(p.x, p.y); return; }
-    case 4: { const Position p = DecodePosition(bytes); headless::LeftUp(p.x, p.y); return; }
+    case 3: {
+        const Position p = DecodePosition(bytes);
+        headless::LeftDown(p.x, p.y);
+        return;
+    }
+    case 4: {
+        const Position p = DecodePosition(bytes);
+        headless::LeftUp(p.x, p.y);
+        return;
+    }
     case 5: {
         const Position p = DecodePosition(bytes);
         headless::LeftDown(p.x, p.y);
@@ -92,10 +108,22 @@ void DecodeOne(FuzzBytes& bytes, ScriptWriter& script) {
         script.EndPass();
         return;
     }
-    case 6: { const Position p = DecodePosition(bytes); headless::RightDown(p.x, p.y); return; }
-    case 7: { const Position p = DecodePosition(bytes); headless::RightUp(p.x, p.y); return; }
+    case 6: {
+        const Position p = DecodePosition(bytes);
+        headless::RightDown(p.x, p.y);
+        return;
+    }
+    case 7: {
+        const Position p = DecodePosition(bytes);
+        headless::RightUp(p.x, p.y);
+        return;
+    }
     case 8:
-    case 9: { const Position p = DecodePosition(bytes); headless::PointerMotion(p.x, p.y); return; }
+    case 9: {
+        const Position p = DecodePosition(bytes);
+        headless::PointerMotion(p.x, p.y);
+        return;
+    }
     case 10: headless::Wheel(static_cast<signed char>(bytes.Byte())); return;
     case 11: {
         const UINT key = bytes.Pick(kKeys);
@@ -123,8 +151,14 @@ void DecodeOne(FuzzBytes& bytes, ScriptWriter& script) {
     case 15:
         // The window's end is rare, so that most runs go deep before it.
         switch (bytes.Byte()) {
-        case 0: script.Closing(); headless::CloseBox(); return;
-        case 1: script.Closing(); headless::LoseDisplay(); return;
+        case 0:
+            script.Closing();
+            headless::CloseBox();
+            return;
+        case 1:
+            script.Closing();
+            headless::LoseDisplay();
+            return;
         // Another window takes the keyboard; a capture the window holds is lost with it.
         default: headless::FocusAway(); return;
         }

@@ -31,8 +31,7 @@ void ReadAs(const std::string& text, lab::InputFormat format) {
             Finding("not one clean error line naming the source: \"%s\"", line.c_str());
         return;
     }
-    if (points.size() < lab::kMinPoints || points.size() > lab::kMaxPoints)
-        Finding("%zu points loaded", points.size());
+    if (points.size() < lab::kMinPoints || points.size() > lab::kMaxPoints) Finding("%zu points loaded", points.size());
     for (const Point2& point : points)
         if (!std::isfinite(point.x) || !std::isfinite(point.y))
             Finding("the point (%g, %g) loaded", static_cast<double>(point.x), static_cast<double>(point.y));

@@ -83,7 +83,7 @@ std::string OutputFault(const std::string& output) {
             return At(shutdownAt + i, "not the shutdown line \"" + shutdown[i] + "\"", lines[shutdownAt + i]);
 
     // The first pass prints the empty curve, after a control-point line at most.
-    long listed = 0;          // display-point lines of the listing being printed
+    long listed = 0;  // display-point lines of the listing being printed
     bool firstListing = true;
     for (std::size_t i = startup.size(); i < shutdownAt; ++i) {
         const std::string& line = lines[i];

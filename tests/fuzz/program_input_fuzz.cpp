@@ -49,7 +49,8 @@ public:
         std::string text;
         char buffer[65536];
         lseek(capture_, 0, SEEK_SET);
-        for (ssize_t got; (got = read(capture_, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+        for (ssize_t got; (got = read(capture_, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(got));
         close(capture_);
         return text;
     }

@@ -28,8 +28,8 @@ Observation observed;
 void CheckFinite(const PointList& points, const char* list) {
     for (const Point2& point : points)
         if (!std::isfinite(point.x) || !std::isfinite(point.y))
-            Finding("%s holds (%g, %g) after pass %d", list, static_cast<double>(point.x),
-                    static_cast<double>(point.y), observed.passes);
+            Finding("%s holds (%g, %g) after pass %d", list, static_cast<double>(point.x), static_cast<double>(point.y),
+                    observed.passes);
 }
 
 void CheckModel(const Math_Manager& model) {
@@ -79,8 +79,7 @@ void __wrap__Z12RunFrameLoopR12OndrelWindowR12Math_ManagerP5HDC__(OndrelWindow& 
 }
 
 void __real__ZN12Math_Manager9RecomputeE14CurveAlgorithmi(Math_Manager*, CurveAlgorithm, int);
-void __wrap__ZN12Math_Manager9RecomputeE14CurveAlgorithmi(Math_Manager* model, CurveAlgorithm algorithm,
-                                                          int detail) {
+void __wrap__ZN12Math_Manager9RecomputeE14CurveAlgorithmi(Math_Manager* model, CurveAlgorithm algorithm, int detail) {
     if (detail < kMinDetailLevel || detail > kMaxDetailLevel)
         Finding("Recompute at detail %d in pass %d", detail, observed.passes + 1);
     __real__ZN12Math_Manager9RecomputeE14CurveAlgorithmi(model, algorithm, detail);

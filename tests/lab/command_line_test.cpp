@@ -31,8 +31,11 @@ TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
     const struct {
         const char* command;
         const char* part;
-    } commands[] = {{"compare", "MPFR"}, {"compare", "--runs"}, {"render", "PNG (Linux only)"},
-                    {"render", "--shells"}, {"sweep", "logarithmic"}};
+    } commands[] = {{"compare", "MPFR"},
+                    {"compare", "--runs"},
+                    {"render", "PNG (Linux only)"},
+                    {"render", "--shells"},
+                    {"sweep", "logarithmic"}};
     for (const auto& c : commands) {
         const LabRun run = RunLab({c.command, "--help"});
         EXPECT_EQ(run.exitCode, 0) << c.command;

@@ -42,28 +42,31 @@ TEST_P(GoodInput, GivesThePoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, GoodInput,
-    testing::Values(
-        GoodCase{"Listing", "P0: (100,380), P1: (250,90), P2: (400,380)\n", lab::InputFormat::Auto, kThree},
-        // The program's other lines, display listings after the last P line
-        // included, are not control points.
-        GoodCase{"LastListingAmongProgramOutput",
-                 "Math Manager Started...\n1 2 1 \nP0: (1,1), P1: (2,2), P2: (3,3)\n"
-                 "P0: (100,380), P1: (250,90), P2: (400,380)\nP0: (100,380),\nP1: (120,300),\n"
-                 "Number of display points: 2\n",
-                 lab::InputFormat::Auto, kThree},
-        GoodCase{"NegativeListing", "P0: (-5,7), P1: (0,-12), P2: (3,3)", lab::InputFormat::Listing,
-                 {{-5, 7}, {0, -12}, {3, 3}}},
-        GoodCase{"CsvWithHeader", "x,y\n100,380\n250,90\n400,380\n", lab::InputFormat::Auto, kThree},
-        GoodCase{"WhitespaceAndComments", "# a curve\n100 380\n\t250   90  # apex\n400 380", lab::InputFormat::Csv,
-                 kThree},
-        GoodCase{"OneLineOfNumbers", "100 380 250 90 400 380", lab::InputFormat::Auto, kThree},
-        GoodCase{"Fractions", "-1.5e2;0.25\n0.1 1e-3\n3 4\n", lab::InputFormat::Auto,
-                 {{-150.0f, 0.25f}, {0.1f, 0.001f}, {3, 4}}},
-        GoodCase{"JsonPairs", "[[100, 380], [250, 90], [400, 380]]", lab::InputFormat::Auto, kThree},
-        GoodCase{"JsonObjectWithOtherKeys",
-                 "{\"results\": [{\"points\": [1, 2]}], \"points\": [[100, 380.0], [250, 9e1], [400, 380]],"
-                 " \"note\": \"x\"}",
-                 lab::InputFormat::Auto, kThree}),
+    testing::Values(GoodCase{"Listing", "P0: (100,380), P1: (250,90), P2: (400,380)\n", lab::InputFormat::Auto, kThree},
+                    // The program's other lines, display listings after the last P line
+                    // included, are not control points.
+                    GoodCase{"LastListingAmongProgramOutput",
+                             "Math Manager Started...\n1 2 1 \nP0: (1,1), P1: (2,2), P2: (3,3)\n"
+                             "P0: (100,380), P1: (250,90), P2: (400,380)\nP0: (100,380),\nP1: (120,300),\n"
+                             "Number of display points: 2\n",
+                             lab::InputFormat::Auto, kThree},
+                    GoodCase{"NegativeListing",
+                             "P0: (-5,7), P1: (0,-12), P2: (3,3)",
+                             lab::InputFormat::Listing,
+                             {{-5, 7}, {0, -12}, {3, 3}}},
+                    GoodCase{"CsvWithHeader", "x,y\n100,380\n250,90\n400,380\n", lab::InputFormat::Auto, kThree},
+                    GoodCase{"WhitespaceAndComments", "# a curve\n100 380\n\t250   90  # apex\n400 380",
+                             lab::InputFormat::Csv, kThree},
+                    GoodCase{"OneLineOfNumbers", "100 380 250 90 400 380", lab::InputFormat::Auto, kThree},
+                    GoodCase{"Fractions",
+                             "-1.5e2;0.25\n0.1 1e-3\n3 4\n",
+                             lab::InputFormat::Auto,
+                             {{-150.0f, 0.25f}, {0.1f, 0.001f}, {3, 4}}},
+                    GoodCase{"JsonPairs", "[[100, 380], [250, 90], [400, 380]]", lab::InputFormat::Auto, kThree},
+                    GoodCase{"JsonObjectWithOtherKeys",
+                             "{\"results\": [{\"points\": [1, 2]}], \"points\": [[100, 380.0], [250, 9e1], [400, 380]],"
+                             " \"note\": \"x\"}",
+                             lab::InputFormat::Auto, kThree}),
     [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
 
 struct BadCase {
@@ -101,27 +104,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OddCount", "1 2\n3 4\n5\n", {}, "3: expected a y after x = 5 (an odd count of numbers: 5)"},
         BadCase{"NaN", "1 2\nnan 4\n5 6\n", {}, "2: expected a finite number, got 'nan'"},
         BadCase{"Infinity", "1 2\n3 4\n5 -inf\n", {}, "3: expected a finite number, got '-inf'"},
-        BadCase{"BeyondFloat", "1 2\n3e38 4\n5 -3.5e38\n", {},
+        BadCase{"BeyondFloat",
+                "1 2\n3e38 4\n5 -3.5e38\n",
+                {},
                 "3: expected a coordinate within the range of a float (about ±3.4e38), got '-3.5e38'"},
         BadCase{"TwoPoints", "1 2\n3 4\n", {}, "2: expected at least 3 points, got 2"},
         BadCase{"TwentyOnePoints", Lines(21), {}, "21: expected at most 20 points, got 21"},
-        BadCase{"NoListing", "1 2\n3 4\n5 6\n", {"--input-format", "listing"},
+        BadCase{"NoListing",
+                "1 2\n3 4\n5 6\n",
+                {"--input-format", "listing"},
                 "3: expected a control-point line such as 'P0: (100,380), P1: (250,90), P2: (400,380)' (press P in "
                 "the program's window), found none"},
-        BadCase{"ProgramOutputWithoutListing", "Math Manager Started...\n1 \n1 1 \nP0: (1,2),\n", {},
+        BadCase{"ProgramOutputWithoutListing",
+                "Math Manager Started...\n1 \n1 1 \nP0: (1,2),\n",
+                {},
                 "4: expected a control-point line such as 'P0: (100,380), P1: (250,90), P2: (400,380)' (press P in "
                 "the program's window), found none"},
         BadCase{"ListingOfTwo", "P0: (1,2), P1: (3,4)\n", {}, "1: expected at least 3 points, got 2"},
-        BadCase{"JsonSyntax", "[[1, 2],\n [3, 4],\n [5 6]]\n", {},
+        BadCase{"JsonSyntax",
+                "[[1, 2],\n [3, 4],\n [5 6]]\n",
+                {},
                 "3: expected JSON: syntax error while parsing array - unexpected number literal; expected ']'"},
-        BadCase{"JsonPointOfThree", "[[1, 2],\n [3, 4, 5],\n [5, 6]]", {},
+        BadCase{"JsonPointOfThree",
+                "[[1, 2],\n [3, 4, 5],\n [5, 6]]",
+                {},
                 "2: expected a point of two numbers [x, y], got 3"},
         BadCase{"JsonString", "{\"points\": [[1, 2],\n[3, \"4\"], [5, 6]]}", {}, "2: expected a number, got \"4\""},
-        BadCase{"JsonBeyondFloat", "[[1, 2],\n[3, 4],\n\n[1e39, 6]]", {},
+        BadCase{"JsonBeyondFloat",
+                "[[1, 2],\n[3, 4],\n\n[1e39, 6]]",
+                {},
                 "4: expected a coordinate within the range of a float (about ±3.4e38), got '1e39'"},
-        BadCase{"JsonNumberOverflow", "[[1, 2],\n[3, 4],\n[1e400, 6]]", {},
+        BadCase{"JsonNumberOverflow",
+                "[[1, 2],\n[3, 4],\n[1e400, 6]]",
+                {},
                 "3: expected JSON: number overflow parsing '1e400'"},
-        BadCase{"JsonWithoutPoints", "{\"curve\": [[1, 2], [3, 4], [5, 6]]}", {},
+        BadCase{"JsonWithoutPoints",
+                "{\"curve\": [[1, 2], [3, 4], [5, 6]]}",
+                {},
                 "1: expected [[x, y], …] or {\"points\": [[x, y], …]}"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 

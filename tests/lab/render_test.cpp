@@ -67,10 +67,10 @@ TEST_P(RenderPng, EqualsTheProgramsFrame) {
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
             const std::uint32_t frame = run.lastFrame.Pixel(x, y) >> 8;  // RGB of 0xRRGGBBAA
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                   static_cast<std::size_t>(x)) * 3;
-            const std::uint32_t png = (std::uint32_t{image.rgb[i]} << 16) | (std::uint32_t{image.rgb[i + 1]} << 8) |
-                                      image.rgb[i + 2];
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+            const std::uint32_t png =
+                (std::uint32_t{image.rgb[i]} << 16) | (std::uint32_t{image.rgb[i + 1]} << 8) | image.rgb[i + 2];
             if (png != frame && differing++ < 5) {
                 ADD_FAILURE() << "pixel (" << x << ", " << y << "): png " << std::hex << png << ", frame " << frame;
             }

@@ -73,8 +73,8 @@ TEST_P(WorkCounts, NestedInterpolationAsCountedThroughNLIPoint) {
         const Point2 p = model.NLIPoint(0, last, parameters[i]);
         EXPECT_EQ(std::memcmp(&p, &model.displayPoints[i], sizeof p), 0) << "sample " << i;
     }
-    ExpectSameWork(CountedCurveWork(), lab::PredictedWork(NLI, model.controlPoints.size(),
-                                                          model.displayPoints.size(), GetParam().detail));
+    ExpectSameWork(CountedCurveWork(),
+                   lab::PredictedWork(NLI, model.controlPoints.size(), model.displayPoints.size(), GetParam().detail));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WorkCounts,

@@ -6,10 +6,10 @@
 
 namespace {
 
-using winlayer::FrameClock;
-using winlayer::FramePacer;
 using std::chrono::microseconds;
 using std::chrono::nanoseconds;
+using winlayer::FrameClock;
+using winlayer::FramePacer;
 
 constexpr nanoseconds kPeriod = FramePacer::kFramePeriod;
 
@@ -58,7 +58,10 @@ TEST(FramePacerTest, LateFramesDoNotSleepAndOnTimeFramesKeepTheGrid) {
         {"twenty milliseconds of work", {twenty, twenty, twenty}, {twenty, twenty}, 0},
         // The late frame restarts the grid where it was presented; the short
         // frames after it sleep to that grid.
-        {"late between on-time frames", {short_, short_, twenty, short_, short_}, {kPeriod, twenty, kPeriod, kPeriod}, 3},
+        {"late between on-time frames",
+         {short_, short_, twenty, short_, short_},
+         {kPeriod, twenty, kPeriod, kPeriod},
+         3},
         // Work of exactly one period reaches the deadline: no sleep is needed.
         {"work of exactly a period", {kPeriod, kPeriod, kPeriod}, {kPeriod, kPeriod}, 0},
     };

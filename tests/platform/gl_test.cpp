@@ -44,9 +44,11 @@ protected:
 };
 
 // A window pixel as clip coordinates, the mapping of a 640 x 480 client area.
-void Vertex(double x, double y) { glVertex2f(static_cast<float>(x / 320.0 - 1.0), static_cast<float>(y / -240.0 + 1.0)); }
+void Vertex(double x, double y) {
+    glVertex2f(static_cast<float>(x / 320.0 - 1.0), static_cast<float>(y / -240.0 + 1.0));
+}
 
-constexpr std::uint32_t kBlack = 0x000000FF;   // the chosen format has no alpha: it reads as opaque
+constexpr std::uint32_t kBlack = 0x000000FF;  // the chosen format has no alpha: it reads as opaque
 constexpr std::uint32_t kRed = 0xFF0000FF;
 constexpr std::uint32_t kGreen = 0x00FF00FF;
 
@@ -85,11 +87,16 @@ TEST_F(GlTest, AFrameDrawnAndSwappedIsReadBackWithItsPixels) {
         const char* where;
     };
     const Probe probes[] = {
-        {120, 100, kRed, "strip, first segment"},      {200, 250, kRed, "strip, second segment"},
-        {120, 101, kBlack, "below the first segment"}, {120, 99, kBlack, "above it"},
-        {450, 100, kGreen, "loop, top"},               {500, 150, kGreen, "loop, right"},
-        {450, 200, kGreen, "loop, bottom"},            {400, 150, kGreen, "loop, closing edge"},
-        {450, 150, kBlack, "inside the loop"},         {5, 475, kBlack, "a corner"},
+        {120, 100, kRed, "strip, first segment"},
+        {200, 250, kRed, "strip, second segment"},
+        {120, 101, kBlack, "below the first segment"},
+        {120, 99, kBlack, "above it"},
+        {450, 100, kGreen, "loop, top"},
+        {500, 150, kGreen, "loop, right"},
+        {450, 200, kGreen, "loop, bottom"},
+        {400, 150, kGreen, "loop, closing edge"},
+        {450, 150, kBlack, "inside the loop"},
+        {5, 475, kBlack, "a corner"},
     };
     for (const Probe& probe : probes)
         EXPECT_EQ(frame.Pixel(probe.x, probe.y), probe.colour) << probe.where << " at " << probe.x << ", " << probe.y;
@@ -106,7 +113,7 @@ TEST_F(GlTest, PixelFormatsAreChosenByClosenessAndDescribed) {
     EXPECT_EQ(chosen.dwFlags & (PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER),
               PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER);
     EXPECT_EQ(chosen.cColorBits, 24);
-    EXPECT_EQ(chosen.cDepthBits, 24);   // the deepest offered
+    EXPECT_EQ(chosen.cDepthBits, 24);  // the deepest offered
     EXPECT_EQ(DescribePixelFormat(dc, count + 1, sizeof chosen, &chosen), 0);
 
     PIXELFORMATDESCRIPTOR withAlpha = request;
@@ -130,7 +137,7 @@ TEST_F(GlTest, PixelFormatsAreChosenByClosenessAndDescribed) {
 }
 
 TEST_F(GlTest, ContextsAreMadeReleasedAndDeletedAndBadArgumentsFailCleanly) {
-    EXPECT_EQ(wglCreateContext(dc), nullptr);   // no pixel format yet
+    EXPECT_EQ(wglCreateContext(dc), nullptr);  // no pixel format yet
     EXPECT_EQ(wglCreateContext(nullptr), nullptr);
     const HGLRC context = MakeCurrentContext();
     ASSERT_NE(context, nullptr);
@@ -138,18 +145,18 @@ TEST_F(GlTest, ContextsAreMadeReleasedAndDeletedAndBadArgumentsFailCleanly) {
     EXPECT_EQ(wglGetCurrentDC(), dc);
     EXPECT_FALSE(SwapBuffers(nullptr));
     EXPECT_FALSE(wglMakeCurrent(nullptr, context));
-    EXPECT_EQ(wglGetCurrentContext(), nullptr);   // a failed call leaves none current
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);  // a failed call leaves none current
     ASSERT_TRUE(wglMakeCurrent(dc, context));
 
     // The release of a program at its end.
     EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
     EXPECT_EQ(wglGetCurrentContext(), nullptr);
-    EXPECT_FALSE(SwapBuffers(dc));                // nothing current to present
+    EXPECT_FALSE(SwapBuffers(dc));  // nothing current to present
     EXPECT_TRUE(wglDeleteContext(context));
     EXPECT_FALSE(wglDeleteContext(context));
     EXPECT_FALSE(wglDeleteContext(nullptr));
     EXPECT_EQ(ReleaseDC(hwnd, dc), 1);
-    EXPECT_EQ(ReleaseDC(hwnd, dc), 0);            // given out once, given back once
+    EXPECT_EQ(ReleaseDC(hwnd, dc), 0);  // given out once, given back once
     EXPECT_EQ(ReleaseDC(nullptr, dc), 0);
     EXPECT_EQ(ReleaseDC(hwnd, nullptr), 0);
 }
@@ -181,7 +188,8 @@ TEST_F(GlTest, AnInjectedFailureFailsTheNamedCallOnce) {
          [&] { return SetPixelFormat(dc, ChoosePixelFormat(dc, &request), &request) != FALSE; }},
         {Failure::CreateContext, "wglCreateContext", [&] { return (context = wglCreateContext(dc)) != nullptr; }},
         {Failure::MakeCurrent, "wglMakeCurrent", [&] { return wglMakeCurrent(dc, context) != FALSE; }},
-        {Failure::ReleaseCurrent, "wglMakeCurrent(NULL, NULL)", [&] { return wglMakeCurrent(nullptr, nullptr) != FALSE; }},
+        {Failure::ReleaseCurrent, "wglMakeCurrent(NULL, NULL)",
+         [&] { return wglMakeCurrent(nullptr, nullptr) != FALSE; }},
     };
     for (const Case& c : cases) {
         headless::InjectFailure(c.failure);

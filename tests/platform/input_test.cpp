@@ -130,17 +130,29 @@ TEST_F(InputTest, TheCaptureChangesHands) {
         HWND returned;
         HWND holder;
         std::vector<Expected> messages;
-        HWND told;   // the window the messages went to
+        HWND told;  // the window the messages went to
     };
     const Step steps[] = {
         {"taken", [&] { return SetCapture(hwnd); }, nullptr, hwnd, {}, nullptr},
         {"taken again", [&] { return SetCapture(hwnd); }, hwnd, hwnd, {}, nullptr},
-        {"taken by another window", [&] { return SetCapture(other); }, hwnd, other,
-         {{WM_CAPTURECHANGED, kSent | kLParam, 0, reinterpret_cast<LPARAM>(other)}}, hwnd},
-        {"not taken by a handle that names no window", [&] { return SetCapture(reinterpret_cast<HWND>(0x4)); },
-         nullptr, other, {}, nullptr},
-        {"released", [&] { return ReleaseCapture() ? nullptr : hwnd; }, nullptr, nullptr,
-         {{WM_CAPTURECHANGED, kSent | kLParam, 0, 0}}, other},
+        {"taken by another window",
+         [&] { return SetCapture(other); },
+         hwnd,
+         other,
+         {{WM_CAPTURECHANGED, kSent | kLParam, 0, reinterpret_cast<LPARAM>(other)}},
+         hwnd},
+        {"not taken by a handle that names no window",
+         [&] { return SetCapture(reinterpret_cast<HWND>(0x4)); },
+         nullptr,
+         other,
+         {},
+         nullptr},
+        {"released",
+         [&] { return ReleaseCapture() ? nullptr : hwnd; },
+         nullptr,
+         nullptr,
+         {{WM_CAPTURECHANGED, kSent | kLParam, 0, 0}},
+         other},
         {"released again", [&] { return ReleaseCapture() ? nullptr : hwnd; }, nullptr, nullptr, {}, nullptr},
         {"taken, then its window destroyed",
          [&] {
@@ -148,7 +160,10 @@ TEST_F(InputTest, TheCaptureChangesHands) {
              DestroyWindow(other);
              return previous;
          },
-         nullptr, nullptr, {{WM_DESTROY, kSent}, {WM_NCDESTROY, kSent}}, other},
+         nullptr,
+         nullptr,
+         {{WM_DESTROY, kSent}, {WM_NCDESTROY, kSent}},
+         other},
     };
     for (const Step& step : steps) {
         EXPECT_EQ(step.call(), step.returned) << step.what;
@@ -174,9 +189,9 @@ TEST_F(InputTest, FocusLossReleasesHeldKeysButtonsAndTheCapture) {
     log->PumpAll();
     const std::vector<Expected> expected = {
         {WM_CAPTURECHANGED, kSent | kLParam, 0, 0},
-        {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x00100001},   // no previous-state bit
+        {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x00100001},  // no previous-state bit
         {WM_CHAR, kPosted},
-        {WM_MOUSEWHEEL, kPosted | kWParam, MAKEWPARAM(0, WHEEL_DELTA)},   // no button held
+        {WM_MOUSEWHEEL, kPosted | kWParam, MAKEWPARAM(0, WHEEL_DELTA)},  // no button held
     };
     ExpectSequence(log->seen(), expected, "focus lost");
     EXPECT_EQ(GetCapture(), nullptr);
@@ -235,10 +250,8 @@ TEST_F(InputTest, AnAutoRepeatedKeySetsThePreviousStateBit) {
     winlayer::NotifyKey(hwnd, 'A', 0x1E, false, false, false);
     log->PumpAll();
     const std::vector<Expected> expected = {
-        {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001},
-        {WM_CHAR, kPosted},
-        {WM_KEYDOWN, kPosted | kLParam, 0, 0x401E0001},
-        {WM_CHAR, kPosted},
+        {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001}, {WM_CHAR, kPosted},
+        {WM_KEYDOWN, kPosted | kLParam, 0, 0x401E0001}, {WM_CHAR, kPosted},
         {WM_KEYUP, kPosted | kLParam, 0, 0xC01E0001},
     };
     ExpectSequence(log->seen(), expected, "auto-repeat");
@@ -252,10 +265,8 @@ TEST_F(InputTest, AKeyHeldThenReleasedInTheScript) {
     headless::KeyUp('Q', false);
     Deliver();
     const std::vector<Expected> expected = {
-        {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x00100001},
-        {WM_CHAR, kPosted | kWParam, 'q'},
-        {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x40100001},
-        {WM_CHAR, kPosted | kWParam, 'q'},
+        {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x00100001}, {WM_CHAR, kPosted | kWParam, 'q'},
+        {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x40100001}, {WM_CHAR, kPosted | kWParam, 'q'},
         {WM_KEYUP, kPosted | kWParam | kLParam, 'Q', 0xC0100001},
     };
     ExpectSequence(log->seen(), expected, "held key Q");
@@ -353,7 +364,7 @@ TEST_F(InputTest, AltF4ClosesLikeTheCloseBox) {
         {WM_KILLFOCUS, kSent},
         {WM_DESTROY, kSent},
         {WM_NCDESTROY, kSent},
-        {WM_QUIT, kPosted},   // the key's release went with the window
+        {WM_QUIT, kPosted},  // the key's release went with the window
     };
     ExpectSequence(log->seen(), expected, "Alt+F4");
 }
@@ -374,7 +385,7 @@ TEST_F(InputTest, ALostDisplayDestroysEveryWindowThroughTheNormalPath) {
 TEST_F(InputTest, ExposedAndMovedWindows) {
     winlayer::NotifyExposed(hwnd);
     winlayer::NotifyMoved(hwnd, 100, 200);
-    winlayer::NotifyMoved(hwnd, 100, 200);   // no change: no message
+    winlayer::NotifyMoved(hwnd, 100, 200);  // no change: no message
     log->PumpAll();
     const std::vector<Expected> expected = {
         {WM_MOVE, kSent | kLParam, 0, MAKELPARAM(100, 200)},

@@ -27,13 +27,13 @@ protected:
     }
     void TearDown() override {
         log.reset();
-        winlayer::headless::Activate();   // forgets what a test left behind
+        winlayer::headless::Activate();  // forgets what a test left behind
     }
 
     // Created with WS_SYSMENU at (0, 0), the class's menu, not shown.
     HWND Create(LPVOID param = nullptr) {
-        return CreateWindowExA(0, MessageLog::kClassName, "test", WS_SYSMENU, 0, 0, kOuterWidth, kOuterHeight,
-                               nullptr, nullptr, GetModuleHandleA(nullptr), param);
+        return CreateWindowExA(0, MessageLog::kClassName, "test", WS_SYSMENU, 0, 0, kOuterWidth, kOuterHeight, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), param);
     }
     // Created, shown and validated, with an empty log. Nothing is pumped, so
     // the first pump of the test delivers the first scripted pass.

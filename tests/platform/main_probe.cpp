@@ -35,8 +35,8 @@ int RunUntilClosed(HINSTANCE instance, int signal, int count) {
     windowClass.hInstance = instance;
     windowClass.lpszClassName = "Probe";
     RegisterClassExA(&windowClass);
-    const HWND hwnd = CreateWindowExA(0, "Probe", "probe", WS_SYSMENU, 0, 0, 100, 100, nullptr, nullptr, instance,
-                                      nullptr);
+    const HWND hwnd =
+        CreateWindowExA(0, "Probe", "probe", WS_SYSMENU, 0, 0, 100, 100, nullptr, nullptr, instance, nullptr);
     for (int i = 0; i < count; ++i) std::raise(signal);
     MSG msg;
     while (IsWindow(hwnd)) {

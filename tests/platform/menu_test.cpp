@@ -74,7 +74,8 @@ TEST_F(MenuTest, CheckAndEnableByCommandSearchTheDropDownsAndReturnThePreviousSt
     EXPECT_EQ(CheckMenuItem(bar, kCommandGrid, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
     EXPECT_EQ(CheckMenuItem(bar, 4242, MF_BYCOMMAND | MF_CHECKED), 0xFFFFFFFFu);
     EXPECT_EQ(EnableMenuItem(bar, kCommandLocked, MF_BYCOMMAND | MF_ENABLED), static_cast<BOOL>(MF_GRAYED));
-    EXPECT_EQ(EnableMenuItem(bar, kCommandLocked, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED), static_cast<BOOL>(MF_ENABLED));
+    EXPECT_EQ(EnableMenuItem(bar, kCommandLocked, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED),
+              static_cast<BOOL>(MF_ENABLED));
     EXPECT_EQ(EnableMenuItem(bar, 4242, MF_BYCOMMAND | MF_ENABLED), -1);
     EXPECT_EQ(EnableMenuItem(nullptr, kCommandLocked, MF_BYCOMMAND | MF_ENABLED), -1);
 
@@ -91,7 +92,7 @@ TEST_F(MenuTest, CheckAndEnableByCommandSearchTheDropDownsAndReturnThePreviousSt
     EXPECT_EQ(backend->menuChanges - changesBefore, 5);
 
     DestroyWindow(hwnd);
-    EXPECT_EQ(GetMenuItemCount(bar), -1);   // the window's menu goes with it
+    EXPECT_EQ(GetMenuItemCount(bar), -1);  // the window's menu goes with it
 }
 
 TEST_F(MenuTest, IconsAndCursorsLoadFromTheResourcesOrTheSystemsStock) {

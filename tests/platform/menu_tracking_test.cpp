@@ -59,7 +59,7 @@ protected:
     HWND hwnd = nullptr;
 };
 
-constexpr UINT kClickInClient = 0;   // in a key script: a left click in the client area
+constexpr UINT kClickInClient = 0;  // in a key script: a left click in the client area
 
 // Keyboard mode: F10 or a lone Alt selects File; what the keys then do. A key
 // release whose press the menu took is the window's once the menu is left.
@@ -81,30 +81,47 @@ TEST_F(MenuTrackingTest, KeyboardMode) {
         std::vector<Expected> expected;
     };
     const Case cases[] = {
-        {"Down opens on the first item, Return chooses it", {VK_F10, VK_DOWN, VK_RETURN},
+        {"Down opens on the first item, Return chooses it",
+         {VK_F10, VK_DOWN, VK_RETURN},
          with({openFile, {WM_COMMAND, kPosted | kWParam, kCommandNew}, returnUp})},
-        {"Down passes the separator", {VK_F10, VK_DOWN, VK_DOWN, VK_RETURN},
+        {"Down passes the separator",
+         {VK_F10, VK_DOWN, VK_DOWN, VK_RETURN},
          with({openFile, {WM_COMMAND, kPosted | kWParam, kCommandQuit}, returnUp})},
-        {"Up from the first item wraps to the last", {VK_F10, VK_RETURN, VK_UP, VK_RETURN},
+        {"Up from the first item wraps to the last",
+         {VK_F10, VK_RETURN, VK_UP, VK_RETURN},
          with({openFile, {WM_COMMAND, kPosted | kWParam, kCommandQuit}, returnUp})},
-        {"the grayed item is passed over", {VK_F10, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN},
+        {"the grayed item is passed over",
+         {VK_F10, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN},
          with({openView, {WM_COMMAND, kPosted | kWParam, kCommandGrid}, returnUp})},
-        {"Right in an open drop-down opens the next one", {VK_F10, VK_DOWN, VK_RIGHT, VK_RETURN},
+        {"Right in an open drop-down opens the next one",
+         {VK_F10, VK_DOWN, VK_RIGHT, VK_RETURN},
          with({openFile, openView, {WM_COMMAND, kPosted | kWParam, kCommandGrid}, returnUp})},
-        {"Left wraps to the last title", {VK_F10, VK_LEFT, VK_RETURN, VK_ESCAPE, VK_ESCAPE},
+        {"Left wraps to the last title",
+         {VK_F10, VK_LEFT, VK_RETURN, VK_ESCAPE, VK_ESCAPE},
          with({openView, {WM_KEYUP, kPosted | kWParam, VK_ESCAPE}})},
         {"Escape closes the drop-down, then leaves; the next key is the window's",
          {VK_F10, VK_DOWN, VK_ESCAPE, VK_ESCAPE, 'Q'},
-         with({openFile, {WM_KEYUP, kPosted | kWParam, VK_ESCAPE}, {WM_KEYDOWN, kPosted | kWParam, 'Q'},
-               {WM_CHAR, kPosted}, {WM_KEYUP, kPosted | kWParam, 'Q'}})},
-        {"F10 again leaves", {VK_F10, VK_F10, 'Q'},
-         with({{WM_SYSKEYUP, kPosted | kWParam, VK_F10}, {WM_KEYDOWN, kPosted | kWParam, 'Q'}, {WM_CHAR, kPosted},
+         with({openFile,
+               {WM_KEYUP, kPosted | kWParam, VK_ESCAPE},
+               {WM_KEYDOWN, kPosted | kWParam, 'Q'},
+               {WM_CHAR, kPosted},
                {WM_KEYUP, kPosted | kWParam, 'Q'}})},
-        {"a click in the client area leaves and is not the window's", {VK_F10, kClickInClient, 'Q'},
+        {"F10 again leaves",
+         {VK_F10, VK_F10, 'Q'},
+         with({{WM_SYSKEYUP, kPosted | kWParam, VK_F10},
+               {WM_KEYDOWN, kPosted | kWParam, 'Q'},
+               {WM_CHAR, kPosted},
+               {WM_KEYUP, kPosted | kWParam, 'Q'}})},
+        {"a click in the client area leaves and is not the window's",
+         {VK_F10, kClickInClient, 'Q'},
          with({{WM_KEYDOWN, kPosted | kWParam, 'Q'}, {WM_CHAR, kPosted}, {WM_KEYUP, kPosted | kWParam, 'Q'}})},
-        {"a lone Alt selects File too", {VK_MENU, VK_RETURN, VK_RETURN},
-         {{WM_SYSKEYDOWN, kPosted | kWParam, VK_MENU}, {WM_SYSKEYUP, kPosted | kWParam, VK_MENU},
-          {WM_SYSCOMMAND, kSent | kWParam, SC_KEYMENU}, openFile, {WM_COMMAND, kPosted | kWParam, kCommandNew},
+        {"a lone Alt selects File too",
+         {VK_MENU, VK_RETURN, VK_RETURN},
+         {{WM_SYSKEYDOWN, kPosted | kWParam, VK_MENU},
+          {WM_SYSKEYUP, kPosted | kWParam, VK_MENU},
+          {WM_SYSCOMMAND, kSent | kWParam, SC_KEYMENU},
+          openFile,
+          {WM_COMMAND, kPosted | kWParam, kCommandNew},
           returnUp}},
     };
     for (const Case& c : cases) {
@@ -182,8 +199,8 @@ TEST_F(MenuTrackingTest, OnlyAPressAndAReleaseOnTheSameItemChooseIt) {
     struct Case {
         const char* what;
         std::vector<Step> steps;
-        UINT chosen;     // 0: nothing
-        bool tracked;    // afterwards
+        UINT chosen;   // 0: nothing
+        bool tracked;  // afterwards
     };
     const Step pressFile = {MenuPointer::Press, Kind::Title, 0};
     const Step releaseFile = {MenuPointer::Release, Kind::Title, 0};
@@ -191,20 +208,29 @@ TEST_F(MenuTrackingTest, OnlyAPressAndAReleaseOnTheSameItemChooseIt) {
         {"a click on a title opens it", {pressFile, releaseFile}, 0, true},
         {"a click on an item chooses it",
          {pressFile, releaseFile, {MenuPointer::Press, Kind::Item, 0}, {MenuPointer::Release, Kind::Item, 0}},
-         kCommandNew, false},
+         kCommandNew,
+         false},
         {"the press that opened the menu, released on an item",
-         {pressFile, {MenuPointer::Motion, Kind::Item, 2}, {MenuPointer::Release, Kind::Item, 2}}, 0, true},
+         {pressFile, {MenuPointer::Motion, Kind::Item, 2}, {MenuPointer::Release, Kind::Item, 2}},
+         0,
+         true},
         {"pressed on one item, released on another",
-         {pressFile, releaseFile, {MenuPointer::Press, Kind::Item, 0}, {MenuPointer::Release, Kind::Item, 2}}, 0,
+         {pressFile, releaseFile, {MenuPointer::Press, Kind::Item, 0}, {MenuPointer::Release, Kind::Item, 2}},
+         0,
          true},
         {"a click on the separator",
-         {pressFile, releaseFile, {MenuPointer::Press, Kind::Item, 1}, {MenuPointer::Release, Kind::Item, 1}}, 0,
+         {pressFile, releaseFile, {MenuPointer::Press, Kind::Item, 1}, {MenuPointer::Release, Kind::Item, 1}},
+         0,
          true},
         {"a second click on the open title closes it", {pressFile, releaseFile, pressFile, releaseFile}, 0, false},
         {"a press outside leaves", {pressFile, releaseFile, {MenuPointer::Press, Kind::Outside, -1}}, 0, false},
         {"a click on a grayed item",
-         {{MenuPointer::Press, Kind::Title, 1}, {MenuPointer::Release, Kind::Title, 1},
-          {MenuPointer::Press, Kind::Item, 1}, {MenuPointer::Release, Kind::Item, 1}}, 0, true},
+         {{MenuPointer::Press, Kind::Title, 1},
+          {MenuPointer::Release, Kind::Title, 1},
+          {MenuPointer::Press, Kind::Item, 1},
+          {MenuPointer::Release, Kind::Item, 1}},
+         0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -139,12 +139,11 @@ void ExpectSequence(const std::vector<Seen>& seen, const std::vector<Expected>& 
         if (!Matches(seen[index], expected[index])) break;
     }
     if (index == expected.size() && index == seen.size()) return;
-    problem << what << ": mismatch at index " << index << "\n  expected: "
-            << (index < expected.size() ? Describe(expected[index]) : "(end)")
-            << "\n  actual:   "
-            << (index < seen.size() ? Describe(seen[index].message, seen[index].posted, seen[index].wParam,
-                                               seen[index].lParam)
-                                    : "(end)")
+    problem << what << ": mismatch at index " << index
+            << "\n  expected: " << (index < expected.size() ? Describe(expected[index]) : "(end)") << "\n  actual:   "
+            << (index < seen.size()
+                    ? Describe(seen[index].message, seen[index].posted, seen[index].wParam, seen[index].lParam)
+                    : "(end)")
             << "\n  recorded sequence:\n";
     for (size_t i = 0; i < seen.size(); ++i)
         problem << "    " << i << ": " << Describe(seen[i].message, seen[i].posted, seen[i].wParam, seen[i].lParam)

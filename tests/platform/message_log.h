@@ -13,7 +13,7 @@ namespace layer_test {
 
 enum Flags : unsigned {
     kSent = 1u << 0,
-    kPosted = 1u << 1,      // taken from the queue; WM_QUIT is logged by the pump
+    kPosted = 1u << 1,  // taken from the queue; WM_QUIT is logged by the pump
     kWParam = 1u << 2,
     kLParam = 1u << 3,
 };

@@ -18,7 +18,7 @@ TEST_F(MessageQueueTest, PostedMessagesComeInOrderThenQuitThenPaint) {
         {WM_USER, kPosted | kWParam | kLParam, 1, 2},
         {WM_USER + 1, kPosted | kWParam | kLParam, 3, 4},
         {WM_QUIT, kPosted | kWParam, 3},
-        {WM_PAINT, kPosted},   // InvalidateRect without erasing: no WM_ERASEBKGND
+        {WM_PAINT, kPosted},  // InvalidateRect without erasing: no WM_ERASEBKGND
     };
     ExpectSequence(log->seen(), expected, "queue order");
 }
@@ -85,12 +85,11 @@ TEST_F(MessageQueueTest, TranslateMessageAnswersNonzeroForKeysAndPostsTheCharact
         UINT message;
         WPARAM key;
         BOOL answer;
-        UINT posted;   // WM_NULL: nothing
+        UINT posted;  // WM_NULL: nothing
     };
     const Case cases[] = {
-        {WM_KEYDOWN, 'Q', TRUE, WM_CHAR},      {WM_SYSKEYDOWN, 'Q', TRUE, WM_SYSCHAR},
-        {WM_KEYDOWN, VK_LEFT, TRUE, WM_NULL},  {WM_KEYUP, 'Q', TRUE, WM_NULL},
-        {WM_SYSKEYUP, 'Q', TRUE, WM_NULL},     {WM_LBUTTONDOWN, 0, FALSE, WM_NULL},
+        {WM_KEYDOWN, 'Q', TRUE, WM_CHAR}, {WM_SYSKEYDOWN, 'Q', TRUE, WM_SYSCHAR}, {WM_KEYDOWN, VK_LEFT, TRUE, WM_NULL},
+        {WM_KEYUP, 'Q', TRUE, WM_NULL},   {WM_SYSKEYUP, 'Q', TRUE, WM_NULL},      {WM_LBUTTONDOWN, 0, FALSE, WM_NULL},
     };
     for (const Case& c : cases) {
         MSG msg = {};
@@ -111,12 +110,9 @@ TEST_F(MessageQueueTest, TranslateMessageAnswersNonzeroForKeysAndPostsTheCharact
 
 // PostMessageA(WM_CLOSE), as a program's Exit command does.
 const std::vector<Expected> kPostedClose = {
-    {WM_CLOSE, kPosted},
-    {WM_ACTIVATE, kSent | kWParam, WA_INACTIVE},
-    {WM_KILLFOCUS, kSent},
-    {WM_DESTROY, kSent},
-    {WM_NCDESTROY, kSent},
-    {WM_QUIT, kPosted | kWParam, 0},
+    {WM_CLOSE, kPosted},   {WM_ACTIVATE, kSent | kWParam, WA_INACTIVE},
+    {WM_KILLFOCUS, kSent}, {WM_DESTROY, kSent},
+    {WM_NCDESTROY, kSent}, {WM_QUIT, kPosted | kWParam, 0},
 };
 
 TEST_F(MessageQueueTest, PostedCloseIsHandledOnALaterDispatchAndEndsWithTheQuitMessage) {
@@ -132,7 +128,7 @@ TEST_F(MessageQueueTest, PostedCloseIsHandledOnALaterDispatchAndEndsWithTheQuitM
 TEST_F(MessageQueueTest, ThreadMessagesAndFiltersSelectWhatIsTaken) {
     const HWND hwnd = CreateShown();
     PostMessageA(hwnd, WM_USER, 0, 0);
-    PostMessageA(nullptr, WM_USER + 1, 0, 0);   // to the thread
+    PostMessageA(nullptr, WM_USER + 1, 0, 0);  // to the thread
     MSG msg;
     const HWND threadOnly = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
     ASSERT_TRUE(PeekMessageA(&msg, threadOnly, 0, 0, PM_REMOVE));

@@ -25,12 +25,12 @@ constexpr DWORD kDouble = kWindowGl | PFD_DOUBLEBUFFER;
 
 TEST(ClosestPixelFormat, TakesTheNearestFormatThatHasWhatTheRequestNeeds) {
     const std::vector<PIXELFORMATDESCRIPTOR> offered = {
-        Format(kDouble, 32, 8, 24, 8),                        // 1
-        Format(kDouble, 24, 0, 24, 8),                        // 2
-        Format(kDouble, 24, 0, 16, 0),                        // 3
-        Format(kWindowGl, 24, 0, 24, 0),                      // 4: single-buffered
-        Format(kDouble | PFD_GENERIC_FORMAT, 24, 0, 16, 0),   // 5: as 3, unaccelerated
-        Format(PFD_DOUBLEBUFFER, 24, 0, 32, 0),               // 6: neither window nor GL
+        Format(kDouble, 32, 8, 24, 8),                       // 1
+        Format(kDouble, 24, 0, 24, 8),                       // 2
+        Format(kDouble, 24, 0, 16, 0),                       // 3
+        Format(kWindowGl, 24, 0, 24, 0),                     // 4: single-buffered
+        Format(kDouble | PFD_GENERIC_FORMAT, 24, 0, 16, 0),  // 5: as 3, unaccelerated
+        Format(PFD_DOUBLEBUFFER, 24, 0, 32, 0),              // 6: neither window nor GL
     };
     struct Case {
         const char* what;
@@ -69,7 +69,8 @@ TEST(ListsExtension, MatchesWholeNamesOnly) {
         {"GLX_EXT_swap_control", "", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(winlayer::ListsExtension(c.list, c.name), c.listed) << (c.list ? c.list : "(null)") << " / " << c.name;
+        EXPECT_EQ(winlayer::ListsExtension(c.list, c.name), c.listed)
+            << (c.list ? c.list : "(null)") << " / " << c.name;
 }
 
 }  // namespace

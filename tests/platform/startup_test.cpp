@@ -13,7 +13,7 @@ namespace {
 struct ProbeRun {
     std::string output;
     int exitCode = -1;
-    int signal = 0;   // the signal that ended it, 0 when it exited
+    int signal = 0;  // the signal that ended it, 0 when it exited
 
     // The shell reports a program that a signal ended as 128 + the signal, or execs it.
     bool EndedBy(int number) const { return signal == number || exitCode == 128 + number; }

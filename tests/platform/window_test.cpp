@@ -49,7 +49,7 @@ TEST_F(WindowTest, CreateShowPaintDestroySendWhatWin32Sends) {
     EXPECT_FALSE(IsWindowVisible(hwnd));
 
     log->Clear();
-    EXPECT_FALSE(ShowWindow(hwnd, SW_SHOWNORMAL));   // it was hidden
+    EXPECT_FALSE(ShowWindow(hwnd, SW_SHOWNORMAL));  // it was hidden
     ExpectSequence(log->seen(), kFirstShow, "first ShowWindow");
 
     log->Clear();
@@ -57,7 +57,7 @@ TEST_F(WindowTest, CreateShowPaintDestroySendWhatWin32Sends) {
     ExpectSequence(log->seen(), kFirstPaint, "queue after showing");
 
     log->Clear();
-    EXPECT_TRUE(ShowWindow(hwnd, SW_SHOWNORMAL));    // already visible: nothing more
+    EXPECT_TRUE(ShowWindow(hwnd, SW_SHOWNORMAL));  // already visible: nothing more
     log->PumpAll();
     ExpectSequence(log->seen(), {}, "second ShowWindow");
 
@@ -75,11 +75,19 @@ TEST_F(WindowTest, CreationFailsWhenTheProcedureRefusesIt) {
         std::vector<Expected> sequence;
     };
     const Case cases[] = {
-        {"WM_NCCREATE answers FALSE", WM_NCCREATE, FALSE,
+        {"WM_NCCREATE answers FALSE",
+         WM_NCCREATE,
+         FALSE,
          {{WM_GETMINMAXINFO, kSent}, {WM_NCCREATE, kSent}, {WM_NCDESTROY, kSent}}},
-        {"WM_CREATE answers -1", WM_CREATE, -1,
-         {{WM_GETMINMAXINFO, kSent}, {WM_NCCREATE, kSent}, {WM_NCCALCSIZE, kSent}, {WM_CREATE, kSent},
-          {WM_DESTROY, kSent}, {WM_NCDESTROY, kSent}}},
+        {"WM_CREATE answers -1",
+         WM_CREATE,
+         -1,
+         {{WM_GETMINMAXINFO, kSent},
+          {WM_NCCREATE, kSent},
+          {WM_NCCALCSIZE, kSent},
+          {WM_CREATE, kSent},
+          {WM_DESTROY, kSent},
+          {WM_NCDESTROY, kSent}}},
     };
     for (const Case& c : cases) {
         log->Clear();
@@ -132,7 +140,7 @@ TEST(AdjustWindowRect, AddsTheFrameOfTheStyle) {
     struct Case {
         DWORD style;
         BOOL menu;
-        RECT expected;   // for the client rectangle (0, 0, 640, 480)
+        RECT expected;  // for the client rectangle (0, 0, 640, 480)
     };
     const Case cases[] = {
         // No caption or border bit: nothing to add, although a window of this style gets a caption.
@@ -165,9 +173,9 @@ TEST_F(WindowTest, AdjustWindowRectExAddsTheFrameThatWindowsReallyHave) {
     ASSERT_NE(RegisterClassExA(&plain), 0);
 
     for (const char* className : {MessageLog::kClassName, plain.lpszClassName}) {
-        for (DWORD style : {static_cast<DWORD>(WS_SYSMENU), static_cast<DWORD>(WS_OVERLAPPEDWINDOW),
-                            static_cast<DWORD>(WS_POPUP), static_cast<DWORD>(WS_POPUP | WS_BORDER),
-                            static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU)}) {
+        for (DWORD style :
+             {static_cast<DWORD>(WS_SYSMENU), static_cast<DWORD>(WS_OVERLAPPEDWINDOW), static_cast<DWORD>(WS_POPUP),
+              static_cast<DWORD>(WS_POPUP | WS_BORDER), static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU)}) {
             const HWND hwnd = CreateWindowExA(0, className, "frame", style, 10, 20, 300, 200, nullptr, nullptr,
                                               GetModuleHandleA(nullptr), nullptr);
             ASSERT_NE(hwnd, nullptr);
@@ -193,7 +201,8 @@ TEST_F(WindowTest, TheUserDataSlotKeepsAPointerUntilTheWindowIsGone) {
     EXPECT_EQ(SetWindowLongPtrA(hwnd, GWLP_USERDATA, address), 0);
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWLP_USERDATA), address);
     EXPECT_EQ(SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0), address);
-    EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE) & static_cast<LONG_PTR>(WS_CAPTION), static_cast<LONG_PTR>(WS_CAPTION));
+    EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE) & static_cast<LONG_PTR>(WS_CAPTION),
+              static_cast<LONG_PTR>(WS_CAPTION));
     // The class has no extra window bytes: offset 0 is no slot.
     EXPECT_EQ(SetWindowLongPtrA(hwnd, 0, address), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
@@ -255,15 +264,21 @@ TEST_F(WindowTest, BadHandlesAndNamesGetWin32sAnswers) {
 }
 
 TEST_F(WindowTest, AWindowCreatedVisibleIsShownAtOnce) {
-    const HWND hwnd = CreateWindowExA(0, MessageLog::kClassName, "visible", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
-                                      20, 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    const HWND hwnd = CreateWindowExA(0, MessageLog::kClassName, "visible", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 20,
+                                      300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_TRUE(IsWindowVisible(hwnd));
     const std::vector<Expected> expected = {
-        {WM_GETMINMAXINFO, kSent}, {WM_NCCREATE, kSent}, {WM_NCCALCSIZE, kSent}, {WM_CREATE, kSent},
-        {WM_SHOWWINDOW, kSent | kWParam, TRUE}, {WM_ACTIVATE, kSent}, {WM_SETFOCUS, kSent},
+        {WM_GETMINMAXINFO, kSent},
+        {WM_NCCREATE, kSent},
+        {WM_NCCALCSIZE, kSent},
+        {WM_CREATE, kSent},
+        {WM_SHOWWINDOW, kSent | kWParam, TRUE},
+        {WM_ACTIVATE, kSent},
+        {WM_SETFOCUS, kSent},
         // 300 x 200 less the frame, caption and menu bar.
-        {WM_SIZE, kSent | kLParam, 0, MAKELPARAM(295, 148)}, {WM_MOVE, kSent | kLParam, 0, MAKELPARAM(12, 69)},
+        {WM_SIZE, kSent | kLParam, 0, MAKELPARAM(295, 148)},
+        {WM_MOVE, kSent | kLParam, 0, MAKELPARAM(12, 69)},
     };
     ExpectSequence(log->seen(), expected, "CreateWindowExA with WS_VISIBLE");
 }

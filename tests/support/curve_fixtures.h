@@ -28,8 +28,8 @@ inline PointList Awkward(std::size_t n) {
     PointList points;
     for (std::size_t i = 0; i < n; ++i) {
         const float k = static_cast<float>(i);
-        points.push_back({13.37f + 31.1f * k + 0.1f / (k + 3.0f),
-                          240.3f + ((i % 3 == 0) ? -197.7f : 171.9f) / (k + 1.3f)});
+        points.push_back(
+            {13.37f + 31.1f * k + 0.1f / (k + 3.0f), 240.3f + ((i % 3 == 0) ? -197.7f : 171.9f) / (k + 1.3f)});
     }
     return points;
 }

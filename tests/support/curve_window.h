@@ -13,8 +13,8 @@ constexpr int kAlgorithmMenu = 1;
 constexpr int kShellsMenu = 2;
 
 // Items by their row in the drop-down, from the top.
-constexpr int kExitItem = 1;     // File: Clear Control Points, Exit
-constexpr int kBBFormItem = 1;   // Algorithm: NLI, BB-Form, Midpoint Subdivision
+constexpr int kExitItem = 1;    // File: Clear Control Points, Exit
+constexpr int kBBFormItem = 1;  // Algorithm: NLI, BB-Form, Midpoint Subdivision
 
 // The Algorithm menu's commands, in CurveAlgorithm order.
 constexpr unsigned kAlgorithmCommands[] = {ID_ALGORITHM_NLI, ID_ALGORITHM_BBFORM, ID_ALGORITHM_MIDPOINT};

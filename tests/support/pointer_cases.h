@@ -19,7 +19,7 @@ struct Step {
     Kind kind;
     int x = 0;
     int y = 0;
-    std::vector<std::string> seen;   // the lines of what the window sees for this step
+    std::vector<std::string> seen;  // the lines of what the window sees for this step
 };
 
 struct Case {
@@ -55,7 +55,7 @@ inline const std::vector<Case>& PointerCases() {
           {Kind::Move, 300, 520, {}},
           {Kind::Move, 300, -5, {}},
           {Kind::LeftUp, 300, -5, {}},
-          {Kind::LeftDown, 300, -5, {}},   // on the menu bar, right of its titles
+          {Kind::LeftDown, 300, -5, {}},  // on the menu bar, right of its titles
           {Kind::LeftUp, 300, -5, {}},
           {Kind::Move, 20, 30, {"WM_MOUSEMOVE 20 30 -"}}}},
         {"TheCaptureBringsADragBesideTheWindowAndItsRelease",

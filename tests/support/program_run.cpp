@@ -1,8 +1,6 @@
 #include "tests/support/program_run.h"
 
-void ProgramTest::SetUp() {
-    headless::Activate();
-}
+void ProgramTest::SetUp() { headless::Activate(); }
 
 ProgramRun ProgramTest::RunProgram() {
     ProgramRun run;

@@ -12,8 +12,8 @@
 
 struct ProgramRun {
     int exitCode = -1;
-    std::string output;       // the whole standard output
-    std::string loopOutput;   // what the frame loop printed: between start-up and shutdown lines
+    std::string output;      // the whole standard output
+    std::string loopOutput;  // what the frame loop printed: between start-up and shutdown lines
     int presentedFrames = 0;
     headless::Frame lastFrame;
 };

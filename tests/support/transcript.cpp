@@ -69,8 +69,7 @@ std::string DisplayPointListing(const PointList& points, CurveAlgorithm algorith
     return Printed([&] { model->PrintDisplayPoints(); });
 }
 
-std::unique_ptr<Math_Manager> ReferenceModel(const PointList& points, CurveAlgorithm algorithm, int detail,
-                                             float t) {
+std::unique_ptr<Math_Manager> ReferenceModel(const PointList& points, CurveAlgorithm algorithm, int detail, float t) {
     auto model = QuietModel();
     model->controlPoints = points;
     model->showShells = true;

@@ -28,5 +28,5 @@ std::string ControlPointListing(const PointList& points);
 std::string DisplayPointListing(const PointList& points, CurveAlgorithm algorithm, int detail);
 
 // A model of the curve library after Recompute with shells on, for drawing expectations.
-std::unique_ptr<Math_Manager> ReferenceModel(const PointList& points, CurveAlgorithm algorithm,
-                                             int detail, float t = 0.5f);
+std::unique_ptr<Math_Manager> ReferenceModel(const PointList& points, CurveAlgorithm algorithm, int detail,
+                                             float t = 0.5f);

@@ -99,7 +99,9 @@ public:
 
     // Waits until a control point's marker shows at the client position.
     bool AwaitMarker(int x, int y) {
-        if (WaitFor([&] { return AnyNear(driver_.Capture({client_.x + x - 4, client_.y + y - 4, 9, 9}), 4, 4, 4, IsYellow); }))
+        if (WaitFor([&] {
+                return AnyNear(driver_.Capture({client_.x + x - 4, client_.y + y - 4, 9, 9}), 4, 4, 4, IsYellow);
+            }))
             return true;
         return Fail("no marker near " + std::to_string(x) + "," + std::to_string(y));
     }
@@ -117,8 +119,8 @@ public:
         WaitFor([&] {
             const Rect now = driver_.Geometry(dropDown);
             auto nowRows = DarkRuns(driver_.Capture(now), false, 4);
-            const bool settled = !nowRows.empty() && nowRows == rows && now.width == area.width &&
-                                 now.height == area.height;
+            const bool settled =
+                !nowRows.empty() && nowRows == rows && now.width == area.width && now.height == area.height;
             area = now;
             rows = std::move(nowRows);
             return settled;
