@@ -18,8 +18,9 @@ std::unique_ptr<Backend> CreateWebBackend() { return std::make_unique<web::WebBa
 namespace web {
 namespace {
 
-EM_JS(int, web_page_present, (),
-      { return Module.ondrelPage != = undefined && document.getElementById('canvas') != = null; });
+// The bodies of these functions are JavaScript, which the C++ formatter would break.
+// clang-format off
+EM_JS(int, web_page_present, (), { return Module.ondrelPage !== undefined && document.getElementById('canvas') !== null; });
 EM_JS(void, web_page_create_window, (const char* title, int width, int height),
       { Module.ondrelPage.createWindow(UTF8ToString(title), width, height); });
 EM_JS(void, web_page_show, (), { Module.ondrelPage.show(); });
@@ -33,11 +34,12 @@ EM_JS(int, web_page_next_event, (int* out), { return Module.ondrelPage.nextEvent
 // runs its event loop meanwhile. The frame is counted as the program
 // suspends: when it resumes, Asyncify calls this again to rewind.
 EM_JS(void, web_wait_for_animation_frame, (), {
-    Asyncify.handleSleep((wakeUp) = > {
+    Asyncify.handleSleep((wakeUp) => {
         Module.ondrelPage.framePresented();
-        requestAnimationFrame(() = > wakeUp());
+        requestAnimationFrame(() => wakeUp());
     });
 });
+// clang-format on
 
 std::string JsonString(const std::string& text) {
     std::string quoted = "\"";

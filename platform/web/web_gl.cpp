@@ -37,10 +37,12 @@ void RecordError(GLenum error) {
 
 // Shader, buffer and attribute set-up of the current context, made once per
 // context; the program and the buffer stay bound.
+// The bodies of these functions are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, web_gl_prepare, (), {
     const gl = GLctx;
     if (gl.ondrelPrepared) return;
-    const compile = (type, text) = > {
+    const compile = (type, text) => {
         const shader = gl.createShader(type);
         gl.shaderSource(shader, text);
         gl.compileShader(shader);
@@ -48,13 +50,11 @@ EM_JS(void, web_gl_prepare, (), {
     };
     const program = gl.createProgram();
     gl.attachShader(program, compile(gl.VERTEX_SHADER,
-                                     'attribute vec2 position; attribute vec3 colour; varying vec3 shade;' +
-                                         'void main() { gl_Position = vec4(position, 0.0, 1.0); shade = colour; }'));
-    gl.attachShader(
-        program,
-        compile(gl.FRAGMENT_SHADER,
-                '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
-                    'varying vec3 shade; void main() { gl_FragColor = vec4(shade, 1.0); }'));
+        'attribute vec2 position; attribute vec3 colour; varying vec3 shade;' +
+        'void main() { gl_Position = vec4(position, 0.0, 1.0); shade = colour; }'));
+    gl.attachShader(program, compile(gl.FRAGMENT_SHADER,
+        '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+        'varying vec3 shade; void main() { gl_FragColor = vec4(shade, 1.0); }'));
     gl.bindAttribLocation(program, 0, 'position');
     gl.bindAttribLocation(program, 1, 'colour');
     gl.linkProgram(program);
@@ -79,6 +79,7 @@ EM_JS(void, web_gl_clear_color, (float red, float green, float blue, float alpha
 EM_JS(void, web_gl_clear, (GLbitfield mask), { GLctx.clear(mask); });
 EM_JS(int, web_gl_backing_width, (), { return GLctx.drawingBufferWidth; });
 EM_JS(int, web_gl_backing_height, (), { return GLctx.drawingBufferHeight; });
+// clang-format on
 
 bool HasCurrent() { return emscripten_webgl_get_current_context() != 0; }
 
