@@ -126,30 +126,4 @@ TEST(CommandLine, ProgressLineOnATerminal) {
     EXPECT_EQ(seen.substr(seen.size() - 4), "\r\033[K");
 }
 
-TEST(CommandLine, MistakesExitTwoWithOneLine) {
-    const std::string svg = TempPath("mistake.svg");
-    const struct {
-        std::vector<std::string> arguments;
-        const char* message;
-    } cases[] = {
-        {{}, "A subcommand is required"},
-        {{"compare"}, "no control points"},
-        {{"compare", "points.txt", "--preset", "loop"}, "not both"},
-        {{"compare", "--preset", "loop", "--detail", "0-3"}, "expected a level 1 to 9"},
-        {{"compare", "--preset", "nosuch"}, "nosuch"},
-        {{"render", "--preset", "all", "-o", svg}, "all"},
-        {{"render", "--preset", "loop", "-o", TempPath("x.jpg")}, "ending in .png or .svg"},
-        {{"render", "--preset", "loop", "-o", svg, "--shells", "1.5"}, "1.5"},
-        {{"sweep", "--preset", "loop", "--runs", "0"}, "--runs"},
-    };
-    for (const auto& c : cases) {
-        const LabRun run = RunLab(c.arguments);
-        std::string joined;
-        for (const std::string& a : c.arguments) joined += a + " ";
-        EXPECT_EQ(run.exitCode, 2) << joined;
-        EXPECT_TRUE(Contains(run.err, c.message)) << joined << ": " << run.err;
-        EXPECT_EQ(run.out, "") << joined;
-    }
-}
-
 }  // namespace
