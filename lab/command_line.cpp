@@ -25,11 +25,12 @@ std::string Description() {
            "the last one counts), CSV or whitespace-separated x y lines, or JSON\n"
            "([[x, y], ...] or {\"points\": [[x, y], ...]}). 3 to 20 points; a leading UTF-8\n"
            "byte-order mark is read past. Input is read as it comes and refused at once\n"
-           "when it cannot be valid: a 21st point, or past its limits (" +
+           "when it cannot be valid: at a 21st point, or past its limits,\n" +
            pointfile::DescribeLimits() +
-           ").\n"
+           ".\n"
            "Bad input: one line naming the source, the line and what was expected; exit 2.\n"
-           "Files are written whole or not at all: an old file is replaced only by a complete one.\n"
+           "Files are written whole or not at all: an old file is replaced only by a\n"
+           "complete one.\n"
            "\n"
            "The true curve is de Casteljau's construction in 256-bit floating point (MPFR)\n"
            "at the same float parameters: its error is far below a double's rounding.\n"

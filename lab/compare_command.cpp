@@ -12,8 +12,6 @@
 namespace lab {
 namespace {
 
-constexpr int kDefaultRuns = 15;
-
 class Compare : public Subcommand {
 public:
     explicit Compare(CLI::App& command) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <streambuf>
 #include <system_error>
+#include <vector>
 
 #if defined(_WIN32)
 #include <io.h>
@@ -36,7 +37,7 @@ int CloseFile(int fd) { return close(fd); }
 // A stream buffer over a file descriptor that keeps the first error.
 class FileBuffer : public std::streambuf {
 public:
-    explicit FileBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+    explicit FileBuffer(int fd) : fd_(fd), buffer_(1 << 16) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
 
     int error() const { return error_; }
 
@@ -62,13 +63,13 @@ private:
             }
             at += written;
         }
-        setp(buffer_, buffer_ + sizeof buffer_);
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
         return true;
     }
 
     int fd_;
     int error_ = 0;
-    char buffer_[1 << 16];
+    std::vector<char> buffer_;
 };
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {

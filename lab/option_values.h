@@ -11,6 +11,8 @@ namespace lab {
 
 constexpr int kMinDetail = 1;
 constexpr int kMaxDetail = 9;
+// Timed runs of each recompute in compare and sweep.
+constexpr int kDefaultRuns = 15;
 
 // A whole number from `low` to `high`, written in decimal digits.
 CLI::Validator WholeNumber(long long low, long long high);

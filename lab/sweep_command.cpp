@@ -10,8 +10,6 @@
 namespace lab {
 namespace {
 
-constexpr int kDefaultRuns = 15;
-
 class Sweep : public Subcommand {
 public:
     explicit Sweep(CLI::App& command) {

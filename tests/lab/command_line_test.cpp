@@ -23,7 +23,9 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
     const LabRun help = RunLab({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* part : {"compare", "render", "sweep", "--version", "ondrel | ondrel-lab compare -", "MPFR"}) {
+    for (const char* part : {"compare", "render", "sweep", "--version", "ondrel | ondrel-lab compare -", "MPFR",
+                             "lines of at most 4096 bytes, at most 64 MiB in all, JSON nested at most 64 deep",
+                             "byte-order mark"}) {
         EXPECT_TRUE(Contains(help.out, part)) << part;
     }
     for (const lab::Preset& preset : lab::Presets()) EXPECT_TRUE(Contains(help.out, preset.name)) << preset.name;

@@ -2,7 +2,7 @@
 // refused with its one line, as soon as the input cannot be valid.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -12,17 +12,13 @@ namespace {
 
 using pointfile::PointFormat;
 
-bool SameBits(const PointList& a, const PointList& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Point2)) == 0);
+std::vector<std::pair<float, float>> Pairs(const PointList& points) {
+    std::vector<std::pair<float, float>> pairs;
+    for (const Point2& p : points) pairs.emplace_back(p.x, p.y);
+    return pairs;
 }
 
-std::string Describe(const PointList& points) {
-    std::string text;
-    for (const Point2& p : points) text += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") ";
-    return text;
-}
-
-std::string Pairs(int count, const char* separator = " ") {
+std::string PairLines(int count, const char* separator = " ") {
     std::string text;
     for (int i = 0; i < count; ++i) text += std::to_string(10 * i) + separator + std::to_string(5 * i) + "\n";
     return text;
@@ -61,8 +57,7 @@ class GoodInput : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodInput, GivesThePointsAndTheirLines) {
     const std::vector<pointfile::FilePoint> read = pointfile::ReadPointText(GetParam().text, "in", GetParam().format);
-    const PointList points = pointfile::Points(read);
-    EXPECT_TRUE(SameBits(points, GetParam().expected)) << Describe(points);
+    EXPECT_EQ(Pairs(pointfile::Points(read)), Pairs(GetParam().expected));
     if (GetParam().lines.empty()) return;
     std::vector<int> lines;
     for (const pointfile::FilePoint& p : read) lines.push_back(p.line);
@@ -93,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {2, 3, 4}},
         GoodCase{"OneLineOfNumbers", "100 380 250 90 400 380", PointFormat::Auto, kThree, {}},
         GoodCase{"OnePoint", "3 4\n", PointFormat::Auto, {{3, 4}}, {1}},
-        GoodCase{"TwentyPairs", Pairs(20), PointFormat::Auto, PairPoints(20), {}},
+        GoodCase{"TwentyPairs", PairLines(20), PointFormat::Auto, PairPoints(20), {}},
         GoodCase{"Fractions", "-1.5e2;0.25\n0.1 1e-3\n3 4\n", PointFormat::Auto,
                  {{-150.0f, 0.25f}, {0.1f, 0.001f}, {3, 4}}, {}},
         GoodCase{"JsonPairs", "[[100, 380],\n [250, 90],\n [400, 380]]", PointFormat::Auto, kThree, {1, 2, 3}},
@@ -149,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Infinity", "1 2\n3 4\n5 -inf\n", PointFormat::Auto, ":3: expected a finite number, got '-inf'"},
         BadCase{"BeyondFloat", "1 2\n3e38 4\n5 -3.5e38\n", PointFormat::Auto,
                 ":3: expected a coordinate within the range of a float (magnitude below 3.4e38), got '-3.5e38'"},
-        BadCase{"TwentyOnePairs", Pairs(21), PointFormat::Auto, ":21: expected at most 20 points, got more"},
+        BadCase{"TwentyOnePairs", PairLines(21), PointFormat::Auto, ":21: expected at most 20 points, got more"},
         // Refused at the 21st point: what follows is never read.
-        BadCase{"TwentyOnePairsThenAnything", Pairs(21, ",") + "P0: (1,2), P1: (3,4), P2: (5,6)\n" + kLongToken,
+        BadCase{"TwentyOnePairsThenAnything", PairLines(21, ",") + "P0: (1,2), P1: (3,4), P2: (5,6)\n" + kLongToken,
                 PointFormat::Auto, ":21: expected at most 20 points, got more"},
         BadCase{"TwentyOneInAListing", "Math Manager Started...\n" + Listing(21), PointFormat::Auto,
                 ":2: expected at most 20 points, got more"},
