@@ -21,6 +21,8 @@ ONDREL_TEST_PACKAGES=(
 )
 # The lab's tests parse its SVG files back and check its reference against MPFR.
 ONDREL_TEST_PACKAGES+=(libexpat1-dev libmpfr-dev libgmp-dev)
+# scripts/test-lab-windows compares the two builds' JSON.
+ONDREL_TEST_PACKAGES+=(python3)
 # The desktop install's checks: validators, lintian, the manual page's tools,
 # and weston with XWayland for a Wayland desktop.
 ONDREL_TEST_PACKAGES+=(desktop-file-utils appstream lintian man-db groff-base weston xwayland)
