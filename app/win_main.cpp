@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/frame_loop.h"
+#include "app/start_points.h"
 #include "curves/math_manager.h"
 #include "render/graphics_engine.h"
 #include "window/ondrel_window.h"
@@ -23,9 +24,17 @@ constexpr int kCheckPosition = 5;
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+    // A file that cannot give the points is refused before any window opens.
+    const StartPoints start = ReadStartPoints(commandLine);
+    if (!start.refusal.empty()) {
+        std::fprintf(stderr, "%s\n", start.refusal.c_str());
+        return 2;
+    }
+
     OndrelWindow window(kWindowSize, std::string(kWindowTitle));
     window.Setup();
+    PostStartClicks(window.windowHandle, start.clicks);
 
     auto mathManager = std::make_unique<Math_Manager>();
     mathManager->GeneratePascalsTriangle();
