@@ -27,10 +27,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace e2e {
 namespace {
@@ -59,16 +63,16 @@ std::vector<std::string> Lines(const std::string& text) {
 // One run of ondrel.exe under Wine on the session's X server.
 class WineRun {
 public:
-    WineRun(XvfbServer& server, XDriver& driver) : driver_(driver) {
+    WineRun(XvfbServer& server, XDriver& driver, const std::vector<std::string>& arguments = {}) : driver_(driver) {
         const char* exe = std::getenv("ONDREL_WINDOWS_EXE");
         const char* wine = std::getenv("ONDREL_WINE");
         ChildProcess::Environment environment;
         AddTestEnvironment(environment);
         environment["DISPLAY"] = server.display();
         environment["WINEDEBUG"] = "-all";
-        program_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{wine != nullptr ? wine : "/usr/bin/wine", exe != nullptr ? exe : "ondrel.exe"},
-            environment, OutputTarget{OutputTarget::Kind::Pipe, "", 0});
+        std::vector<std::string> argv{wine != nullptr ? wine : "/usr/bin/wine", exe != nullptr ? exe : "ondrel.exe"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        program_ = std::make_unique<ChildProcess>(argv, environment, OutputTarget{OutputTarget::Kind::Pipe, "", 0});
     }
 
     // Waits for the window, its client area and the first presented frame.
@@ -278,6 +282,40 @@ TEST_F(WineTest, ClicksKeysAndTheMenuGiveTheListingsAndMarkersUnderThePointer) {
     run.AltF4();
     EXPECT_EQ(run.Wait(), 0);
     ExpectLinesWithCrLf(run.Output(), expected + ShutdownOutput());
+    EXPECT_EQ(run.Errors(), "");
+}
+
+// ondrel.exe FILE, as Explorer passes a file dropped on it (a path with a
+// blank, quoted): the file's point arrives as a click, with its marker and
+// its listing; a file that cannot give points is refused with one line and
+// exit 2, and no window.
+TEST_F(WineTest, AFileGivesItsPointAsAClickAndABadOneIsRefused) {
+    const std::string folder = testing::TempDir() + "wine points " + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const std::string good = folder + "/curve.txt";
+    const std::string bad = folder + "/bad.txt";
+    std::ofstream(good) << "Setting Up Window...\n" << ControlPointListing({kClicks[0]});
+    std::ofstream(bad) << "1 2\n3.5 4\n";
+
+    WineRun refused(server_, *driver_, {"Z:" + bad});
+    EXPECT_EQ(refused.Wait(), 2);
+    EXPECT_EQ(refused.Output(), "");
+    EXPECT_EQ(Lines(refused.Errors()),
+              std::vector<std::string>{"ondrel: Z:" + bad +
+                                       ":2: expected a whole pixel of the window, x 0 to 639 and y 0 to 479, got (3.5, 4)"});
+
+    WineRun run(server_, *driver_, {"Z:" + good});
+    ASSERT_TRUE(run.Start()) << run.Error();
+    ASSERT_TRUE(run.AwaitMarker(static_cast<int>(kClicks[0].x), static_cast<int>(kClicks[0].y))) << run.Error();
+    driver_->Key(XK_p);
+    const std::string listing = ControlPointListing({kClicks[0]});
+    const auto deadline = std::chrono::steady_clock::now() + kStepTimeout;
+    while (run.Output().find(listing.substr(0, listing.size() - 1)) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    run.AltF4();
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_NE(run.Output().find(listing.substr(0, listing.size() - 1)), std::string::npos) << run.Output();
     EXPECT_EQ(run.Errors(), "");
 }
 
