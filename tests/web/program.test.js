@@ -94,6 +94,46 @@ test('on a screen of two device pixels per pixel the program still sees 640 x 48
     assert.deepEqual(await closeAndWait(program), desktop(['click:639,479', 'click:0,0', 'key:P', 'close']).lines);
   }));
 
+test('an address with #points= starts with those points, clicked before the first pass', failsafe, () =>
+  withProgram({ hash: '#points=230,400' }, async (program) => {
+    await press(program, 'P');
+    assert.deepEqual(await closeAndWait(program), desktop(['click:230,400', 'key:P', 'close']).lines);
+  }));
+
+test('an address with points that clicks cannot make says so on the page, which starts empty', failsafe, async () => {
+  for (const hash of ['#points=1.5,2', '#points=640,3', '#points=', '#points=1,2;3']) {
+    await withProgram({ hash }, async (program) => {
+      assert.match(await program.page.$eval('#points-note', (node) => node.textContent), /no control points/, hash);
+      assert.deepEqual(await closeAndWait(program), desktop(['close']).lines, hash);
+    });
+  }
+});
+
+test('Copy link presses P and copies a link that opens the same points; Save downloads the last listing', failsafe,
+  async () => {
+    let link;
+    await withProgram({}, async (program) => {
+      const { page } = program;
+      await page.browserContext().overridePermissions(program.origin, ['clipboard-read', 'clipboard-write']);
+      await clickEach(program, [[230, 400]]);
+      await page.click('#copy-link');
+      while (!(link = await page.evaluate(() => navigator.clipboard.readText()))) await program.passes();
+      assert.equal(link, program.origin + '/#points=230,400');
+      assert.equal(await page.evaluate(() => location.href), link);
+      const saved = await page.evaluate(() => new Promise((resolve) => {
+        const create = URL.createObjectURL;
+        URL.createObjectURL = (blob) => { blob.text().then(resolve); return create(blob); };
+        document.getElementById('save').click();
+      }));
+      assert.equal(saved, 'P0: (230,400)\n');
+      assert.deepEqual(await closeAndWait(program), desktop(['click:230,400', 'key:P', 'close']).lines);
+    });
+    await withProgram({ hash: link.slice(link.indexOf('#')) }, async (program) => {
+      await press(program, 'P');
+      assert.ok((await closeAndWait(program)).includes('P0: (230,400)'));
+    });
+  });
+
 test('choosing BB-Form moves the check mark; Display Shells is then grayed and cannot be chosen', failsafe, () =>
   withProgram({}, async (program) => {
     const marks = async (menu) => {
