@@ -72,11 +72,14 @@ void AddTestEnvironment(ChildProcess::Environment& environment) {
 }
 
 bool DesktopSession::Start(const std::string& executable, const std::string& title,
-                           ChildProcess::Environment environment, const OutputTarget& output) {
+                           ChildProcess::Environment environment, const OutputTarget& output,
+                           const std::vector<std::string>& arguments) {
     if (!error_.empty()) return false;
     AddTestEnvironment(environment);
     environment["DISPLAY"] = server_.display();
-    program_ = std::make_unique<ChildProcess>(std::vector<std::string>{executable}, environment, output);
+    std::vector<std::string> argv{executable};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    program_ = std::make_unique<ChildProcess>(argv, environment, output);
     window_ = driver_->WaitForWindow(title, 30s);
     if (window_ == 0) return Fail("no window; stderr: " + program_->StandardError());
     // The frame holds the menu bar at its top and the client window under it.

@@ -33,9 +33,9 @@ public:
     explicit DesktopSession(int depth = 24);
     const std::string& Error() const { return error_; }
 
-    // Starts the program and waits until its window with this title shows its first frame.
+    // Starts the program with `arguments` and waits until its window with this title shows its first frame.
     bool Start(const std::string& executable, const std::string& title, ChildProcess::Environment environment = {},
-               const OutputTarget& output = {});
+               const OutputTarget& output = {}, const std::vector<std::string>& arguments = {});
 
     // Places the program's window with its top-left corner here, as a window
     // manager would, and waits until its menu bar and client area are there.

@@ -167,6 +167,25 @@ TEST_F(DesktopTest, ClicksThenKeyDPrintTheCurveThroughTheClickedPoints) {
     EXPECT_EQ(Output(), StartupLines() + DisplayPointLines(NLI) + kShutdownLines);
 }
 
+// ondrel --points FILE: the file's point is a click before the first frame,
+// with its marker, and P lists it.
+TEST(DesktopFileTest, APointOfAFileArrivesAsAClick) {
+    const Point2 point = kClicks[0];
+    const std::string file = testing::TempDir() + "ondrel-desktop-" + std::to_string(getpid()) + "-curve.txt";
+    std::ofstream(file) << "Setting Up Window...\n" << ControlPointListing({point});
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(kProgram, kTitle, {}, {}, {"--points", file})) << session.Error();
+    const int x = static_cast<int>(point.x);
+    const int y = static_cast<int>(point.y);
+    EXPECT_TRUE(session.WaitFor([&] { return AnyNear(session.Client(), x, y, 4, IsYellow); })) << "no marker";
+    session.driver().Key(XK_p);
+    const std::string listing = ControlPointListing({point});
+    EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput().find(listing) != std::string::npos; }))
+        << session.program().StandardOutput();
+    EXPECT_EQ(session.CloseAndWait(), 0);
+    EXPECT_EQ(session.program().StandardError(), "");
+}
+
 TEST_F(DesktopTest, ChoosingBBFormPrintsTheBBFormPointsAndTheMenusShowTheChoice) {
     const ItemLook plain{false, false};
     const ItemLook checked{true, false};
