@@ -75,17 +75,18 @@ Module.ondrelPointActions = (() => {
   document.addEventListener('DOMContentLoaded', () => {
     const actions = document.createElement('div');
     actions.id = 'point-actions';
-    for (const [id, text, title, action] of [
-      ['copy-link', 'Copy link', 'Press P and copy a link to this page with the control points', copyLink],
-      ['save', 'Save', 'Download the last line of control points that P printed', save],
-    ]) {
+    [
+      { id: 'copy-link', text: 'Copy link', title: 'Press P and copy a link to this page with the control points',
+        action: copyLink },
+      { id: 'save', text: 'Save', title: 'Download the last line of control points that P printed', action: save },
+    ].forEach((control) => {
       const button = document.createElement('button');
-      button.id = id;
-      button.textContent = text;
-      button.title = title;
-      button.addEventListener('click', action);
+      button.id = control.id;
+      button.textContent = control.text;
+      button.title = control.title;
+      button.addEventListener('click', control.action);
       actions.appendChild(button);
-    }
+    });
     document.getElementById('side').prepend(actions);
   });
   return { linkFor };
