@@ -57,10 +57,11 @@ Module.ondrelPointActions = (() => {
     return location.origin + location.pathname + '#points=' + pairs.join(';');
   };
 
+  // Where the clipboard is refused, the link stays in the address bar.
   const copyLink = async () => {
     const link = linkFor(await pressP());
     history.replaceState(null, '', link);
-    await navigator.clipboard.writeText(link);
+    await navigator.clipboard.writeText(link).catch((error) => console.warn('Copy link: ' + error.message));
   };
 
   const save = () => {

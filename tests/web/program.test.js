@@ -114,7 +114,8 @@ test('Copy link presses P and copies a link that opens the same points; Save dow
     let link;
     await withProgram({}, async (program) => {
       const { page } = program;
-      await page.browserContext().overridePermissions(program.origin, ['clipboard-read', 'clipboard-write']);
+      await page.browserContext().overridePermissions(program.origin,
+        ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
       await clickEach(program, [[230, 400]]);
       await page.click('#copy-link');
       while (!(link = await page.evaluate(() => navigator.clipboard.readText()))) await program.passes();
