@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                         headless::RightUp(340, 180);
                     },
                     {{100, 300}, {340, 180}, {500, 300}}},
-        // The release's own position counts, not only the moves before it.
+        // A move and a release elsewhere in one pass: the release is where the drag ended.
         DragEndCase{"ReleasedAwayFromTheLastMove",
                     [] {
                         headless::RightDown(300, 100);
