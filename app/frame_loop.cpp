@@ -32,6 +32,81 @@ void DrawScene(const Math_Manager& mathManager, CurveAlgorithm algorithm) {
     DrawPointMarkers(controlPoints);
 }
 
+int ClampedDetail(int detailLevel) {
+    if (detailLevel < kMinDetailLevel) return kMinDetailLevel;
+    if (detailLevel > kMaxDetailLevel) return kMaxDetailLevel;
+    return detailLevel;
+}
+
+// A recompute that the requests served so far call for, made once for a run
+// of them: before a listing of the display points and after the last request.
+class PendingRecompute {
+public:
+    void Ask(CurveAlgorithm algorithm) {
+        due_ = true;
+        algorithm_ = algorithm;
+    }
+
+    void MakeIfDue(const InputState& input, Math_Manager& mathManager, int detailLevel) {
+        if (!due_) return;
+        mathManager.showShells = input.displayShells;
+        mathManager.Recompute(algorithm_, detailLevel);
+        due_ = false;
+    }
+
+private:
+    bool due_ = false;
+    CurveAlgorithm algorithm_ = CurveAlgorithm::NLI;
+};
+
+void MoveNearestPointTo(Math_Manager& mathManager, Point2 position) {
+    mathManager.controlPoints[mathManager.FindNearestControlPoint(position)] = position;
+}
+
+// Every request recorded since the last pass, in the order it came, each with
+// the cursor and algorithm of its moment; then the list is emptied.
+void ServeRequests(InputState& input, Math_Manager& mathManager, int& detailLevel) {
+    PendingRecompute recompute;
+    for (const InputRequest& request : input.requests) {
+        switch (request.kind) {
+        case InputRequestKind::AddPoint:
+            // One beyond the limit is dropped without a word.
+            if (mathManager.controlPoints.size() < MAX_CONTROL_POINTS) {
+                mathManager.controlPoints.push_back(request.position);
+                recompute.Ask(request.algorithm);
+            }
+            break;
+        case InputRequestKind::DetailUp:
+            detailLevel = ClampedDetail(detailLevel + 1);
+            recompute.Ask(request.algorithm);
+            break;
+        case InputRequestKind::DetailDown:
+            detailLevel = ClampedDetail(detailLevel - 1);
+            recompute.Ask(request.algorithm);
+            break;
+        case InputRequestKind::Recompute: recompute.Ask(request.algorithm); break;
+        case InputRequestKind::PrintControlPoints: mathManager.PrintControlPoints(); break;
+        case InputRequestKind::PrintDisplayPoints:
+            recompute.MakeIfDue(input, mathManager, detailLevel);
+            mathManager.PrintDisplayPoints();
+            break;
+        case InputRequestKind::Clear:
+            ClearFrame();
+            mathManager.controlPoints.clear();
+            mathManager.displayPoints.clear();
+            break;
+        case InputRequestKind::DragTo:
+            if (!mathManager.controlPoints.empty()) {
+                MoveNearestPointTo(mathManager, request.position);
+                recompute.Ask(request.algorithm);
+            }
+            break;
+        }
+    }
+    recompute.MakeIfDue(input, mathManager, detailLevel);
+    input.requests.clear();
+}
+
 // One pass, after the messages of this pass have been dispatched; whether its
 // frame was presented.
 bool ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC deviceContext, int& detailLevel) {
@@ -39,55 +114,15 @@ bool ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC devi
 
     mathManager.t = input.t;
 
-    if (input.addPointRequest && mathManager.controlPoints.size() < MAX_CONTROL_POINTS) {
-        mathManager.controlPoints.push_back(Point2{input.cursorX, input.cursorY});
-        mathManager.Recompute(input.algorithm, detailLevel);
-    }
-    input.addPointRequest = false;
-
-    if (input.detailUpRequest) {
-        ++detailLevel;
-        input.detailUpRequest = false;
-        input.recomputeRequest = true;
-    }
-    if (input.detailDownRequest) {
-        --detailLevel;
-        input.detailDownRequest = false;
-        input.recomputeRequest = true;
-    }
-    if (detailLevel < kMinDetailLevel) {
-        detailLevel = kMinDetailLevel;
-    } else if (detailLevel > kMaxDetailLevel) {
-        detailLevel = kMaxDetailLevel;
-    }
-
-    if (input.recomputeRequest) {
-        mathManager.showShells = input.displayShells;
-        mathManager.Recompute(input.algorithm, detailLevel);
-        input.recomputeRequest = false;
-    }
-
-    if (input.printControlPointsRequest) {
-        mathManager.PrintControlPoints();
-        input.printControlPointsRequest = false;
-    }
-    if (input.printDisplayPointsRequest) {
-        mathManager.PrintDisplayPoints();
-        input.printDisplayPointsRequest = false;
-    }
-
-    if (input.clearRequest) {
-        ClearFrame();
-        mathManager.controlPoints.clear();
-        mathManager.displayPoints.clear();
-        input.clearRequest = false;
-    }
+    ServeRequests(input, mathManager, detailLevel);
 
     // Every pass while the right button is held, moved or not.
-    if (input.dragging && !mathManager.controlPoints.empty()) {
-        const Point2 cursor{input.cursorX, input.cursorY};
-        mathManager.controlPoints[mathManager.FindNearestControlPoint(cursor)] = cursor;
-        mathManager.Recompute(input.algorithm, detailLevel);
+    if (input.dragging) {
+        input.dragMoved = false;
+        if (!mathManager.controlPoints.empty()) {
+            MoveNearestPointTo(mathManager, Point2{input.cursorX, input.cursorY});
+            mathManager.Recompute(input.algorithm, detailLevel);
+        }
     }
 
     DrawScene(mathManager, input.algorithm);

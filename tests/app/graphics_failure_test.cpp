@@ -43,7 +43,8 @@ TEST_P(GraphicsFailure, RunGoesOnWithTheSameLines) {
     const ProgramRun run = RunProgram();
 
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, StartupOutput() + requested + kFirstPassLine + ShutdownOutput());
+    // The first pass's own listing was asked for before any input came.
+    EXPECT_EQ(run.output, StartupOutput() + kFirstPassLine + requested + ShutdownOutput());
     EXPECT_EQ(run.presentedFrames > 0, GetParam().contextMade);
 }
 

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string output = capture.Finish();
 
     if (exitCode != 0) Finding("WinMain returned %d", exitCode);
-    const std::string fault = OutputFault(output);
+    const std::string fault = OutputFault(output, ListingsAsked());
     if (!fault.empty()) Finding("standard output, %s\n%s", fault.c_str(), output.c_str());
     return 0;
 }
