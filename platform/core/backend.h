@@ -79,10 +79,16 @@ public:
     // Gives the window the offered format `format` (1-based, already checked against PixelFormats).
     virtual bool SetPixelFormat(NativeWindow* window, int format) = 0;
 
-    virtual NativeContext* CreateContext(NativeWindow* window) = 0;              // null on failure
-    virtual bool MakeCurrent(NativeWindow* window, NativeContext* context) = 0;  // both null: release
+    // GL contexts. The core keeps each window's pixel format and which context
+    // is current, checks every call against them and passes them in; it
+    // releases a context before deleting it. A backend keeps only native handles.
+    // `pixelFormat` is the window's, as SetPixelFormat gave it.
+    virtual NativeContext* CreateContext(NativeWindow* window, int pixelFormat) = 0;  // null on failure
+    virtual bool MakeCurrent(NativeWindow* window, NativeContext* context, int pixelFormat) = 0;
+    virtual bool ReleaseCurrent() = 0;  // true also when no context is current
     virtual bool DeleteContext(NativeContext* context) = 0;
-    virtual bool SwapBuffers(NativeWindow* window) = 0;
+    // `current` is the context current on the window; null when none is.
+    virtual bool SwapBuffers(NativeWindow* window, NativeContext* current) = 0;
 };
 
 // The backend in use: chosen on first use, headless when ONDREL_BACKEND=headless
