@@ -1,5 +1,7 @@
 #include "desktop_session.h"
 
+#include "tests/pin_llvmpipe.h"
+
 #include <thread>
 
 namespace e2e {
@@ -60,9 +62,8 @@ bool DesktopSession::WaitFor(const std::function<bool()>& condition, std::chrono
 
 void AddTestEnvironment(ChildProcess::Environment& environment) {
     // Pixels are compared as llvmpipe draws them.
-    environment["LIBGL_ALWAYS_SOFTWARE"] = "1";
-    environment["GALLIUM_DRIVER"] = "llvmpipe";
-    // As scripts/test sets it: without the dynamic TLS, which the leak checker misreads.
+    for (const EnvironmentSetting& setting : kLlvmpipePin) environment[setting.name] = setting.value;
+    // As scripts/settings.sh sets it: without the dynamic TLS, which the leak checker misreads.
     environment["LSAN_OPTIONS"] =
         std::string("suppressions=") + ONDREL_LSAN_SUPPRESSIONS + ":print_suppressions=0:intercept_tls_get_addr=0";
     const std::string preload = ONDREL_E2E_PRELOAD;

@@ -265,7 +265,7 @@ TEST_F(WineTest, ClicksKeysAndTheMenuGiveTheListingsAndMarkersUnderThePointer) {
         EXPECT_LE(std::abs(box.CentreX() - point.x), 0.5) << "marker of " << point.x << "," << point.y;
         EXPECT_LE(std::abs(box.CentreY() - point.y), 0.5) << "marker of " << point.x << "," << point.y;
     }
-    EXPECT_TRUE(WritePng(client, "ondrel_wine_screenshot.png"));
+    EXPECT_TRUE(WritePng(client, ONDREL_TEST_PICTURES "/ondrel_wine_screenshot.png"));
 
     std::string expected = StartupOutput() + kFirstPassLine + DisplayPointListing(kClicks, NLI, kStartDetail);
     ASSERT_TRUE(run.PressAndAwait(XK_d, expected)) << run.Error();
