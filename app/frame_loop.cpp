@@ -55,11 +55,7 @@ bool ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC devi
         input.detailDownRequest = false;
         input.recomputeRequest = true;
     }
-    if (detailLevel < kMinDetailLevel) {
-        detailLevel = kMinDetailLevel;
-    } else if (detailLevel > kMaxDetailLevel) {
-        detailLevel = kMaxDetailLevel;
-    }
+    detailLevel = ClampedCurveDetail(detailLevel);
 
     if (input.recomputeRequest) {
         mathManager.showShells = input.displayShells;

@@ -20,8 +20,6 @@
 namespace lab {
 namespace {
 
-// The program's outer window size, which gives its 640 × 480 client area.
-constexpr WindowSize kWindowSize{645, 532};
 constexpr const char* kWindowTitle = "ondrel-lab render";
 
 void DrawScene(const Scene& scene) {
@@ -48,7 +46,7 @@ Image RenderFrame(const Scene& scene) {
     bool drawn = false;
     // The window and the engine announce themselves on standard output.
     WithStdoutSilenced([&] {
-        CWindow window(kWindowSize, kWindowTitle);
+        CWindow window(kCurveWindowSize, kWindowTitle);
         window.Setup();
         {
             GraphicsEngine engine;

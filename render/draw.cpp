@@ -4,9 +4,11 @@
 
 #include "render/draw.h"
 
-float PixelToClipX(float x) { return static_cast<float>(static_cast<double>(x) / 320.0 - 1.0); }
+#include "window/window_geometry.h"
 
-float PixelToClipY(float y) { return static_cast<float>(static_cast<double>(y) / -240.0 + 1.0); }
+float PixelToClipX(float x) { return static_cast<float>(static_cast<double>(x) / kClientHalfWidth - 1.0); }
+
+float PixelToClipY(float y) { return static_cast<float>(static_cast<double>(y) / -kClientHalfHeight + 1.0); }
 
 void DrawPolyline(const PointList& points, float r, float g, float b) {
     glBegin(GL_LINE_STRIP);

@@ -59,7 +59,7 @@ private:
     // web_input.cpp: one queued page event to notifications.
     void Deliver(const int* event);
 
-    NativeObjects<WebWindow> windows_;  // the page has one canvas: one window
+    NativeObjects<WebWindow> windows_;       // the page has one canvas: one window
     NativeObjects<NativeContext> contexts_;  // and one WebGL context
 };
 

@@ -26,7 +26,6 @@
 
 #include "core/notify.h"
 
-
 namespace winlayer {
 
 std::unique_ptr<Backend> CreateX11Backend() { return std::make_unique<x11::X11Backend>(); }
