@@ -1,6 +1,6 @@
 #include "app/frame_loop.h"
 
-#include <GL/gl.h>
+#include <vector>
 
 #include "render/draw.h"
 
@@ -8,29 +8,6 @@ namespace {
 
 // One frame at 60 Hz, in the milliseconds that Sleep takes.
 constexpr DWORD kFrameMilliseconds = 1000 / 60;
-
-void ClearFrame() {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-
-void DrawInColour(const PointList& points, const Colour& colour) { DrawPolyline(points, colour.r, colour.g, colour.b); }
-
-void DrawScene(const Math_Manager& mathManager, CurveAlgorithm algorithm) {
-    const PointList& controlPoints = mathManager.controlPoints;
-    if (controlPoints.size() >= 2) {
-        if (algorithm == CurveAlgorithm::NLI) {
-            for (const PointList& shell : mathManager.shells) {
-                DrawInColour(shell, kShellColour);
-            }
-        }
-        DrawInColour(controlPoints, kControlPolygonColour);
-        if (controlPoints.size() >= 3) {
-            DrawInColour(mathManager.displayPoints, kCurveColour);
-        }
-    }
-    DrawPointMarkers(controlPoints);
-}
 
 // One pass, after the messages of this pass have been dispatched; whether its
 // frame was presented.
@@ -86,7 +63,11 @@ bool ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC devi
         mathManager.Recompute(input.algorithm, detailLevel);
     }
 
-    DrawScene(mathManager, input.algorithm);
+    // The shells are drawn under nested linear interpolation only.
+    static const std::vector<PointList> kNoShells;
+    const CurveLine curve{&mathManager.displayPoints, kCurveColour};
+    DrawScene(mathManager.controlPoints, input.algorithm == CurveAlgorithm::NLI ? mathManager.shells : kNoShells,
+              &curve, 1);
     return SwapBuffers(deviceContext) != FALSE;
 }
 

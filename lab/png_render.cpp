@@ -2,12 +2,11 @@
 
 #include <windows.h>
 
-#include <GL/gl.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include <png.h>
 
@@ -22,20 +21,12 @@ namespace {
 
 constexpr const char* kWindowTitle = "ondrel-lab render";
 
-void DrawScene(const Scene& scene) {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    // The program's drawing order: later primitives cover earlier ones.
-    if (scene.controlPoints.size() >= 2) {
-        for (const PointList& shell : scene.shells) DrawPolyline(shell, kShellColour.r, kShellColour.g, kShellColour.b);
-        DrawPolyline(scene.controlPoints, kControlPolygonColour.r, kControlPolygonColour.g, kControlPolygonColour.b);
-        if (scene.controlPoints.size() >= 3) {
-            for (const SceneCurve& curve : scene.curves) {
-                DrawPolyline(curve.points, curve.colour.r, curve.colour.g, curve.colour.b);
-            }
-        }
-    }
-    DrawPointMarkers(scene.controlPoints);
+// As the program draws a frame.
+void DrawFrame(const Scene& scene) {
+    std::vector<CurveLine> curves;
+    for (const SceneCurve& curve : scene.curves) curves.push_back({&curve.points, curve.colour});
+    ClearFrame();
+    DrawScene(scene.controlPoints, scene.shells, curves.data(), curves.size());
 }
 
 }  // namespace
@@ -52,7 +43,7 @@ Image RenderFrame(const Scene& scene) {
             GraphicsEngine engine;
             engine.AttachToWindow(window.windowHandle);
             if (engine.renderingContext != nullptr) {
-                DrawScene(scene);
+                DrawFrame(scene);
                 drawn = SwapBuffers(engine.deviceContext) != FALSE && winlayer::headless::PresentedFrameCount() > 0;
                 if (drawn) frame = winlayer::headless::LastPresentedFrame();
             }

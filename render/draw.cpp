@@ -46,3 +46,24 @@ void DrawPointMarkers(const PointList& points) {
         DrawPointMarker(point.x, point.y);
     }
 }
+
+void ClearFrame() {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void DrawScene(const PointList& controlPoints, const std::vector<PointList>& shells, const CurveLine* curves,
+               std::size_t curveCount) {
+    if (controlPoints.size() >= 2) {
+        for (const PointList& shell : shells) {
+            DrawPolyline(shell, kShellColour.r, kShellColour.g, kShellColour.b);
+        }
+        DrawPolyline(controlPoints, kControlPolygonColour.r, kControlPolygonColour.g, kControlPolygonColour.b);
+        if (controlPoints.size() >= 3) {
+            for (std::size_t i = 0; i < curveCount; ++i) {
+                DrawPolyline(*curves[i].points, curves[i].colour.r, curves[i].colour.g, curves[i].colour.b);
+            }
+        }
+    }
+    DrawPointMarkers(controlPoints);
+}
