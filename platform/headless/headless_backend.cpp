@@ -3,6 +3,7 @@
 #include "core/menu_model.h"
 #include "core/menu_tracking.h"
 #include "core/notify.h"
+#include "core/pc_keys.h"
 
 #include <algorithm>
 
@@ -14,27 +15,6 @@ namespace headless {
 namespace {
 
 HeadlessBackend* current = nullptr;
-
-// PC scan codes (set 1) of the keys a script presses; the desktop backend
-// reports the same codes (X key code - 8).
-UINT ScanCode(UINT virtualKey) {
-    static const UINT letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-                                     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-    if (virtualKey >= 'A' && virtualKey <= 'Z') return letters[virtualKey - 'A'];
-    if (virtualKey >= '1' && virtualKey <= '9') return 0x02 + (virtualKey - '1');
-    if (virtualKey >= VK_F1 && virtualKey <= VK_F10) return 0x3B + (virtualKey - VK_F1);
-    switch (virtualKey) {
-    case '0': return 0x0B;
-    case VK_ESCAPE: return 0x01;
-    case VK_BACK: return 0x0E;
-    case VK_TAB: return 0x0F;
-    case VK_RETURN: return 0x1C;
-    case VK_SPACE: return 0x39;
-    case VK_F11: return 0x57;
-    case VK_F12: return 0x58;
-    default: return 0;
-    }
-}
 
 WPARAM ButtonFlag(ScriptEvent::Kind kind) {
     using Kind = ScriptEvent::Kind;
@@ -173,11 +153,13 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
         return;
     }
     case Kind::Key:
-        NotifyKey(hwnd, event.key, ScanCode(event.key), true, false, event.alt);
-        NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt);
+        NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), true, false, event.alt);
+        NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), false, false, event.alt);
         return;
-    case Kind::KeyDown: NotifyKey(hwnd, event.key, ScanCode(event.key), true, event.repeat, event.alt); return;
-    case Kind::KeyUp: NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt); return;
+    case Kind::KeyDown:
+        NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), true, event.repeat, event.alt);
+        return;
+    case Kind::KeyUp: NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), false, false, event.alt); return;
     case Kind::OpenMenu: {
         const MenuHit title{MenuHit::Kind::Title, event.barIndex};
         NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, title);

@@ -3,6 +3,7 @@
 #include "core/menu_model.h"
 #include "core/menu_tracking.h"
 #include "core/notify.h"
+#include "core/pc_keys.h"
 #include "web/web_gl.h"
 
 #include <emscripten.h>
@@ -25,6 +26,7 @@ EM_JS(void, web_page_create_window, (const char* title, int width, int height),
       { Module.ondrelPage.createWindow(UTF8ToString(title), width, height); });
 EM_JS(void, web_page_show, (), { Module.ondrelPage.show(); });
 EM_JS(void, web_page_destroy_window, (), { Module.ondrelPage.destroyWindow(); });
+EM_JS(void, web_page_set_keys, (const char* json), { Module.ondrelPage.setKeys(UTF8ToString(json)); });
 EM_JS(void, web_page_set_menu, (const char* json), { Module.ondrelPage.setMenu(UTF8ToString(json)); });
 EM_JS(void, web_page_set_icon, (int width, int height, const std::uint32_t* argb),
       { Module.ondrelPage.setIcon(width, height, HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height)); });
@@ -80,6 +82,16 @@ std::string MenuJson(HWND hwnd, HMENU menuBar) {
            ",\"hot\":" + std::to_string(tracking.hotItem) + ",\"bar\":[" + bar + "]}";
 }
 
+// The PC keys by position, as web_page.js looks up the DOM's key codes.
+std::string KeysJson() {
+    std::string json = "{";
+    for (const PcKey& key : PcKeys()) {
+        json += (json.size() > 1 ? "," : "") + JsonString(key.position) + ":[" + std::to_string(key.virtualKey) + "," +
+                std::to_string(key.scanCode) + "]";
+    }
+    return json + "}";
+}
+
 // The icon image nearest to a favicon's 32 pixels.
 const IconImage* FaviconImage(const std::vector<IconImage>& icons) {
     const IconImage* best = nullptr;
@@ -113,7 +125,11 @@ public:
 
 WebBackend::~WebBackend() { ReleaseGlContext(); }
 
-bool WebBackend::OpenDisplay() { return web_page_present() != 0; }
+bool WebBackend::OpenDisplay() {
+    if (web_page_present() == 0) return false;
+    web_page_set_keys(KeysJson().c_str());
+    return true;
+}
 
 NativeWindow* WebBackend::CreateNativeWindow(const NativeWindowParams& params) {
     if (!windows_.empty()) return nullptr;
