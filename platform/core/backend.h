@@ -4,10 +4,22 @@
 // contexts) calls only this interface; it never includes a backend's header.
 // A backend reports native input upward through notify.h, so the translation
 // into window messages lives in the core, once.
+//
+// Where each part of a backend goes:
+//  - platform/<name>/: a class derived from Backend, its windows derived from
+//    NativeWindow and its contexts from NativeContext, kept in NativeObjects
+//    (core/native_objects.h), with the CMakeLists.txt that is the backend's
+//    one build list; the folder is named once in platform/CMakeLists.txt
+//  - its factory, declared below beside the others, and its line in
+//    DefaultBackend (core/backend_select.cpp)
+//  - the layer's wait, WaitFor below: core/wait_thread.cpp where the program's
+//    thread may sleep, the backend's own where it must give the thread back
+//    to its host (web/web_wait.cpp)
 #pragma once
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -106,5 +118,10 @@ void InstallBackend(std::unique_ptr<Backend> backend);
 std::unique_ptr<Backend> CreateHeadlessBackend();
 std::unique_ptr<Backend> CreateX11Backend();
 std::unique_ptr<Backend> CreateWebBackend();
+
+// Every wait of the layer (Sleep, GetMessageA, the frame pacer) goes through
+// here: the thread sleeps on the desktop; in a browser the program is
+// suspended so that the page's event loop runs meanwhile.
+void WaitFor(std::chrono::nanoseconds duration);
 
 }  // namespace winlayer
