@@ -39,7 +39,7 @@ std::vector<std::pair<int, int>> DarkRuns(const Image& image, bool columns, int 
 
 DesktopSession::DesktopSession(int depth) : server_(depth) {
     if (server_.display().empty()) {
-        Fail("Xvfb did not start");
+        Fail(server_.failure());
         return;
     }
     driver_ = std::make_unique<XDriver>(server_.display());

@@ -213,7 +213,7 @@ class WineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("ONDREL_WINDOWS_EXE"), nullptr) << "run by scripts/test-wine";
-        ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start";
+        ASSERT_FALSE(server_.display().empty()) << server_.failure();
         driver_ = std::make_unique<XDriver>(server_.display());
         ASSERT_TRUE(driver_->Connected());
     }
