@@ -1,6 +1,6 @@
 #include "app/frame_loop.h"
 
-#include <GL/gl.h>
+#include <vector>
 
 #include "render/draw.h"
 
@@ -8,35 +8,6 @@ namespace {
 
 // One frame at 60 Hz, in the milliseconds that Sleep takes.
 constexpr DWORD kFrameMilliseconds = 1000 / 60;
-
-void ClearFrame() {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-
-void DrawInColour(const PointList& points, const Colour& colour) { DrawPolyline(points, colour.r, colour.g, colour.b); }
-
-void DrawScene(const Math_Manager& mathManager, CurveAlgorithm algorithm) {
-    const PointList& controlPoints = mathManager.controlPoints;
-    if (controlPoints.size() >= 2) {
-        if (algorithm == CurveAlgorithm::NLI) {
-            for (const PointList& shell : mathManager.shells) {
-                DrawInColour(shell, kShellColour);
-            }
-        }
-        DrawInColour(controlPoints, kControlPolygonColour);
-        if (controlPoints.size() >= 3) {
-            DrawInColour(mathManager.displayPoints, kCurveColour);
-        }
-    }
-    DrawPointMarkers(controlPoints);
-}
-
-int ClampedDetail(int detailLevel) {
-    if (detailLevel < kMinDetailLevel) return kMinDetailLevel;
-    if (detailLevel > kMaxDetailLevel) return kMaxDetailLevel;
-    return detailLevel;
-}
 
 // A recompute that the requests served so far call for, made once for a run
 // of them: before a listing of the display points and after the last request.
@@ -77,11 +48,11 @@ void ServeRequests(InputState& input, Math_Manager& mathManager, int& detailLeve
             }
             break;
         case InputRequestKind::DetailUp:
-            detailLevel = ClampedDetail(detailLevel + 1);
+            detailLevel = ClampedCurveDetail(detailLevel + 1);
             recompute.Ask(request.algorithm);
             break;
         case InputRequestKind::DetailDown:
-            detailLevel = ClampedDetail(detailLevel - 1);
+            detailLevel = ClampedCurveDetail(detailLevel - 1);
             recompute.Ask(request.algorithm);
             break;
         case InputRequestKind::Recompute: recompute.Ask(request.algorithm); break;
@@ -125,7 +96,11 @@ bool ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC devi
         }
     }
 
-    DrawScene(mathManager, input.algorithm);
+    // The shells are drawn under nested linear interpolation only.
+    static const std::vector<PointList> kNoShells;
+    const CurveLine curve{&mathManager.displayPoints, kCurveColour};
+    DrawScene(mathManager.controlPoints, input.algorithm == CurveAlgorithm::NLI ? mathManager.shells : kNoShells,
+              &curve, 1);
     return SwapBuffers(deviceContext) != FALSE;
 }
 

@@ -6,12 +6,9 @@
 
 namespace {
 
-// The client area's last column and row: a position the capture reports
-// outside the client area is brought back to its edge, so a dragged point
-// stays visible and can be taken again.
-constexpr int kLastClientX = 639;
-constexpr int kLastClientY = 479;
-
+// A position the capture reports outside the client area is brought back to
+// its edge (kLastClientX, kLastClientY), so a dragged point stays visible and
+// can be taken again.
 float Clamped(int value, int last) { return static_cast<float>(value < 0 ? 0 : (value > last ? last : value)); }
 float ClientX(LPARAM lParam) { return Clamped(GET_X_LPARAM(lParam), kLastClientX); }
 float ClientY(LPARAM lParam) { return Clamped(GET_Y_LPARAM(lParam), kLastClientY); }

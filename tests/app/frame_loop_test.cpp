@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_loop.h"
 #include "resources/resource_ids.h"
 #include "tests/support/curve_fixtures.h"
 #include "tests/support/program_run.h"
 
 namespace {
+
+// The transcripts' start detail is the program's.
+static_assert(kStartDetail == kStartDetailLevel);
 
 const PointList kWorked4 = {{100.0f, 400.0f}, {200.0f, 100.0f}, {400.0f, 100.0f}, {500.0f, 400.0f}};
 

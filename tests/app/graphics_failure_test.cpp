@@ -129,7 +129,7 @@ protected:
     void SetUp() override {
         headless::Activate();
         Quietly([&] {
-            window = std::make_unique<OndrelWindow>(WindowSize{645, 532}, std::string("Graphics engine test"));
+            window = std::make_unique<OndrelWindow>(kCurveWindowSize, std::string("Graphics engine test"));
             window->Setup();
             engine = std::make_unique<GraphicsEngine>();
             engine->windowHandle = window->windowHandle;

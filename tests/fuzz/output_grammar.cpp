@@ -1,6 +1,7 @@
 #include "output_grammar.h"
 
 #include "tests/support/transcript.h"
+#include "window/window_geometry.h"
 
 #include <cstdio>
 #include <string>
@@ -8,8 +9,8 @@
 
 namespace {
 
-constexpr int kClientWidth = 640;
-constexpr int kClientHeight = 480;
+constexpr int kClientWidth = kClientAreaSize.width;
+constexpr int kClientHeight = kClientAreaSize.height;
 // The longest curve: the most points subdivided at the finest detail.
 constexpr std::size_t kMaxDisplayPoints = (std::size_t{1} << kMaxCurveDetail) * (kMaxCurvePoints - 1) + 1;
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr float kClientWidth = 640.0f;
-constexpr float kClientHeight = 480.0f;
+constexpr float kClientWidth = static_cast<float>(kClientAreaSize.width);
+constexpr float kClientHeight = static_cast<float>(kClientAreaSize.height);
 
 struct Observation {
     ScriptPlan plan;
