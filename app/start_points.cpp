@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "pointfile/point_file.h"
-#include "window/cwindow.h"
+#include "window/window_geometry.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ std::string FileArgument(const std::vector<std::string>& arguments) {
     return "";
 }
 
-bool IsClientPixel(float value, int size) {
-    return value == std::floor(value) && value >= 0.0f && value < static_cast<float>(size);
+bool IsClientPixel(float value, int last) {
+    return value == std::floor(value) && value >= 0.0f && value <= static_cast<float>(last);
 }
 
 std::string Refusal(const std::string& what) { return "ondrel: " + what; }
@@ -76,13 +76,13 @@ StartPoints ReadStartPoints(LPCSTR commandLine) {
         return start;
     }
     for (const pointfile::FilePoint& p : points) {
-        if (!IsClientPixel(p.point.x, kClientAreaSize.width) || !IsClientPixel(p.point.y, kClientAreaSize.height)) {
+        if (!IsClientPixel(p.point.x, kLastClientX) || !IsClientPixel(p.point.y, kLastClientY)) {
             char got[64];
             std::snprintf(got, sizeof got, "(%g, %g)", static_cast<double>(p.point.x), static_cast<double>(p.point.y));
             start.refusal = Refusal(pointfile::Quoted(pointfile::SourceName(path), 200) + ":" +
                                     std::to_string(p.line) + ": expected a whole pixel of the window, x 0 to " +
-                                    std::to_string(kClientAreaSize.width - 1) + " and y 0 to " +
-                                    std::to_string(kClientAreaSize.height - 1) + ", got " + got);
+                                    std::to_string(kLastClientX) + " and y 0 to " + std::to_string(kLastClientY) +
+                                    ", got " + got);
             return start;
         }
         start.clicks.push_back({static_cast<LONG>(p.point.x), static_cast<LONG>(p.point.y)});

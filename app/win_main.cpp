@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr WindowSize kWindowSize{645, 532};
 constexpr const char* kWindowTitle = "Ondrel Project 1 (640x480) - Vantrigg -";
 
 // The entry that the start-up line shows: row 7, position 5 of the binomial table.
@@ -32,7 +31,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         return 2;
     }
 
-    OndrelWindow window(kWindowSize, std::string(kWindowTitle));
+    OndrelWindow window(kCurveWindowSize, std::string(kWindowTitle));
     window.Setup();
     PostStartClicks(window.windowHandle, start.clicks);
 

@@ -53,7 +53,7 @@ public:
 
 private:
     InputOptions input_;
-    std::string detail_ = "9";
+    std::string detail_ = std::to_string(kMaxDetail);
     std::vector<std::string> algorithms_{"nli", "bb", "midpoint"};
     std::string format_ = "table";
     int runs_ = kDefaultRuns;

@@ -43,6 +43,7 @@ const PointList kPoints{{37, 402}, {210, 61}, {639, 479}};
 
 TEST_F(StartPointsTest, EveryFormGivesTheTranscriptOfTheSameClicks) {
     const std::string clicked = ClickedTranscript(kPoints);
+    ASSERT_NE(clicked.find(ControlPointListing(kPoints)), std::string::npos) << clicked;
     const std::string listing = TempFile("listing.txt", "Setting Up Window...\nP0: (1,1), P1: (2,2)\n" +
                                                             ControlPointListing(kPoints) + "P0: (37,402),\n");
     const std::string csv = TempFile("points.csv", "\xEF\xBB\xBFx,y\r\n37,402\r\n210,61\r\n639,479\r\n");

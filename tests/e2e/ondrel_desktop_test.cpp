@@ -167,19 +167,17 @@ TEST_F(DesktopTest, ClicksThenKeyDPrintTheCurveThroughTheClickedPoints) {
     EXPECT_EQ(Output(), StartupLines() + DisplayPointLines(NLI) + kShutdownLines);
 }
 
-// ondrel --points FILE: the file's point is a click before the first frame,
-// with its marker, and P lists it.
-TEST(DesktopFileTest, APointOfAFileArrivesAsAClick) {
-    const Point2 point = kClicks[0];
+// ondrel --points FILE: the file's points are clicks before the first frame,
+// with their markers, and P lists them.
+TEST(DesktopFileTest, ThePointsOfAFileArriveAsClicks) {
     const std::string file = testing::TempDir() + "ondrel-desktop-" + std::to_string(getpid()) + "-curve.txt";
-    std::ofstream(file) << "Setting Up Window...\n" << ControlPointListing({point});
+    std::ofstream(file) << "Setting Up Window...\n" << ControlPointListing(kClicks);
     DesktopSession session;
-    ASSERT_TRUE(session.Start(kProgram, kTitle, {}, {}, {"--points", file})) << session.Error();
-    const int x = static_cast<int>(point.x);
-    const int y = static_cast<int>(point.y);
-    EXPECT_TRUE(session.WaitFor([&] { return AnyNear(session.Client(), x, y, 4, IsYellow); })) << "no marker";
+    ASSERT_TRUE(session.Start({kProgram, "--points", file}, kTitle, {}, {}, 30s)) << session.Error();
+    for (const Point2& point : kClicks)
+        EXPECT_TRUE(session.AwaitMarker(static_cast<int>(point.x), static_cast<int>(point.y))) << session.Error();
     session.driver().Key(XK_p);
-    const std::string listing = ControlPointListing({point});
+    const std::string listing = ControlPointListing(kClicks);
     EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput().find(listing) != std::string::npos; }))
         << session.program().StandardOutput();
     EXPECT_EQ(session.CloseAndWait(), 0);
@@ -238,7 +236,7 @@ TEST_F(DesktopTest, ScreenshotShowsMarkersCurveShellsAndMenu) {
     const Image bar = shot.Crop(0, 0, session_.bar().width, session_.bar().height);
     EXPECT_EQ(DarkRuns(bar, true, 8).size(), 3u);
     EXPECT_FALSE(IsDark(bar.Pixel(bar.width - 2, bar.height / 2)));
-    EXPECT_TRUE(WritePng(shot, "ondrel_desktop_screenshot.png"));
+    EXPECT_TRUE(WritePng(shot, ONDREL_TEST_PICTURES "/ondrel_desktop_screenshot.png"));
     EXPECT_EQ(session_.CloseAndWait(), 0);
 }
 

@@ -95,9 +95,10 @@ test('on a screen of two device pixels per pixel the program still sees 640 x 48
   }));
 
 test('an address with #points= starts with those points, clicked before the first pass', failsafe, () =>
-  withProgram({ hash: '#points=230,400' }, async (program) => {
+  withProgram({ hash: '#points=' + clicks.map(([x, y]) => `${x},${y}`).join(';') }, async (program) => {
     await press(program, 'P');
-    assert.deepEqual(await closeAndWait(program), desktop(['click:230,400', 'key:P', 'close']).lines);
+    const lines = await closeAndWait(program);
+    assert.ok(lines.includes(clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ')), lines.join('\n'));
   }));
 
 test('an address with points that clicks cannot make says so on the page, which starts empty', failsafe, async () => {
@@ -111,27 +112,28 @@ test('an address with points that clicks cannot make says so on the page, which 
 
 test('Copy link presses P and copies a link that opens the same points; Save downloads the last listing', failsafe,
   async () => {
+    const listing = clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
     let link;
     await withProgram({}, async (program) => {
       const { page } = program;
       await page.browserContext().overridePermissions(program.origin,
         ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-      await clickEach(program, [[230, 400]]);
+      await clickEach(program, clicks);
       await page.click('#copy-link');
       while (!(link = await page.evaluate(() => navigator.clipboard.readText()))) await program.passes();
-      assert.equal(link, program.origin + '/#points=230,400');
+      assert.equal(link, program.origin + '/#points=' + clicks.map(([x, y]) => `${x},${y}`).join(';'));
       assert.equal(await page.evaluate(() => location.href), link);
       const saved = await page.evaluate(() => new Promise((resolve) => {
         const create = URL.createObjectURL;
         URL.createObjectURL = (blob) => { blob.text().then(resolve); return create(blob); };
         document.getElementById('save').click();
       }));
-      assert.equal(saved, 'P0: (230,400)\n');
-      assert.deepEqual(await closeAndWait(program), desktop(['click:230,400', 'key:P', 'close']).lines);
+      assert.equal(saved, listing + '\n');
+      assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'close']).lines);
     });
     await withProgram({ hash: link.slice(link.indexOf('#')) }, async (program) => {
       await press(program, 'P');
-      assert.ok((await closeAndWait(program)).includes('P0: (230,400)'));
+      assert.ok((await closeAndWait(program)).includes(listing));
     });
   });
 
@@ -256,4 +258,16 @@ test('the canvas shows the lit pixels of the desktop frame for the same clicks a
     const desktopOnly = unmatched(desktopLit, webLit, frame.width, frame.height);
     assert.ok(webOnly <= tolerance, `${webOnly} of ${lit} pixels lit on the web only`);
     assert.ok(desktopOnly <= tolerance, `${desktopOnly} of ${lit} pixels lit on the desktop only`);
+  }));
+
+test('quick clicks, several to a frame, each add their point', failsafe, () =>
+  withProgram({}, async (program) => {
+    const points = Array.from({ length: 20 }, (_, i) => [20 + 30 * i, i % 2 === 0 ? 100 : 380]);
+    const box = await program.canvasBox();
+    // No wait for a frame between them: they come faster than the program's passes.
+    for (const [x, y] of points) await program.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+    await program.passes();
+    await press(program, 'p');
+    const steps = [...points.map(([x, y]) => `click:${x},${y}`), 'key:P', 'close'];
+    assert.deepEqual(await closeAndWait(program), desktop(steps).lines);
   }));
