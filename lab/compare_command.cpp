@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "lab/algorithm_names.h"
+#include "lab/follow.h"
 #include "lab/input_options.h"
 #include "lab/measure.h"
 #include "lab/option_values.h"
@@ -22,6 +23,7 @@ public:
         command.add_option("--format", format_, "table (default), csv or json")->check(OneOf({"table", "csv", "json"}));
         command.add_option("--runs", runs_, "timed runs of each recompute; the median is shown (default 15)")
             ->check(WholeNumber(1, 100000));
+        AddFollowOption(command, follow_);
         command.footer(
             "The true curve is de Casteljau's construction in 128-bit binary floating point,\n"
             "from the exact float control points and parameters: its error is below the\n"
@@ -37,8 +39,21 @@ public:
 
     void Run() override {
         const std::vector<int> details = ParseDetails(detail_);
-        const NamedPoints input = LoadInputs(input_).front();
-        const Measurer measurer(input.points);
+        ReportFormat format = ParseReportFormat(format_);
+        if (!follow_) return Report(LoadInputs(input_).front().points, details, format);
+        if (format == ReportFormat::Json) format = ReportFormat::JsonLine;
+        bool first = true;
+        FollowListings(input_, [&](const PointList& points) {
+            // Tables and CSV one after another, a blank line between them.
+            if (!first && format != ReportFormat::JsonLine) std::cout << "\n";
+            first = false;
+            Report(points, details, format);
+        });
+    }
+
+private:
+    void Report(const PointList& points, const std::vector<int>& details, ReportFormat format) const {
+        const Measurer measurer(points);
         std::vector<Measurement> results;
         Progress progress("compare", static_cast<int>(algorithms_.size() * details.size()));
         for (const std::string& name : algorithms_) {
@@ -47,16 +62,16 @@ public:
                 results.push_back(measurer.Measure(ParseAlgorithm(name), detail, runs_));
             }
         }
-        WriteReport(std::cout, ParseReportFormat(format_), input.points, results);
+        WriteReport(std::cout, format, points, results);
         std::cout.flush();
     }
 
-private:
     InputOptions input_;
     std::string detail_ = std::to_string(kMaxDetail);
     std::vector<std::string> algorithms_{"nli", "bb", "midpoint"};
     std::string format_ = "table";
     int runs_ = kDefaultRuns;
+    bool follow_ = false;
 };
 
 }  // namespace

@@ -48,7 +48,7 @@ nlohmann::ordered_json OptionalJson(const std::optional<double>& value) {
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
-void WriteJson(std::ostream& out, const PointList& points, const std::vector<Measurement>& results) {
+void WriteJson(std::ostream& out, const PointList& points, const std::vector<Measurement>& results, int indent) {
     nlohmann::ordered_json document;
     document["points"] = nlohmann::ordered_json::array();
     for (const Point2& p : points) document["points"].push_back({p.x, p.y});
@@ -70,7 +70,7 @@ void WriteJson(std::ostream& out, const PointList& points, const std::vector<Mea
             {"runs", m.runs},
         });
     }
-    out << document.dump(2) << "\n";
+    out << document.dump(indent) << "\n";
 }
 
 void WriteCsv(std::ostream& out, const std::vector<Measurement>& results) {
@@ -138,7 +138,8 @@ const std::vector<std::string>& ResultColumns() {
 void WriteReport(std::ostream& out, ReportFormat format, const PointList& points,
                  const std::vector<Measurement>& results) {
     switch (format) {
-    case ReportFormat::Json: return WriteJson(out, points, results);
+    case ReportFormat::Json: return WriteJson(out, points, results, 2);
+    case ReportFormat::JsonLine: return WriteJson(out, points, results, -1);
     case ReportFormat::Csv: return WriteCsv(out, results);
     default: return WriteTable(out, points, results);
     }

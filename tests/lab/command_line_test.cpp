@@ -35,6 +35,7 @@ TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
         const char* part;
     } commands[] = {{"compare", "128-bit"},
                     {"compare", "--runs"},
+                    {"compare", "--follow"},
                     {"render", "PNG (Linux only)"},
                     {"render", "--shells"},
                     {"sweep", "logarithmic"}};

@@ -1,0 +1,26 @@
+// --follow: a subcommand's work done on every P listing of INPUT as it
+// arrives, so that `ondrel | ondrel-lab SUBCOMMAND --follow -` answers each
+// press of P while the window is open.
+#pragma once
+
+#include <functional>
+
+#include <CLI/CLI.hpp>
+
+#include "curves/point.h"
+#include "lab/input_options.h"
+
+namespace lab {
+
+void AddFollowOption(CLI::App& command, bool& follow);
+
+// Calls `work` with the points of each listing as soon as its line is read.
+// A listing that draws no curve (fewer than three points, or one the reader
+// refuses) gets its one-line refusal on standard error, and the reading
+// goes on. Throws CLI::ValidationError when the options cannot follow
+// (--preset, an input format other than listing or auto), and
+// pointfile::PointFileError at the end when a listing was refused or none
+// arrived, and for a line past its limit.
+void FollowListings(const InputOptions& input, const std::function<void(const PointList& points)>& work);
+
+}  // namespace lab
