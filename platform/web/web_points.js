@@ -90,5 +90,5 @@ Module.ondrelPointActions = (() => {
     });
     document.getElementById('side').prepend(actions);
   });
-  return { linkFor };
+  return { linkFor, pressP };
 })();

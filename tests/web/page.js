@@ -19,8 +19,9 @@ function pageFiles(program) {
     files['/ondrel.js'] = path.join(echoDir, 'message_echo.js');
     files['/message_echo.wasm'] = path.join(echoDir, 'message_echo.wasm');
   } else {
-    files['/ondrel.js'] = path.join(pageDir, 'ondrel.js');
-    files['/ondrel.wasm'] = path.join(pageDir, 'ondrel.wasm');
+    for (const name of ['ondrel.js', 'ondrel.wasm', 'web_lab_worker.js', 'ondrel-lab.js', 'ondrel-lab.wasm']) {
+      files['/' + name] = path.join(pageDir, name);
+    }
   }
   return files;
 }

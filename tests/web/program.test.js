@@ -271,3 +271,81 @@ test('quick clicks, several to a frame, each add their point', failsafe, () =>
     const steps = [...points.map(([x, y]) => `click:${x},${y}`), 'key:P', 'close'];
     assert.deepEqual(await closeAndWait(program), desktop(steps).lines);
   }));
+
+// Compare: the lab in WebAssembly in a worker, against the native lab.
+const nativeLab = process.env.ONDREL_NATIVE_LAB;
+
+async function compareAndWait(program, detail = '1-9', runs = '15') {
+  const { page } = program;
+  await page.$eval('#compare-detail', (input, value) => { input.value = value; }, detail);
+  await page.$eval('#compare-runs', (input, value) => { input.value = value; }, runs);
+  const before = await page.$eval('#compare-status', (status) => status.textContent);
+  await page.click('#compare');
+  await page.waitForFunction((old) => {
+    const text = document.getElementById('compare-status').textContent;
+    return text !== old && !text.endsWith('...');
+  }, { polling: 50 }, before);
+  return page.$eval('#compare-status', (status) => status.textContent);
+}
+
+const download = (page, selector) => page.$eval(selector, async (link) => ({
+  name: link.download, text: await (await fetch(link.href)).text(),
+}));
+
+test('Compare presses P and shows, per algorithm, the native lab\'s numbers for the same points; JSON and CSV',
+  failsafe, () =>
+  withProgram({}, async (program) => {
+    const { page } = program;
+    await clickEach(program, clicks.slice(0, 2));
+    assert.equal(await compareAndWait(program), 'The listing:1: expected at least 3 points, got 2');
+    await clickEach(program, clicks.slice(2));
+    assert.equal(await compareAndWait(program), 'Compared 4 control points.');
+    const listing = clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
+    assert.ok(program.lines.includes(listing));
+    assert.ok((await page.$eval('#console', (panel) => panel.textContent)).includes(listing + '\n'));
+
+    const native = JSON.parse(execFileSync(nativeLab, ['compare', '-', '--format', 'json', '--detail', '1-9'],
+                                           { input: listing + '\n', encoding: 'utf8' }));
+    const json = await download(page, '#compare-json');
+    assert.match(json.name, /\.json$/);
+    const web = JSON.parse(json.text);
+    assert.deepEqual(web.points, native.points);
+    assert.equal(web.results.length, 27);
+    assert.equal(web.results.length, native.results.length);
+    const distances = ['hausdorff_max_px', 'mean_deviation_px', 'eval_error_max_px', 'eval_error_max_ulp'];
+    web.results.forEach((result, i) => {
+      const expected = native.results[i];
+      assert.deepEqual(Object.keys(result), Object.keys(expected));
+      for (const key of Object.keys(expected)) {
+        if (key === 'time_us_median') continue;
+        if (distances.includes(key) && expected[key] !== null) {
+          assert.ok(Math.abs(result[key] - expected[key]) <= 1e-9, `${key} ${result[key]} ${expected[key]}`);
+        } else {
+          assert.equal(result[key], expected[key], key);
+        }
+      }
+    });
+
+    const tables = await page.$$eval('.compare-table', (nodes) => nodes.map((table) => ({
+      caption: table.caption.textContent, rows: table.tBodies[0].rows.length,
+      first: [...table.tBodies[0].rows[0].cells].map((cell) => cell.textContent),
+    })));
+    assert.deepEqual(tables.map((table) => [table.caption, table.rows]),
+                     [['NLI', 9], ['BB-Form', 9], ['Midpoint subdivision', 9]]);
+    const first = native.results[0];
+    assert.deepEqual(tables[0].first.slice(0, 4),
+                     ['1', String(first.curve_points), first.hausdorff_max_px.toFixed(4),
+                      first.mean_deviation_px.toFixed(4)]);
+
+    const csv = await download(page, '#compare-csv');
+    assert.match(csv.name, /\.csv$/);
+    const rows = csv.text.trimEnd().split('\n');
+    assert.equal(rows[0], Object.keys(first).join(','));
+    assert.equal(rows.length, 28);
+    assert.equal(rows[27].split(',')[0], 'midpoint');
+
+    assert.equal(await compareAndWait(program, '2,5'), 'Compared 4 control points.');
+    assert.deepEqual(await page.$$eval('.compare-table', (nodes) => nodes.map((table) => table.tBodies[0].rows.length)),
+                     [2, 2, 2]);
+    await closeAndWait(program);
+  }));
