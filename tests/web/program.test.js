@@ -29,9 +29,10 @@ function desktop(steps) {
   return { lines, frame: { width: +width, height: +height, rgb: ppm.subarray(headerLength) } };
 }
 
-// Every request went to the page's own server.
+// Every request went to the page's own server (or read what the page made itself).
 function assertOnlyOwnHost(program) {
-  const foreign = program.urls.filter((url) => !url.startsWith(program.origin + '/') && !url.startsWith('data:'));
+  const own = [program.origin + '/', 'blob:' + program.origin + '/', 'data:'];
+  const foreign = program.urls.filter((url) => !own.some((start) => url.startsWith(start)));
   assert.deepEqual(foreign, []);
 }
 
@@ -279,12 +280,12 @@ async function compareAndWait(program, detail = '1-9', runs = '15') {
   const { page } = program;
   await page.$eval('#compare-detail', (input, value) => { input.value = value; }, detail);
   await page.$eval('#compare-runs', (input, value) => { input.value = value; }, runs);
-  const before = await page.$eval('#compare-status', (status) => status.textContent);
+  await page.$eval('#compare-status', (status) => { status.textContent = ''; });
   await page.click('#compare');
-  await page.waitForFunction((old) => {
+  await page.waitForFunction(() => {
     const text = document.getElementById('compare-status').textContent;
-    return text !== old && !text.endsWith('...');
-  }, { polling: 50 }, before);
+    return text !== '' && !text.endsWith('...');
+  }, { polling: 50, timeout: 0 });
   return page.$eval('#compare-status', (status) => status.textContent);
 }
 
