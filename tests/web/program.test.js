@@ -350,3 +350,58 @@ test('Compare presses P and shows, per algorithm, the native lab\'s numbers for 
                      [2, 2, 2]);
     await closeAndWait(program);
   }));
+
+// A right-drag of the second point to and fro for `seconds`: the frames the
+// program presented meanwhile, per second, and the longest wait for one.
+async function dragFrames(program, seconds) {
+  const { page } = program;
+  const box = await program.canvasBox();
+  await page.evaluate(() => {
+    window.ondrelFrameTimes = [];
+    let seen = Module.ondrelPage.presentedFrames;
+    const look = () => {
+      if (!window.ondrelFrameTimes) return;
+      if (Module.ondrelPage.presentedFrames !== seen) {
+        seen = Module.ondrelPage.presentedFrames;
+        window.ondrelFrameTimes.push(performance.now());
+      }
+      requestAnimationFrame(look);
+    };
+    look();
+  });
+  await page.mouse.move(box.x + clicks[1][0], box.y + clicks[1][1]);
+  await page.mouse.down({ button: 'right' });
+  const end = Date.now() + seconds * 1000;
+  for (let step = 0; Date.now() < end; ++step) {
+    await page.mouse.move(box.x + 200 + (step % 40) * 5, box.y + 100 + (step % 40) * 3);
+  }
+  await page.mouse.up({ button: 'right' });
+  const times = await page.evaluate(() => {
+    const seen = window.ondrelFrameTimes;
+    window.ondrelFrameTimes = null;
+    return seen;
+  });
+  const gaps = times.slice(1).map((time, i) => time - times[i]);
+  return { fps: (times.length - 1) / ((times[times.length - 1] - times[0]) / 1000), longestGap: Math.max(...gaps) };
+}
+
+test('the drag keeps its frame rate while the lab computes in its worker', failsafe, () =>
+  withProgram({}, async (program) => {
+    const { page } = program;
+    await clickEach(program, clicks);
+    const idle = await dragFrames(program, 2);
+    await page.$eval('#compare-runs', (input) => { input.value = '40000'; });
+    await page.click('#compare');
+    await page.waitForFunction(() => document.getElementById('compare-status').textContent.startsWith('The lab is'),
+                               { polling: 20, timeout: 0 });
+    const computing = await dragFrames(program, 2);
+    const status = await page.$eval('#compare-status', (node) => node.textContent);
+    assert.equal(status, 'The lab is comparing the curve...', 'the lab ended before the drag did');
+    console.log(`drag: ${idle.fps.toFixed(1)} fps idle, ${computing.fps.toFixed(1)} fps while the lab computes; ` +
+                `longest wait ${idle.longestGap.toFixed(0)} ms and ${computing.longestGap.toFixed(0)} ms`);
+    assert.ok(computing.fps >= 0.8 * idle.fps, `${computing.fps} fps against ${idle.fps}`);
+    assert.ok(computing.longestGap < 250, `a frame waited ${computing.longestGap} ms`);
+    await page.waitForFunction(() => document.getElementById('compare-status').textContent.startsWith('Compared'),
+                               { polling: 100, timeout: 0 });
+    await closeAndWait(program);
+  }));
