@@ -16,8 +16,7 @@ void FollowListings(const InputOptions& input, const std::function<void(const Po
     if (!input.presets.empty()) throw CLI::ValidationError("--follow", "reads INPUT, not --preset");
     if (input.path.empty()) throw CLI::ValidationError("--follow", "needs INPUT (a file or -)");
     if (input.format != "auto" && input.format != "listing") {
-        throw CLI::ValidationError("--follow", "reads the program's listings, not --input-format " +
-                                                   input.format);
+        throw CLI::ValidationError("--follow", "reads the program's listings, not --input-format " + input.format);
     }
     const std::string source = pointfile::SourceName(input.path);
     std::size_t refusals = 0;

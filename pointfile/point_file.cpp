@@ -138,8 +138,8 @@ private:
 
 std::vector<FilePoint> ReadPointFile(const std::string& path, PointFormat format, const ReadLimits& limits) {
     OpenedFile file(path);
-    return ReadPointStream([&](char* buffer, std::size_t size) { return file.ReadBlock(buffer, size); },
-                           file.source(), format, limits);
+    return ReadPointStream([&](char* buffer, std::size_t size) { return file.ReadBlock(buffer, size); }, file.source(),
+                           format, limits);
 }
 
 std::size_t FollowPointFile(const std::string& path, const ListingHandler& each, const RefusalHandler& refused,

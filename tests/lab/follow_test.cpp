@@ -15,7 +15,8 @@
 
 namespace {
 
-const char* const kStartup = "Setting Up Window...\nShowing Window...\nMath Manager Started...\nGE: Engine Intialized\n";
+const char* const kStartup =
+    "Setting Up Window...\nShowing Window...\nMath Manager Started...\nGE: Engine Intialized\n";
 const char* const kThree = "P0: (100,380), P1: (250,90), P2: (400,380)\n";
 const char* const kFour = "P0: (100,400), P1: (200,100), P2: (450,100), P3: (540,400)\n";
 
