@@ -14,17 +14,24 @@ const compiled = fetch('ondrel-lab.wasm')
 onmessage = async ({ data: { id, listing, detail, runs } }) => {
   const out = [];
   const err = [];
-  const module = await compiled;
-  const lab = await OndrelLab({
-    print: (line) => out.push(line),
-    printErr: (line) => err.push(line),
-    instantiateWasm: (imports, receive) => {
-      WebAssembly.instantiate(module, imports).then((instance) => receive(instance));
-      return {};
-    },
-  });
-  lab.FS.writeFile('/listing', listing + '\n');
-  const exitCode = lab.callMain(['compare', '/listing', '--format', 'json', '--detail', detail, '--runs', String(runs)]);
   const text = (lines) => lines.map((line) => line + '\n').join('');
+  let exitCode;
+  try {
+    const module = await compiled;
+    const lab = await OndrelLab({
+      print: (line) => out.push(line),
+      printErr: (line) => err.push(line),
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(module, imports).then((instance) => receive(instance));
+        return {};
+      },
+    });
+    lab.FS.writeFile('/listing', listing + '\n');
+    exitCode = lab.callMain(['compare', '/listing', '--format', 'json', '--detail', detail, '--runs', String(runs)]);
+  } catch (error) {
+    // The lab could not be loaded, or stopped short (out of memory).
+    exitCode = -1;
+    err.push('The lab could not run: ' + error);
+  }
   postMessage({ id, exitCode, out: text(out), err: text(err) });
 };

@@ -26,9 +26,10 @@ function pageFiles(program) {
   return files;
 }
 
-// A static server of the page.
-function serve(program) {
+// A static server of the page; the files named in `withheld` are not found.
+function serve(program, withheld) {
   const files = pageFiles(program);
+  for (const name of withheld) delete files[name];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = files[name];
@@ -70,8 +71,8 @@ async function clickText(page, selector, text) {
 
 // The program (or the message-echo program) running in a fresh browser. `lines` fills with its standard
 // output; `urls` with every request the page made.
-async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '' } = {}) {
-  const server = await serve(name);
+async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '', withheld = [] } = {}) {
+  const server = await serve(name, withheld);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-chromium-'));
   const args = [
     '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',

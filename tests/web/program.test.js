@@ -405,3 +405,12 @@ test('the drag keeps its frame rate while the lab computes in its worker', fails
                                { polling: 100, timeout: 0 });
     await closeAndWait(program);
   }));
+
+test('Compare says so on the panel when the lab cannot be loaded, and can be pressed again', failsafe, () =>
+  withProgram({ withheld: ['/ondrel-lab.wasm'] }, async (program) => {
+    const { page } = program;
+    await clickEach(program, clicks);
+    assert.match(await compareAndWait(program), /^The lab could not run: /);
+    assert.equal(await page.$eval('#compare', (button) => button.disabled), false);
+    await closeAndWait(program);
+  }));
