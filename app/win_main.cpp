@@ -27,7 +27,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     // A file that cannot give the points is refused before any window opens.
     const StartPoints start = ReadStartPoints(commandLine);
     if (!start.refusal.empty()) {
-        std::fprintf(stderr, "%s\n", start.refusal.c_str());
+        ReportStartRefusal(start.refusal);
         return 2;
     }
 

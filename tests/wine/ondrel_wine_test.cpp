@@ -234,6 +234,26 @@ TEST_F(WineTest, AFileGivesItsPointsAsClicksAndABadOneIsRefused) {
     EXPECT_EQ(run.Errors(), "");
 }
 
+// Started as Explorer starts it (wine start /unix: no standard handles), the
+// program shows its refusal in a message box, and exits with 2 once it is
+// dismissed.
+TEST_F(WineTest, WithoutStandardErrorARefusalIsAMessageBox) {
+    const std::string bad = testing::TempDir() + "wine-bad-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(bad) << "1 2\n3.5 4\n";
+    const char* exe = std::getenv("ONDREL_WINDOWS_EXE");
+    const char* wine = std::getenv("ONDREL_WINE");
+    ChildProcess::Environment environment{{"WINEDEBUG", "-all"}, {"DISPLAY", run.session().server().display()}};
+    AddTestEnvironment(environment);
+    ChildProcess program({wine != nullptr ? wine : "/usr/bin/wine", "start", "/wait", "/unix", exe, "Z:" + bad},
+                         environment, OutputTarget{OutputTarget::Kind::Pipe, "", 0});
+    const Window box = run.driver().WaitForWindow("ondrel", kStartTimeout);
+    ASSERT_NE(box, 0u) << "no message box; stderr: " << program.StandardError();
+    run.driver().Focus(box);
+    run.driver().Key(XK_Return);
+    EXPECT_EQ(program.Wait(kStepTimeout), 2);
+    EXPECT_EQ(program.StandardOutput(), "");
+}
+
 TEST_F(WineTest, ARightDragReleasedOutsideTheWindowEndsThere) {
     ASSERT_TRUE(run.Start()) << run.Error();
     for (std::size_t i = 0; i < 3; ++i)
