@@ -344,6 +344,8 @@ TEST(DesktopNoServerTest, ACannotStartGivesOneErrorLineAndItsExitCode) {
         std::string errorStart;
     } cases[] = {
         {"an unreachable display", {{"DISPLAY", ":9417"}}, 1, "ondrel: cannot open display \":9417\"\n"},
+        {"DISPLAY unset", {{"DISPLAY", std::nullopt}}, 1, "ondrel: DISPLAY is not set\n"},
+        {"DISPLAY empty", {{"DISPLAY", ""}}, 1, "ondrel: DISPLAY is not set\n"},
         {"the headless backend without a test script",
          {{"ONDREL_BACKEND", "headless"}},
          2,
