@@ -83,7 +83,7 @@ DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
         return WAIT_OBJECT_0;
     }
     return object->ended.wait_for(lock, std::chrono::milliseconds(milliseconds), returned) ? WAIT_OBJECT_0
-                                                                                            : WAIT_TIMEOUT;
+                                                                                           : WAIT_TIMEOUT;
 }
 
 // A thread runs on after its handle is closed, as on Win32.
