@@ -59,7 +59,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // One run of ondrel.exe under Wine on the session's X server.
 class WineRun {
 public:
-    WineRun(XvfbServer& server, XDriver& driver) : driver_(driver) {
+    WineRun(XvfbServer& server, XDriver& driver, OutputTarget::Kind output = OutputTarget::Kind::Pipe)
+        : driver_(driver) {
         const char* exe = std::getenv("ONDREL_WINDOWS_EXE");
         const char* wine = std::getenv("ONDREL_WINE");
         ChildProcess::Environment environment;
@@ -68,7 +69,7 @@ public:
         environment["WINEDEBUG"] = "-all";
         program_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{wine != nullptr ? wine : "/usr/bin/wine", exe != nullptr ? exe : "ondrel.exe"},
-            environment, OutputTarget{OutputTarget::Kind::Pipe, "", 0});
+            environment, OutputTarget{output, "", 0});
     }
 
     // Waits for the window, its client area and the first presented frame.
@@ -146,6 +147,8 @@ public:
     }
 
     std::optional<int> Wait() { return program_->Wait(kStepTimeout); }
+    bool Running() { return program_->Running(); }
+    void ResumeReading() { program_->ResumeReading(); }
     std::string Output() { return program_->StandardOutput(); }
     std::string Errors() { return program_->StandardError(); }
     const Rect& client() const { return client_; }
@@ -302,6 +305,38 @@ TEST_F(WineTest, ARightDragReleasedOutsideTheWindowEndsThere) {
     run.AltF4();
     EXPECT_EQ(run.Wait(), 0);
     ExpectLinesWithCrLf(run.Output(), expected + ShutdownOutput());
+    EXPECT_EQ(run.Errors(), "");
+}
+
+// A reader that holds still (a pipe that is full): the window takes a click
+// and its close meanwhile, and the program waits for the reader, which gets
+// every line once it reads.
+TEST_F(WineTest, AReaderThatHoldsStillStopsNothingAndGetsEveryLineOnceItReads) {
+    constexpr int kMidpointItem = 2;
+    const Point2 later = {100, 300};
+    WineRun run(server_, *driver_, OutputTarget::Kind::HeldPipe);
+    ASSERT_TRUE(run.Start()) << run.Error();
+    for (const Point2& point : kClicks)
+        ASSERT_TRUE(run.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y))) << run.Error();
+    ASSERT_TRUE(run.ChooseMenuItem(kAlgorithmMenu, kMidpointItem)) << run.Error();
+    driver_->Key(XK_d);
+    ASSERT_TRUE(run.PlaceControlPoint(static_cast<int>(later.x), static_cast<int>(later.y)))
+        << "the window stopped with its reader; " << run.Error();
+    run.AltF4();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(run.Running()) << "the program ended without its reader's lines";
+
+    run.ResumeReading();
+    EXPECT_EQ(run.Wait(), 0);
+    PointList points = kClicks;
+    points.push_back(later);
+    const std::string startup = StartupOutput() + kFirstPassLine;
+    // Key D may have been served in the pass that took the later click, after it.
+    const auto withListing = [&](const PointList& listed) {
+        return Lines(startup + DisplayPointListing(listed, MidpointSubdivision, kStartDetail) + ShutdownOutput());
+    };
+    const auto lines = Lines(run.Output());
+    EXPECT_TRUE(lines == withListing(kClicks) || lines == withListing(points)) << run.Output().substr(0, 2000);
     EXPECT_EQ(run.Errors(), "");
 }
 
