@@ -310,7 +310,10 @@ TEST_F(WineTest, ARightDragReleasedOutsideTheWindowEndsThere) {
 
 // A reader that holds still (a pipe that is full): the window takes a click
 // and its close meanwhile, and the program waits for the reader, which gets
-// every line once it reads.
+// every line once it reads. Wine keeps what a program writes into a full
+// pipe for it, so here the window would go on without the program's writer
+// too; what this shows is the Windows build's writer: its lines in order and
+// whole, and its wait for the reader at the end.
 TEST_F(WineTest, AReaderThatHoldsStillStopsNothingAndGetsEveryLineOnceItReads) {
     constexpr int kMidpointItem = 2;
     const Point2 later = {100, 300};
