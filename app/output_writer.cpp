@@ -40,7 +40,7 @@ struct OutputQueue {
     bool printingEnded = false;  // the pipe's write end is closed: nothing more comes
     bool written = false;        // the writer is done with `pending`
     bool abandoned = false;      // the program ends without the rest; the writer then frees this
-    DWORD lastProgress = 0;
+    unsigned long chunksWritten = 0;
 };
 
 namespace {
@@ -73,7 +73,7 @@ DWORD WINAPI Write(LPVOID parameter) {
         WriteWhole(queue->output, chunk);
         EnterCriticalSection(&queue->lock);
         queue->pending.erase(0, chunk.size());
-        queue->lastProgress = GetTickCount();
+        ++queue->chunksWritten;
         WakeAllConditionVariable(&queue->changed);
     }
     queue->written = true;
@@ -142,10 +142,16 @@ void OutputWriter::Finish() {
     }
     _close(queue.pipeRead);
 
+    // The patience counts from the last chunk the reader took, or from here.
     EnterCriticalSection(&queue.lock);
-    queue.lastProgress = GetTickCount();
+    unsigned long chunksSeen = queue.chunksWritten;
+    DWORD idleSince = GetTickCount();
     while (writer_ != nullptr && !queue.written) {
-        const DWORD idle = GetTickCount() - queue.lastProgress;
+        if (queue.chunksWritten != chunksSeen) {
+            chunksSeen = queue.chunksWritten;
+            idleSince = GetTickCount();
+        }
+        const DWORD idle = GetTickCount() - idleSince;
         if (idle >= kReaderPatienceMilliseconds) break;
         SleepConditionVariableCS(&queue.changed, &queue.lock, kReaderPatienceMilliseconds - idle);
     }
