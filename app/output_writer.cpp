@@ -5,38 +5,40 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <string>
+#include <utility>
 
 namespace {
 
-// The most one write hands the output: the reader's progress shows at least
-// this often, and a short pause of it holds back little.
+// The most one read from the pipe takes, and so one write hands the output:
+// the reader's progress shows at least this often.
 constexpr unsigned kChunkBytes = 4096;
 constexpr unsigned kPipeBytes = 65536;
 
-bool WriteWhole(int fd, const std::string& bytes) {
+// A write that fails loses its bytes and no others, as a printf that fails does.
+void WriteWhole(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const int n = _write(fd, bytes.data() + done, static_cast<unsigned>(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) return;
         done += static_cast<std::size_t>(n);
     }
-    return true;
 }
 
 }  // namespace
 
 // What the program prints comes out of the pipe, where the pump takes it at
-// once into `pending`; the writer hands `pending` to the standard output as
-// the reader takes it. Neither waits on the other, and the program waits on
-// neither.
+// once into `pending`, a chunk at a time; the writer hands the chunks to the
+// standard output as the reader takes them. Neither waits on the other, and
+// the program waits on neither.
 struct OutputQueue {
     CRITICAL_SECTION lock;
     CONDITION_VARIABLE changed;
     int pipeRead = -1;
     int output = -1;  // the standard output as the program was given it
-    std::string pending;
+    std::deque<std::string> pending;
     bool printingEnded = false;  // the pipe's write end is closed: nothing more comes
     bool written = false;        // the writer is done with `pending`
     bool abandoned = false;      // the program ends without the rest; the writer then frees this
@@ -52,7 +54,7 @@ DWORD WINAPI Pump(LPVOID parameter) {
         const int n = _read(queue.pipeRead, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         EnterCriticalSection(&queue.lock);
-        if (n > 0) queue.pending.append(buffer, static_cast<std::size_t>(n));
+        if (n > 0) queue.pending.emplace_back(buffer, static_cast<std::size_t>(n));
         else queue.printingEnded = true;
         WakeAllConditionVariable(&queue.changed);
         LeaveCriticalSection(&queue.lock);
@@ -67,12 +69,16 @@ DWORD WINAPI Write(LPVOID parameter) {
         while (queue->pending.empty() && !queue->printingEnded)
             SleepConditionVariableCS(&queue->changed, &queue->lock, INFINITE);
         if (queue->pending.empty() || queue->abandoned) break;
-        const std::string chunk = queue->pending.substr(0, kChunkBytes);
+        // Lines that waited go out together, a chunk at most.
+        std::string chunk = std::move(queue->pending.front());
+        queue->pending.pop_front();
+        while (!queue->pending.empty() && chunk.size() + queue->pending.front().size() <= kChunkBytes) {
+            chunk += queue->pending.front();
+            queue->pending.pop_front();
+        }
         LeaveCriticalSection(&queue->lock);
-        // A write that fails loses its lines and no others, as a printf that fails does.
         WriteWhole(queue->output, chunk);
         EnterCriticalSection(&queue->lock);
-        queue->pending.erase(0, chunk.size());
         ++queue->chunksWritten;
         WakeAllConditionVariable(&queue->changed);
     }
