@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr WindowSize kWindowSize{645, 532};
 constexpr const char* kWindowTitle = "Ondrel Project 1 (640x480) - Vantrigg -";
 
 // The entry that the start-up line shows: row 7, position 5 of the binomial table.
@@ -27,7 +26,7 @@ constexpr int kCheckPosition = 5;
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // First made, last gone: every line printed goes through it.
     const OutputWriter output;
-    OndrelWindow window(kWindowSize, std::string(kWindowTitle));
+    OndrelWindow window(kCurveWindowSize, std::string(kWindowTitle));
     window.Setup();
 
     auto mathManager = std::make_unique<Math_Manager>();

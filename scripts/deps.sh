@@ -1,7 +1,7 @@
 # Sourced by the other scripts: makes sure Debian's packages are installed,
 # those that building and running the program needs ("run"), or those and
 # what the tests, the benchmarks and the cross build need as well ("test"),
-# or what the web build and its tests need ("web").
+# or what the web build needs ("web"), or that and what its tests need ("web-test").
 
 ONDREL_RUN_PACKAGES=(
   build-essential cmake pkg-config
@@ -45,13 +45,19 @@ ondrel_missing_packages() {
   echo "${missing[@]}"
 }
 
-# ondrel_install_deps run|package|test|web
+# ondrel_install_deps run|package|test|web|web-test
 ondrel_install_deps() {
   local missing
   case "${1:-test}" in
     run) missing=$(ondrel_missing_packages ONDREL_RUN_PACKAGES) ;;
     package) missing=$(ondrel_missing_packages ONDREL_PACKAGE_PACKAGES) ;;
     web) missing=$(ondrel_missing_packages ONDREL_WEB_PACKAGES) ;;
+    # The browser tests install puppeteer-core with npm, which Debian packages
+    # apart from nodejs; a nodejs of another make may bring its own.
+    web-test)
+      missing=$(ondrel_missing_packages ONDREL_WEB_PACKAGES)
+      command -v npm >/dev/null || missing+=" npm"
+      missing=${missing# } ;;
     *) missing=$(ondrel_missing_packages ONDREL_TEST_PACKAGES) ;;
   esac
   [ -z "$missing" ] && return 0

@@ -39,7 +39,7 @@ MouseButton ButtonOf(int index) {
 }  // namespace
 
 void WebBackend::Deliver(const int* event) {
-    const HWND hwnd = window_->params.hwnd;
+    const HWND hwnd = windows_.newest().params.hwnd;
     switch (event[0]) {
     case kButton:
         NotifyButton(hwnd, ButtonOf(event[1]), event[2] != 0, event[3], event[4], HeldButtons(event[5]));

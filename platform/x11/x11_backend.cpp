@@ -26,8 +26,6 @@
 
 #include "core/notify.h"
 
-#include <algorithm>
-
 namespace winlayer {
 
 std::unique_ptr<Backend> CreateX11Backend() { return std::make_unique<x11::X11Backend>(); }
@@ -47,12 +45,6 @@ std::string X11Backend::DisplayFailure() const {
     return "cannot open display \"" + connection_.Name() + "\"";
 }
 
-X11Window* X11Backend::Find(NativeWindow* window) const {
-    for (const auto& owned : windows_)
-        if (owned.get() == window) return owned.get();
-    return nullptr;
-}
-
 X11Window* X11Backend::FindByXWindow(Window w) const {
     for (const auto& owned : windows_)
         if (owned->Owns(w)) return owned.get();
@@ -63,24 +55,21 @@ NativeWindow* X11Backend::CreateNativeWindow(const NativeWindowParams& params) {
     if (!connection_.Usable()) return nullptr;
     auto window = std::make_unique<X11Window>(connection_, params);
     if (!window->Created()) return nullptr;
-    windows_.push_back(std::move(window));
-    return windows_.back().get();
+    return windows_.Add(std::move(window));
 }
 
 void X11Backend::ShowNativeWindow(NativeWindow* native) {
-    X11Window* window = Find(native);
+    X11Window* window = windows_.Find(native);
     if (window != nullptr && connection_.Usable()) window->Show();
 }
 
 void X11Backend::DestroyNativeWindow(NativeWindow* native) {
-    auto found = std::find_if(windows_.begin(), windows_.end(), [native](const auto& w) { return w.get() == native; });
-    if (found == windows_.end()) return;
-    glx_.ForgetWindow(**found);
-    windows_.erase(found);
+    const std::unique_ptr<X11Window> window = windows_.Take(native);
+    if (window) glx_.ForgetWindow(*window);
 }
 
 void X11Backend::MenuChanged(NativeWindow* native) {
-    X11Window* window = Find(native);
+    X11Window* window = windows_.Find(native);
     if (window != nullptr && window->menuBar() != nullptr && connection_.Usable()) window->menuBar()->Refresh();
 }
 
@@ -94,33 +83,33 @@ void X11Backend::PumpNativeEvents() {
     if (connection_.TakeLoss()) NotifyDisplayLost();
 }
 
-bool X11Backend::HasDrawable(NativeWindow* window) { return connection_.Usable() && Find(window) != nullptr; }
+bool X11Backend::HasDrawable(NativeWindow* window) { return connection_.Usable() && windows_.Find(window) != nullptr; }
 
 std::vector<PIXELFORMATDESCRIPTOR> X11Backend::PixelFormats(NativeWindow* window) {
-    if (Find(window) == nullptr) return {};
+    if (windows_.Find(window) == nullptr) return {};
     return glx_.PixelFormats();
 }
 
 bool X11Backend::SetPixelFormat(NativeWindow* native, int format) {
-    X11Window* window = Find(native);
+    X11Window* window = windows_.Find(native);
     return window != nullptr && glx_.SetPixelFormat(*window, format);
 }
 
-NativeContext* X11Backend::CreateContext(NativeWindow* native) {
-    X11Window* window = Find(native);
-    return window != nullptr ? glx_.CreateContext(*window) : nullptr;
+NativeContext* X11Backend::CreateContext(NativeWindow* window, int pixelFormat) {
+    return windows_.Find(window) != nullptr ? glx_.CreateContext(pixelFormat) : nullptr;
 }
 
-bool X11Backend::MakeCurrent(NativeWindow* native, NativeContext* context) {
-    if (native == nullptr && context == nullptr) return glx_.MakeCurrent(nullptr, nullptr);
-    X11Window* window = Find(native);
-    return window != nullptr && glx_.MakeCurrent(window, context);
+bool X11Backend::MakeCurrent(NativeWindow* native, NativeContext* context, int) {
+    X11Window* window = windows_.Find(native);
+    return window != nullptr && glx_.MakeCurrent(*window, context);
 }
+
+bool X11Backend::ReleaseCurrent() { return glx_.ReleaseCurrent(); }
 
 bool X11Backend::DeleteContext(NativeContext* context) { return glx_.DeleteContext(context); }
 
-bool X11Backend::SwapBuffers(NativeWindow* native) {
-    X11Window* window = Find(native);
+bool X11Backend::SwapBuffers(NativeWindow* native, NativeContext*) {
+    X11Window* window = windows_.Find(native);
     return window != nullptr && glx_.SwapBuffers(*window);
 }
 

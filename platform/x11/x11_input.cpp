@@ -160,7 +160,7 @@ void X11Backend::DispatchPointer(X11Window& window, const XEvent& event) {
 }
 
 void X11Backend::CapturePointer(NativeWindow* native, bool captured) {
-    X11Window* window = Find(native);
+    X11Window* window = windows_.Find(native);
     if (window == nullptr || !connection_.Usable()) return;
     Display* display = connection_.display();
     // Events are reported to the client window, in its coordinates, wherever the pointer is.

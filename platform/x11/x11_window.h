@@ -37,7 +37,6 @@ public:
     int clientHeight() const { return clientHeight_; }
     MenuBar* menuBar() const { return menuBar_.get(); }
 
-    int pixelFormat = 0;  // 1-based, 0 until SetPixelFormat
     bool swapIntervalSet = false;
     std::set<unsigned> keysDown;  // keycodes pressed and not yet released: repeats
 
