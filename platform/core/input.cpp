@@ -214,11 +214,14 @@ void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY) {
     CallProcedure(hwnd, WM_MOVE, 0, PointParam(clientScreenX, clientScreenY));
 }
 
+void NotifyDestroyed(HWND hwnd) {
+    if (LookUpWindow(hwnd) != nullptr) DestroyWindow(hwnd);
+}
+
 void NotifyDisplayLost() {
     std::vector<HWND> live;
     for (const auto& [hwnd, window] : Layer().windows) live.push_back(hwnd);
-    for (HWND hwnd : live)
-        if (LookUpWindow(hwnd) != nullptr) DestroyWindow(hwnd);
+    for (HWND hwnd : live) NotifyDestroyed(hwnd);
 }
 
 }  // namespace winlayer

@@ -39,6 +39,10 @@ void NotifyCloseRequested(HWND hwnd);
 void NotifyExposed(HWND hwnd);
 // The window manager placed the window: its client area's top-left corner on the screen.
 void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY);
+// Another program destroyed the native window: the window is destroyed as
+// DestroyWindow destroys it (WM_DESTROY, WM_NCDESTROY), and the backend is
+// then asked to destroy what is left of the native one.
+void NotifyDestroyed(HWND hwnd);
 // The connection to the window system is gone: every window counts as destroyed.
 void NotifyDisplayLost();
 

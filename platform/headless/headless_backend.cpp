@@ -232,6 +232,7 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
     }
     case Kind::FocusAway: NotifyFocusLost(hwnd); return;
     case Kind::CloseBox: NotifyCloseRequested(hwnd); return;
+    case Kind::DestroyedElsewhere: NotifyDestroyed(hwnd); return;
     case Kind::LoseDisplay:
         displayLost_ = true;
         NotifyDisplayLost();

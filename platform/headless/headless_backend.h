@@ -52,6 +52,7 @@ struct ScriptEvent {
         ChooseItem,
         FocusAway,
         CloseBox,
+        DestroyedElsewhere,
         LoseDisplay
     };
     Kind kind = Kind::Motion;

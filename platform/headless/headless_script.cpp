@@ -63,6 +63,7 @@ void ChooseMenuItem(UINT commandId) {
 
 void FocusAway() { Queue(ScriptEvent::Kind::FocusAway); }
 void CloseBox() { Queue(ScriptEvent::Kind::CloseBox); }
+void DestroyedElsewhere() { Queue(ScriptEvent::Kind::DestroyedElsewhere); }
 void LoseDisplay() { Queue(ScriptEvent::Kind::LoseDisplay); }
 
 void EndPass() {

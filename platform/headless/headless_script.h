@@ -32,7 +32,8 @@ void OpenMenu(int barIndex);          // a click on a title of the menu bar
 void ChooseMenuItem(UINT commandId);  // a click on an item of the open drop-down
 void FocusAway();                     // another window takes the keyboard
 void CloseBox();
-void LoseDisplay();  // the connection to the window system breaks
+void DestroyedElsewhere();  // another program destroys the native window
+void LoseDisplay();         // the connection to the window system breaks
 void EndPass();
 
 // Failures the next run meets, for the paths where a platform call fails.

@@ -16,8 +16,10 @@
 //  - the client area's place on the screen, whenever the frame is placed
 //  - GLX 1.3 pixel formats (double-buffered RGBA 8/8/8, closest depth),
 //    legacy contexts, swap control where GLX lists it, else a 60 Hz pace
-//  - X errors trapped into failed calls; a lost connection destroys every
-//    window through the core and the program ends through its normal path
+//  - X errors trapped into failed calls, the others reported once for each
+//    resource; a window that another program destroys, and on a lost
+//    connection every window, is destroyed through the core, and the program
+//    ends through its normal path
 // Missing:
 //  - resizable windows (the size is fixed), several screens, DPI scaling
 //  - menu mnemonics

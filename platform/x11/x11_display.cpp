@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <utility>
 
 namespace winlayer::x11 {
 
@@ -13,10 +15,14 @@ namespace {
 
 ErrorTrap* innermostTrap = nullptr;
 bool connectionBroken = false;
+std::set<std::pair<int, XID>> reportedErrors;  // error code and resource of each untrapped error reported
 
 // Errors outside a trap come from calls whose failure nothing can act on;
-// they are reported and the program runs on.
+// they are reported and the program runs on. Each kind of error about one
+// resource is reported once: a window that another program destroyed fails
+// every request drawn on it until its DestroyNotify is read.
 int HandleUntrappedError(Display* display, XErrorEvent* event) {
+    if (!reportedErrors.insert({event->error_code, event->resourceid}).second) return 0;
     char text[256];
     XGetErrorText(display, event->error_code, text, sizeof text);
     std::fprintf(stderr, "%s: X error: %s (request %d.%d)\n", ProgramName().c_str(), text, event->request_code,

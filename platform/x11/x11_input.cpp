@@ -125,6 +125,14 @@ void X11Backend::Dispatch(XEvent& event) {
         if (window->IsClient(event.xexpose.window) && event.xexpose.count == 0) NotifyExposed(window->hwnd());
         return;
     case ClientMessage: DispatchClientMessage(*window, event); return;
+    case DestroyNotify:
+        // The windows that we destroy ourselves are forgotten first; the
+        // client window that a GL one replaced is not the client any more.
+        if (event.xdestroywindow.window == window->frame() || event.xdestroywindow.window == window->client()) {
+            window->DestroyedElsewhere();
+            NotifyDestroyed(window->hwnd());
+        }
+        return;
     case MapNotify:
     case ReparentNotify:
     case ConfigureNotify:

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace {
 // The frame's colour shows in the client area until the first frame is presented.
 constexpr unsigned short kFrameGrey = 0xABAB;
 
-constexpr long kClientEvents = ExposureMask | kPointerEventMask;
+// StructureNotifyMask on both: their DestroyNotify tells that another program destroyed them.
+constexpr long kClientEvents = ExposureMask | kPointerEventMask | StructureNotifyMask;
 constexpr long kFrameEvents = KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
 
 // _MOTIF_WM_HINTS: which functions and decorations the window manager offers.
@@ -68,6 +70,9 @@ X11Window::X11Window(const Connection& connection, const NativeWindowParams& par
 }
 
 X11Window::~X11Window() {
+    // What another program destroyed fails to be freed again: nothing to report.
+    std::optional<ErrorTrap> gone;
+    if (destroyedElsewhere_ && connection_.Usable()) gone.emplace(display_);
     menuBar_.reset();
     if (frame_ == 0) return;
     XDestroyWindow(display_, frame_);

@@ -27,6 +27,10 @@ public:
     // that stood in for it until then is replaced.
     bool UseVisual(XVisualInfo* visual);
 
+    // Another program destroyed the frame or the client window: freeing what
+    // is left of the window may then fail, without a report.
+    void DestroyedElsewhere() { destroyedElsewhere_ = true; }
+
     bool Owns(Window w) const;
     HWND hwnd() const { return hwnd_; }
     Window frame() const { return frame_; }
@@ -58,6 +62,7 @@ private:
     Colormap clientColormap_ = 0;
     XColor background_{};
     bool backgroundAllocated_ = false;
+    bool destroyedElsewhere_ = false;
     std::unique_ptr<MenuBar> menuBar_;
 };
 

@@ -51,6 +51,16 @@ std::vector<Window> XDriver::Children(Window window) {
     return result;
 }
 
+Window XDriver::Parent(Window window) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return 0;
+    if (children != nullptr) XFree(children);
+    return parent;
+}
+
 Window XDriver::FindByTitle(Window under, const std::string& title) {
     for (Window child : Children(under)) {
         char* name = nullptr;
@@ -173,6 +183,11 @@ void XDriver::MoveWindow(Window window, int x, int y) {
 
 void XDriver::ResizeWindow(Window window, int width, int height) {
     XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display_, False);
+}
+
+void XDriver::DestroyWindow(Window window) {
+    XDestroyWindow(display_, window);
     XSync(display_, False);
 }
 

@@ -39,6 +39,7 @@ public:
     Window FindDropDown();
     Rect Geometry(Window window);  // in root coordinates; empty for a window that is gone
     std::vector<Window> Children(Window window);
+    Window Parent(Window window);  // 0 for a window that is gone
     Window Root() const { return root_; }
     bool Viewable(Window window);
 
@@ -53,6 +54,8 @@ public:
     // Places or sizes a top-level window, as a window manager does.
     void MoveWindow(Window window, int x, int y);
     void ResizeWindow(Window window, int width, int height);
+    // Destroys another program's window, as `xdotool windowclose` does.
+    void DestroyWindow(Window window);
 
     void MoveTo(int x, int y);
     void Button(unsigned button, bool press);

@@ -382,6 +382,24 @@ TEST_F(InputTest, ALostDisplayDestroysEveryWindowThroughTheNormalPath) {
     EXPECT_EQ(Create(), nullptr);
 }
 
+// As DestroyWindow: the focus's messages, WM_DESTROY, WM_NCDESTROY; input
+// still waiting for the window goes with it.
+TEST_F(InputTest, AWindowThatAnotherProgramDestroyedIsDestroyedAsDestroyWindowDoes) {
+    QuitOnDestroy();
+    headless::DestroyedElsewhere();
+    headless::Key('Q');
+    Deliver();
+    const std::vector<Expected> expected = {
+        {WM_ACTIVATE, kSent | kWParam, WA_INACTIVE},
+        {WM_KILLFOCUS, kSent},
+        {WM_DESTROY, kSent},
+        {WM_NCDESTROY, kSent},
+        {WM_QUIT, kPosted},
+    };
+    ExpectSequence(log->seen(), expected, "destroyed by another program");
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
 TEST_F(InputTest, ExposedAndMovedWindows) {
     winlayer::NotifyExposed(hwnd);
     winlayer::NotifyMoved(hwnd, 100, 200);

@@ -1,0 +1,103 @@
+// The real program among other clients of its X server: a window manager
+// (openbox) that comes and goes, and a program that destroys its window.
+// Before any X header: Xlib defines None, which GoogleTest uses as a name.
+#include <gtest/gtest.h>
+
+#include "desktop_session.h"
+#include "tests/support/curve_window.h"
+#include "tests/support/transcript.h"
+
+#include <X11/keysym.h>
+
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Openbox on the session's server, started once the program's window shows,
+// so that it frames the window as it starts (a window mapped while it is
+// still starting up may stay unmanaged), and killed as a crash would end it.
+class WindowManager {
+public:
+    explicit WindowManager(DesktopSession& session)
+        : session_(session),
+          process_(std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", "exec openbox"},
+                                                  ChildProcess::Environment{{"DISPLAY", session.server().display()}})) {}
+    // Waits until the window is framed (reparented away from the root) or, after a crash, back on the root.
+    bool Framed(bool framed) {
+        XDriver& driver = session_.driver();
+        return session_.WaitFor([&] {
+            const Window parent = driver.Parent(session_.window());
+            return parent != 0 && (parent != driver.root()) == framed && driver.Viewable(session_.window()) &&
+                   session_.FindClientAndBar();
+        });
+    }
+    void Crash() { process_.reset(); }
+
+private:
+    DesktopSession& session_;
+    std::unique_ptr<ChildProcess> process_;
+};
+
+// Lines of the standard error that came more than once.
+std::string RepeatedLines(const std::string& text) {
+    std::istringstream lines(text);
+    std::set<std::string> seen;
+    std::string repeated;
+    for (std::string line; std::getline(lines, line);)
+        if (!seen.insert(line).second) repeated += line + "\n";
+    return repeated;
+}
+
+// Destroying the window from another program (xdotool windowclose, a session
+// manager) ends the run as closing it does: its shutdown lines, exit 0. The
+// window's requests that failed before the program heard of it are reported
+// once each, not for ever.
+TEST(DesktopWindowManagerTest, AnotherProgramDestroyingTheWindowEndsTheRunThroughItsShutdown) {
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "under openbox" : "without a window manager");
+        DesktopSession session;
+        ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+        std::unique_ptr<WindowManager> manager;
+        if (managed) {
+            manager = std::make_unique<WindowManager>(session);
+            ASSERT_TRUE(manager->Framed(true)) << "openbox did not frame the window";
+        }
+        ASSERT_TRUE(session.PlaceControlPoint(200, 200)) << session.Error();
+        session.driver().DestroyWindow(session.window());
+        EXPECT_EQ(session.program().Wait(30s), 0);
+        EXPECT_EQ(session.program().StandardOutput(), StartupOutput() + kFirstPassLine + ShutdownOutput());
+        EXPECT_EQ(RepeatedLines(session.program().StandardError()), "");
+    }
+}
+
+// When the window manager dies, the X server gives the window back to the
+// root window; the program goes on as before: keys, clicks, menus, the close box.
+TEST(DesktopWindowManagerTest, TheWindowManagerDyingLeavesTheProgramWorking) {
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    WindowManager manager(session);
+    ASSERT_TRUE(manager.Framed(true)) << "openbox did not frame the window";
+    manager.Crash();
+    ASSERT_TRUE(manager.Framed(false)) << "the window did not return to the root";
+    XDriver& driver = session.driver();
+    driver.Focus(session.window());
+
+    const std::string before = session.program().StandardOutput();
+    driver.Key(XK_p);  // no points yet: an empty line
+    EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput() == before + "\n"; }));
+    EXPECT_TRUE(session.PlaceControlPoint(300, 300)) << session.Error();
+    EXPECT_GT(session.OpenMenu(1).height, 0) << session.Error();
+    driver.Key(XK_Escape);
+    EXPECT_TRUE(session.WaitFor([&] { return driver.FindDropDown() == 0; }));
+    EXPECT_EQ(session.CloseAndWait(), 0);
+    EXPECT_EQ(session.program().StandardOutput(), before + "\n" + ShutdownOutput());
+    EXPECT_EQ(session.program().StandardError(), "");
+}
+
+}  // namespace
+}  // namespace e2e
