@@ -19,8 +19,8 @@ ONDREL_TEST_PACKAGES=(
   # the Windows build run under Wine (scripts/test-wine)
   wine wine64
 )
-# The desktop tests' window manager.
-ONDREL_TEST_PACKAGES+=(openbox)
+# The desktop tests' window manager, and keyboard layouts set on their servers.
+ONDREL_TEST_PACKAGES+=(openbox x11-xkb-utils xkb-data)
 # The lab's tests parse its SVG files back.
 ONDREL_TEST_PACKAGES+=(libexpat1-dev)
 # The desktop install's checks: validators, lintian, the manual page's tools,

@@ -11,7 +11,8 @@
 //    drop-downs placed by the core's rule, below or above the bar
 //  - every pointer event of the client window reported, inside it or out:
 //    buttons 1, 2, 3 with the held buttons, motion, wheel (buttons 4 and 5);
-//    the mouse capture as a pointer grab; keys with virtual-key codes, scan
+//    the mouse capture as a pointer grab; keys with virtual-key codes (the
+//    letters' by their places where the layout gives no Latin letter), scan
 //    codes, auto-repeat and Alt; the keyboard lost to another window
 //  - the client area's place on the screen, whenever the frame is placed
 //  - GLX 1.3 pixel formats (double-buffered RGBA 8/8/8, closest depth),

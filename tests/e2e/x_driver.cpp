@@ -244,6 +244,12 @@ void XDriver::KeyUp(KeySym keysym) {
     AwaitServer([&] { return !KeyIsDown(code); });
 }
 
+void XDriver::KeyAt(KeyCode code) {
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    AwaitServer([&] { return !KeyIsDown(code); });
+}
+
 void XDriver::Key(KeySym keysym) {
     KeyDown(keysym);
     KeyUp(keysym);

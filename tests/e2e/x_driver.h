@@ -63,6 +63,7 @@ public:
     void Key(KeySym keysym);  // press and release
     void KeyDown(KeySym keysym);
     void KeyUp(KeySym keysym);
+    void KeyAt(KeyCode code);  // press and release the key at this place, whatever the layout gives it
     KeyCode KeycodeOf(KeySym keysym);
     void Focus(Window window);
     void SendDeleteWindow(Window window);
