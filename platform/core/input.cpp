@@ -140,11 +140,11 @@ void NotifyWheel(HWND hwnd, int notches, int screenX, int screenY) {
     }
 }
 
-void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool autoRepeat, bool altHeld) {
+void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool altHeld) {
     if (LookUpWindow(hwnd) == nullptr || virtualKey > 0xFF) return;
     LayerState& layer = Layer();
     std::vector<bool>& keysDown = layer.keysDown;
-    const bool wasDown = keysDown[virtualKey] || (pressed && autoRepeat);
+    const bool wasDown = keysDown[virtualKey];
     keysDown[virtualKey] = pressed;
     if (pressed && !wasDown) layer.menuKeyAlone = virtualKey == VK_MENU || virtualKey == VK_F10;
     if (MenuTakesKey(hwnd, virtualKey, pressed)) {

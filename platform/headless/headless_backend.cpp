@@ -206,11 +206,11 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
         return;
     }
     case Kind::Key:
-        NotifyKey(hwnd, event.key, ScanCode(event.key), true, false, event.alt);
-        NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt);
+        NotifyKey(hwnd, event.key, ScanCode(event.key), true, event.alt);
+        NotifyKey(hwnd, event.key, ScanCode(event.key), false, event.alt);
         return;
-    case Kind::KeyDown: NotifyKey(hwnd, event.key, ScanCode(event.key), true, event.repeat, event.alt); return;
-    case Kind::KeyUp: NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt); return;
+    case Kind::KeyDown: NotifyKey(hwnd, event.key, ScanCode(event.key), true, event.alt); return;
+    case Kind::KeyUp: NotifyKey(hwnd, event.key, ScanCode(event.key), false, event.alt); return;
     case Kind::OpenMenu: {
         const MenuHit title{MenuHit::Kind::Title, event.barIndex};
         NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, title);

@@ -61,7 +61,6 @@ struct ScriptEvent {
     int notches = 0;
     UINT key = 0;
     bool alt = false;
-    bool repeat = false;
     int barIndex = 0;
     UINT commandId = 0;
 };

@@ -25,8 +25,8 @@ void RightDown(int x, int y);
 void RightUp(int x, int y);
 void PointerMotion(int x, int y);
 void Wheel(int notches);                                       // > 0 away from the user
-void Key(UINT virtualKey, bool altHeld = false);               // press and release
-void KeyDown(UINT virtualKey, bool altHeld, bool autoRepeat);  // a press, or a repeat of a held key
+void Key(UINT virtualKey, bool altHeld = false);  // press and release
+void KeyDown(UINT virtualKey, bool altHeld);      // a press; of a key held down, its auto-repeat
 void KeyUp(UINT virtualKey, bool altHeld);
 void OpenMenu(int barIndex);          // a click on a title of the menu bar
 void ChooseMenuItem(UINT commandId);  // a click on an item of the open drop-down

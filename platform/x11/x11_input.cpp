@@ -147,7 +147,6 @@ void X11Backend::Dispatch(XEvent& event) {
     case KeyPress:
     case KeyRelease: DispatchKey(*window, event); return;
     case FocusOut:
-        window->keysDown.clear();
         // The focus moving inside the frame, following the pointer, or taken
         // by a keyboard grab (an open drop-down's) stays with the program.
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
@@ -236,13 +235,10 @@ void X11Backend::DispatchKey(X11Window& window, const XEvent& event) {
         if (key.keycode < placeLetters_.size() && placeLetters_[key.keycode] != 0)
             virtualKey = placeLetters_[key.keycode];
     }
-    bool autoRepeat = false;
-    if (pressed) autoRepeat = !window.keysDown.insert(key.keycode).second;
-    else window.keysDown.erase(key.keycode);
     if (virtualKey == 0) return;
 
     const bool altHeld = (key.state & Mod1Mask) != 0 || (pressed && (keysym == XK_Alt_L || keysym == XK_Alt_R));
-    NotifyKey(window.hwnd(), virtualKey, key.keycode - 8, pressed, autoRepeat, altHeld);
+    NotifyKey(window.hwnd(), virtualKey, key.keycode - 8, pressed, altHeld);
 }
 
 // Keeps the core's screen coordinates (ClientToScreen, WM_CONTEXTMENU) those

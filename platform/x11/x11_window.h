@@ -9,7 +9,6 @@
 #include <GL/glx.h>
 
 #include <memory>
-#include <set>
 
 namespace winlayer::x11 {
 
@@ -43,7 +42,6 @@ public:
 
     int pixelFormat = 0;  // 1-based, 0 until SetPixelFormat
     bool swapIntervalSet = false;
-    std::set<unsigned> keysDown;  // keycodes pressed and not yet released: repeats
 
 private:
     void SetHints(const NativeWindowParams& params);
