@@ -6,7 +6,9 @@
 //    WM_DELETE_WINDOW and _NET_WM_PING; _NET_WM_ICON from the icon group
 //  - menu bar and drop-downs drawn by us (DejaVu Sans through Xft, else the
 //    core font "fixed", else a bitmap font of our own; pixmap double
-//    buffering): check marks, grayed items, the title and item that the
+//    buffering), its rows and items as tall as the font makes them and the
+//    titles in more rows where one does not hold them: check marks, grayed
+//    items, the title and item that the
 //    core's menu tracking selects, by pointer and by keyboard (F10, Alt);
 //    drop-downs placed by the core's rule, below or above the bar
 //  - every pointer event of the client window reported, inside it or out:
