@@ -8,8 +8,8 @@
 //    core font "fixed", else a bitmap font of our own; pixmap double
 //    buffering), its rows and items as tall as the font makes them and the
 //    titles in more rows where one does not hold them: check marks, grayed
-//    items, the title and item that the
-//    core's menu tracking selects, by pointer and by keyboard (F10, Alt);
+//    items, the title and item that the core's menu tracking selects, by
+//    pointer and by keyboard (F10, Alt);
 //    drop-downs placed by the core's rule, below or above the bar
 //  - every pointer event of the client window reported, inside it or out:
 //    buttons 1, 2, 3 with the held buttons, motion, wheel (buttons 4 and 5);
