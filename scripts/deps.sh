@@ -14,7 +14,7 @@ ONDREL_RUN_PACKAGES+=("${ONDREL_LAB_PACKAGES[@]}")
 ONDREL_TEST_PACKAGES=(
   "${ONDREL_RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxtst-dev libpng-dev xvfb
+  libxtst-dev libxrandr-dev libpng-dev xvfb
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
   # the Windows build run under Wine (scripts/test-wine)
   wine wine64

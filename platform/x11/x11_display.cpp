@@ -70,6 +70,9 @@ bool Connection::Open() {
 
     screen_ = DefaultScreen(display_);
     root_ = RootWindow(display_, screen_);
+    screenWidth_ = DisplayWidth(display_, screen_);
+    screenHeight_ = DisplayHeight(display_, screen_);
+    XSelectInput(display_, root_, StructureNotifyMask);
 
     Bool supported = False;
     detectableAutoRepeat_ = XkbSetDetectableAutoRepeat(display_, True, &supported) && supported;
@@ -94,6 +97,11 @@ bool Connection::Open() {
     atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
               atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
     return true;
+}
+
+void Connection::ScreenResized(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
 }
 
 bool Connection::Usable() const { return display_ != nullptr && !connectionBroken; }

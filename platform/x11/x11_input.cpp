@@ -128,6 +128,10 @@ void X11Backend::Dispatch(XEvent& event) {
         placeLetters_.clear();
         return;
     }
+    if (event.type == ConfigureNotify && event.xconfigure.window == connection_.root()) {
+        connection_.ScreenResized(event.xconfigure.width, event.xconfigure.height);
+        return;
+    }
     X11Window* window = FindByXWindow(event.xany.window);
     // While the menu is tracked, pointer events outside our windows come to
     // the menu bar's grab window; they are found above.

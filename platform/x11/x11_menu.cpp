@@ -238,8 +238,7 @@ void MenuBar::ShowDropDown(HMENU popup) {
     const Title& title = titles_[static_cast<std::size_t>(selectedTitle_)];
     const RECT titleOnScreen = {barRootX_ + title.x, barRootY_ + title.y, barRootX_ + title.x + title.width,
                                 barRootY_ + title.y + rowHeight_};
-    const RECT screen = {0, 0, DisplayWidth(display_, connection_.screen()),
-                         DisplayHeight(display_, connection_.screen())};
+    const RECT screen = {0, 0, connection_.screenWidth(), connection_.screenHeight()};
     const POINT at = PlaceDropDown(titleOnScreen, SIZE{dropWidth_, dropHeight_}, screen);
     dropX_ = at.x;
     dropY_ = at.y;

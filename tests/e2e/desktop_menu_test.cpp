@@ -136,6 +136,37 @@ TEST(DesktopMenuTest, WithoutUsableFontsTheMenusStillShowTheirText) {
     }
 }
 
+// The screen shrinks and grows back (RANDR) while the program runs: a
+// drop-down that fits below the bar on the tall screen opens above it on the
+// short one, and below it again once the screen is tall again.
+TEST(DesktopMenuTest, ADropDownIsPlacedForTheScreenSizeOfNow) {
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    ASSERT_TRUE(session.MoveWindowTo(100, 520)) << session.Error();
+    const auto titles = session.Titles();
+    ASSERT_EQ(titles.size(), 3u);
+    XDriver& driver = session.driver();
+    const Rect bar = session.bar();
+    struct Step {
+        int screenHeight;
+        bool above;
+    };
+    for (const Step& step : {Step{kScreenHeight, false}, Step{600, true}, Step{kScreenHeight, false}}) {
+        SCOPED_TRACE("screen height " + std::to_string(step.screenHeight));
+        ASSERT_TRUE(driver.SetScreenSize(1024, step.screenHeight));
+        // Algorithm: 3 items, taller than the 60 pixels below the bar on the short screen.
+        driver.Click(bar.x + (titles[1].first + titles[1].second) / 2, bar.CentreY());
+        Window shown = 0;
+        ASSERT_TRUE(session.WaitFor([&] { return (shown = driver.FindDropDown()) != 0; }));
+        const Rect dropDown = driver.Geometry(shown);
+        EXPECT_EQ(dropDown.y, step.above ? bar.y - dropDown.height : bar.y + bar.height);
+        EXPECT_LE(dropDown.y + dropDown.height, step.screenHeight);
+        driver.Key(XK_Escape);
+        EXPECT_TRUE(session.WaitFor([&] { return driver.FindDropDown() == 0; }));
+    }
+    EXPECT_EQ(session.CloseAndWait(), 0);
+}
+
 // Whether any dark pixel lies in the image's outermost rows or columns: text
 // cut off at an edge.
 bool DarkAtEdge(const Image& image) {

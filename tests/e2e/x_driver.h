@@ -54,6 +54,11 @@ public:
     // Places or sizes a top-level window, as a window manager does.
     void MoveWindow(Window window, int x, int y);
     void ResizeWindow(Window window, int width, int height);
+    // Gives the screen this size through RANDR, no larger than the server
+    // started with; false when the server refused. The size lasts while the
+    // driver is connected: the server forgets the modes that a client made
+    // when it goes.
+    bool SetScreenSize(int width, int height);
     // Destroys another program's window, as `xdotool windowclose` does.
     void DestroyWindow(Window window);
 
