@@ -53,22 +53,44 @@ std::string RepeatedLines(const std::string& text) {
     return repeated;
 }
 
+// The program's window under its menu bar, into which it draws.
+Window ClientWindow(DesktopSession& session) {
+    XDriver& driver = session.driver();
+    for (Window child : driver.Children(session.window())) {
+        const Rect rect = driver.Geometry(child);
+        if (rect.width == session.client().width && rect.height == session.client().height) return child;
+    }
+    return 0;
+}
+
 // Destroying the window from another program (xdotool windowclose, a session
-// manager) ends the run as closing it does: its shutdown lines, exit 0. The
-// window's requests that failed before the program heard of it are reported
-// once each, not for ever.
+// manager) ends the run as closing it does: its shutdown lines, exit 0; so
+// does destroying the window it draws into. The window's requests that failed
+// before the program heard of it are reported once each, not for ever.
 TEST(DesktopWindowManagerTest, AnotherProgramDestroyingTheWindowEndsTheRunThroughItsShutdown) {
-    for (const bool managed : {false, true}) {
-        SCOPED_TRACE(managed ? "under openbox" : "without a window manager");
+    struct Case {
+        const char* what;
+        bool managed;
+        bool clientOnly;
+    };
+    const Case cases[] = {
+        {"without a window manager", false, false},
+        {"under openbox", true, false},
+        {"the window it draws into, alone", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         DesktopSession session;
         ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
         std::unique_ptr<WindowManager> manager;
-        if (managed) {
+        if (c.managed) {
             manager = std::make_unique<WindowManager>(session);
             ASSERT_TRUE(manager->Framed(true)) << "openbox did not frame the window";
         }
         ASSERT_TRUE(session.PlaceControlPoint(200, 200)) << session.Error();
-        session.driver().DestroyWindow(session.window());
+        const Window target = c.clientOnly ? ClientWindow(session) : session.window();
+        ASSERT_NE(target, 0u);
+        session.driver().DestroyWindow(target);
         EXPECT_EQ(session.program().Wait(30s), 0);
         EXPECT_EQ(session.program().StandardOutput(), StartupOutput() + kFirstPassLine + ShutdownOutput());
         EXPECT_EQ(RepeatedLines(session.program().StandardError()), "");
