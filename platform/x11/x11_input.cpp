@@ -84,11 +84,11 @@ UINT VirtualKeyOf(KeySym keysym) {
 
 // The letters of a US keyboard by their places, as XKB names them: "AD01"
 // is the first key of the row that starts with Q.
-struct PositionRow {
+struct LetterRow {
     char row[3];
     const char* keys;
 };
-constexpr PositionRow kPositionRows[] = {{"AD", "QWERTYUIOP"}, {"AC", "ASDFGHJKL"}, {"AB", "ZXCVBNM"}};
+constexpr LetterRow kLetterRows[] = {{"AD", "QWERTYUIOP"}, {"AC", "ASDFGHJKL"}, {"AB", "ZXCVBNM"}};
 
 // The letter of each keycode's place, 0 where it holds none; all 0 without XKB.
 std::vector<UINT> LoadPlaceLetters(Display* display) {
@@ -101,7 +101,7 @@ std::vector<UINT> LoadPlaceLetters(Display* display) {
             if (!std::isdigit(static_cast<unsigned char>(name[2])) || !std::isdigit(static_cast<unsigned char>(name[3])))
                 continue;
             const int column = (name[2] - '0') * 10 + (name[3] - '0');
-            for (const PositionRow& row : kPositionRows)
+            for (const LetterRow& row : kLetterRows)
                 if (std::strncmp(name, row.row, 2) == 0 && column >= 1 &&
                     column <= static_cast<int>(std::strlen(row.keys)))
                     keys[static_cast<std::size_t>(code)] = static_cast<UINT>(row.keys[column - 1]);
