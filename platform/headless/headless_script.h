@@ -24,7 +24,7 @@ void LeftUp(int x, int y);
 void RightDown(int x, int y);
 void RightUp(int x, int y);
 void PointerMotion(int x, int y);
-void Wheel(int notches);                                       // > 0 away from the user
+void Wheel(int notches);                          // > 0 away from the user
 void Key(UINT virtualKey, bool altHeld = false);  // press and release
 void KeyDown(UINT virtualKey, bool altHeld);      // a press; of a key held down, its auto-repeat
 void KeyUp(UINT virtualKey, bool altHeld);

@@ -98,7 +98,8 @@ std::vector<UINT> LoadPlaceLetters(Display* display) {
     if (XkbGetNames(display, XkbKeyNamesMask, xkb) == Success && xkb->names != nullptr && xkb->names->keys != nullptr) {
         for (int code = xkb->min_key_code; code <= xkb->max_key_code; ++code) {
             const char* name = xkb->names->keys[code].name;  // four characters, not terminated
-            if (!std::isdigit(static_cast<unsigned char>(name[2])) || !std::isdigit(static_cast<unsigned char>(name[3])))
+            if (!std::isdigit(static_cast<unsigned char>(name[2])) ||
+                !std::isdigit(static_cast<unsigned char>(name[3])))
                 continue;
             const int column = (name[2] - '0') * 10 + (name[3] - '0');
             for (const LetterRow& row : kLetterRows)

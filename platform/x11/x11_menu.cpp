@@ -13,8 +13,8 @@ namespace winlayer::x11 {
 namespace {
 
 constexpr int kTitlePadding = 7;
-constexpr int kItemHeight = 22;      // with the default font; larger fonts take more
-constexpr int kTextMargin = 2;       // above and below the text of a title or item, at least
+constexpr int kItemHeight = 22;  // with the default font; larger fonts take more
+constexpr int kTextMargin = 2;   // above and below the text of a title or item, at least
 constexpr int kSeparatorHeight = 9;
 constexpr int kCheckGutter = 28;  // left of the item text: room for the check mark
 constexpr int kItemRightPadding = 40;

@@ -26,7 +26,8 @@ public:
     explicit WindowManager(DesktopSession& session)
         : session_(session),
           process_(std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", "exec openbox"},
-                                                  ChildProcess::Environment{{"DISPLAY", session.server().display()}})) {}
+                                                  ChildProcess::Environment{{"DISPLAY", session.server().display()}})) {
+    }
     // Waits until the window is framed (reparented away from the root) or, after a crash, back on the root.
     bool Framed(bool framed) {
         XDriver& driver = session_.driver();

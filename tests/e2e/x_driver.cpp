@@ -198,7 +198,8 @@ bool XDriver::SetScreenSize(int width, int height) {
     }
     RRMode mode = 0;
     for (int i = 0; i < resources->nmode; ++i)
-        if (static_cast<int>(resources->modes[i].width) == width && static_cast<int>(resources->modes[i].height) == height)
+        if (static_cast<int>(resources->modes[i].width) == width &&
+            static_cast<int>(resources->modes[i].height) == height)
             mode = resources->modes[i].id;
     if (mode == 0) {
         std::string name = "ondrel-test-" + std::to_string(width) + "x" + std::to_string(height);

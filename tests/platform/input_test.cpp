@@ -256,10 +256,14 @@ TEST_F(InputTest, APressOfAKeyThatIsDownIsARepeat) {
     winlayer::NotifyKey(hwnd, 'A', 0x1E, true, false);
     log->PumpAll();
     const std::vector<Expected> expected = {
-        {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001}, {WM_CHAR, kPosted},
-        {WM_KEYDOWN, kPosted | kLParam, 0, 0x401E0001}, {WM_CHAR, kPosted},
-        {WM_KEYUP, kPosted | kLParam, 0, 0xC01E0001},   {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001},
-        {WM_CHAR, kPosted},                             {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001},
+        {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001},
+        {WM_CHAR, kPosted},
+        {WM_KEYDOWN, kPosted | kLParam, 0, 0x401E0001},
+        {WM_CHAR, kPosted},
+        {WM_KEYUP, kPosted | kLParam, 0, 0xC01E0001},
+        {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001},
+        {WM_CHAR, kPosted},
+        {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001},
         {WM_CHAR, kPosted},
     };
     ExpectSequence(log->seen(), expected, "auto-repeat");
