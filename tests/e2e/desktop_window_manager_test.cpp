@@ -23,10 +23,10 @@ using namespace std::chrono_literals;
 // still starting up may stay unmanaged), and killed as a crash would end it.
 class WindowManager {
 public:
-    explicit WindowManager(DesktopSession& session)
-        : session_(session),
-          process_(std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", "exec openbox"},
-                                                  ChildProcess::Environment{{"DISPLAY", session.server().display()}})) {
+    explicit WindowManager(DesktopSession& session) : session_(session) {
+        // The shell finds it on the PATH; a child process is started from a path.
+        const ChildProcess::Environment environment = {{"DISPLAY", session.server().display()}};
+        process_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", "exec openbox"}, environment);
     }
     // Waits until the window is framed (reparented away from the root) or, after a crash, back on the root.
     bool Framed(bool framed) {
