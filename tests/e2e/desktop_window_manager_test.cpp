@@ -26,7 +26,8 @@ public:
     explicit WindowManager(DesktopSession& session) : session_(session) {
         // The shell finds it on the PATH; a child process is started from a path.
         const ChildProcess::Environment environment = {{"DISPLAY", session.server().display()}};
-        process_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", "exec openbox"}, environment);
+        process_ =
+            std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", "exec openbox"}, environment);
     }
     // Waits until the window is framed (reparented away from the root) or, after a crash, back on the root.
     bool Framed(bool framed) {
