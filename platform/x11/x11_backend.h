@@ -48,6 +48,7 @@ private:
     Connection connection_;  // declared first: destroyed last
     Glx glx_;
     NativeObjects<X11Window> windows_;
+    std::vector<UINT> placeLetters_;  // by keycode: the letter of its place; loaded when first needed
 };
 
 }  // namespace winlayer::x11

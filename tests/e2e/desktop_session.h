@@ -80,10 +80,12 @@ public:
     const Rect& client() const { return client_; }
     const Rect& bar() const { return bar_; }
 
+    // Finds the client window and the menu bar above it, wherever a window
+    // manager put them; false while they are not both there.
+    bool FindClientAndBar();
+
 private:
     bool Fail(const std::string& error);
-    // Finds the client window and the menu bar above it; false while they are not both there.
-    bool FindClientAndBar();
     // The open drop-down; 0 when none is shown.
     Window FindDropDown();
 
