@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/frame_loop.h"
+#include "app/output_writer.h"
 #include "app/start_points.h"
 #include "curves/math_manager.h"
 #include "render/graphics_engine.h"
@@ -31,6 +32,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         return 2;
     }
 
+    // First made, last gone: every line printed goes through it.
+    const OutputWriter output;
     OndrelWindow window(kCurveWindowSize, std::string(kWindowTitle));
     window.Setup();
     PostStartClicks(window.windowHandle, start.clicks);

@@ -83,7 +83,7 @@ Module.ondrelPage = (() => {
     const vk = virtualKey(event);
     if (vk === 0) return;
     const scan = keys[event.code] ? keys[event.code][1] : 0;
-    queue.push([Event.Key, vk, scan, pressed ? 1 : 0, event.repeat ? 1 : 0, event.altKey ? 1 : 0]);
+    queue.push([Event.Key, vk, scan, pressed ? 1 : 0, event.altKey ? 1 : 0]);
   };
 
   // Pointer events on the bar and its drop-down go to the core's menu tracking.
