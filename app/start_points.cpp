@@ -90,6 +90,17 @@ StartPoints ReadStartPoints(LPCSTR commandLine) {
     return start;
 }
 
+void ReportStartRefusal(const std::string& refusal) {
+#if defined(_WIN32)
+    const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
+    if (standardError == nullptr || standardError == INVALID_HANDLE_VALUE) {
+        MessageBoxA(nullptr, refusal.c_str(), "ondrel", MB_OK | MB_ICONERROR);
+        return;
+    }
+#endif
+    std::fprintf(stderr, "%s\n", refusal.c_str());
+}
+
 void PostStartClicks(HWND window, const std::vector<POINT>& clicks) {
     for (const POINT& click : clicks) {
         const LPARAM position = MAKELPARAM(click.x, click.y);

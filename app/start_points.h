@@ -17,6 +17,10 @@ struct StartPoints {
 // points, each a whole pixel of the client area.
 StartPoints ReadStartPoints(LPCSTR commandLine);
 
+// Says the refusal on the standard error; on Windows, where a program started
+// from the desktop has none, in a message box.
+void ReportStartRefusal(const std::string& refusal);
+
 // Posts a left click at each point, WM_LBUTTONDOWN then WM_LBUTTONUP at its
 // client coordinates, for the window to take in its first pass.
 void PostStartClicks(HWND window, const std::vector<POINT>& clicks);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/frame_loop.h"
+#include "app/output_writer.h"
 #include "app/start_points.h"
 #include "curves/math_manager.h"
 #include "render/graphics_engine.h"
@@ -27,10 +28,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     // A file that cannot give the points is refused before any window opens.
     const StartPoints start = ReadStartPoints(commandLine);
     if (!start.refusal.empty()) {
-        std::fprintf(stderr, "%s\n", start.refusal.c_str());
+        ReportStartRefusal(start.refusal);
         return 2;
     }
 
+    // First made, last gone: every line printed goes through it.
+    const OutputWriter output;
     OndrelWindow window(kCurveWindowSize, std::string(kWindowTitle));
     window.Setup();
     PostStartClicks(window.windowHandle, start.clicks);

@@ -41,7 +41,7 @@ constexpr char kUsage[] =
     "  ONDREL_BACKEND     'headless' runs without a window, for the tests\n"
     "\n"
     "Options:\n"
-    "  --help             print this text and exit\n"
+    "  -h, --help         print this text and exit\n"
     "  --version          print the version and exit\n"
     "  --points FILE      start with the control points of FILE (- for the\n"
     "                     standard input)\n";

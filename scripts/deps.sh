@@ -14,11 +14,13 @@ ONDREL_RUN_PACKAGES+=("${ONDREL_LAB_PACKAGES[@]}")
 ONDREL_TEST_PACKAGES=(
   "${ONDREL_RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxtst-dev libpng-dev xvfb
+  libxtst-dev libxrandr-dev libpng-dev xvfb
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
   # the Windows build run under Wine (scripts/test-wine)
   wine wine64
 )
+# The desktop tests' window manager, and keyboard layouts set on their servers.
+ONDREL_TEST_PACKAGES+=(openbox x11-xkb-utils xkb-data)
 # The lab's tests parse its SVG files back and check its reference against MPFR.
 ONDREL_TEST_PACKAGES+=(libexpat1-dev libmpfr-dev libgmp-dev)
 # scripts/test-lab-windows compares the two builds' JSON.

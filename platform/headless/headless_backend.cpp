@@ -153,13 +153,11 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
         return;
     }
     case Kind::Key:
-        NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), true, false, event.alt);
-        NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), false, false, event.alt);
+        NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), true, event.alt);
+        NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), false, event.alt);
         return;
-    case Kind::KeyDown:
-        NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), true, event.repeat, event.alt);
-        return;
-    case Kind::KeyUp: NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), false, false, event.alt); return;
+    case Kind::KeyDown: NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), true, event.alt); return;
+    case Kind::KeyUp: NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), false, event.alt); return;
     case Kind::OpenMenu: {
         const MenuHit title{MenuHit::Kind::Title, event.barIndex};
         NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, title);
@@ -181,6 +179,7 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
     }
     case Kind::FocusAway: NotifyFocusLost(hwnd); return;
     case Kind::CloseBox: NotifyCloseRequested(hwnd); return;
+    case Kind::DestroyedElsewhere: NotifyDestroyed(hwnd); return;
     case Kind::LoseDisplay:
         displayLost_ = true;
         NotifyDisplayLost();

@@ -51,6 +51,7 @@ struct ScriptEvent {
         ChooseItem,
         FocusAway,
         CloseBox,
+        DestroyedElsewhere,
         LoseDisplay
     };
     Kind kind = Kind::Motion;
@@ -59,7 +60,6 @@ struct ScriptEvent {
     int notches = 0;
     UINT key = 0;
     bool alt = false;
-    bool repeat = false;
     int barIndex = 0;
     UINT commandId = 0;
 };
@@ -70,7 +70,7 @@ public:
     ~HeadlessBackend() override;
 
     bool OpenDisplay() override { return true; }
-    std::string DisplayName() const override { return "headless"; }
+    std::string DisplayFailure() const override { return "cannot open display \"headless\""; }
 
     NativeWindow* CreateNativeWindow(const NativeWindowParams& params) override;
     void ShowNativeWindow(NativeWindow* window) override;

@@ -111,7 +111,15 @@ Module.ondrelCompare = (() => {
       '<p id="compare-status" role="status"></p>' +
       '<div id="compare-tables"></div>';
     byId('side').appendChild(panel);
-    byId('compare').addEventListener('click', compare);
+    // The keys go on to the program, as before the button was pressed.
+    byId('compare').addEventListener('click', () => {
+      byId('canvas').focus();
+      compare();
+    });
+    // What is typed in the panel's fields stays there: the page's keys go to the program.
+    for (const field of [byId('compare-detail'), byId('compare-runs')]) {
+      for (const type of ['keydown', 'keyup']) field.addEventListener(type, (event) => event.stopPropagation());
+    }
   });
   return { csvOf };
 })();

@@ -83,7 +83,7 @@ Module.ondrelPage = (() => {
     const vk = virtualKey(event);
     if (vk === 0) return;
     const scan = keys[event.code] ? keys[event.code][1] : 0;
-    queue.push([Event.Key, vk, scan, pressed ? 1 : 0, event.repeat ? 1 : 0, event.altKey ? 1 : 0]);
+    queue.push([Event.Key, vk, scan, pressed ? 1 : 0, event.altKey ? 1 : 0]);
   };
 
   // Pointer events on the bar and its drop-down go to the core's menu tracking.
@@ -203,6 +203,12 @@ Module.ondrelPage = (() => {
     // The program presented a frame and waits for the next animation frame.
     framePresented() { ++presentedFrames; },
     get presentedFrames() { return presentedFrames; },
+    // A left click at a client position, as the pointer makes one.
+    queueClick(x, y) {
+      queue.push([Event.Motion, x, y, buttons]);
+      queue.push([Event.Button, 0, 1, x, y, buttons]);
+      queue.push([Event.Button, 0, 0, x, y, buttons | 1]);
+    },
     // Writes the oldest event into six ints at `out`; 0 when none is waiting.
     nextEvent(out) {
       const event = queue.shift();

@@ -27,9 +27,11 @@ Module.ondrelPoints = (() => {
   return { points: pairs.map((pair) => [+pair[1], +pair[2]]) };
 })();
 
-// Copy link and Save: the control points the program prints on P, as a link
-// to this page with #points= and as a text file. Both buttons sit above the
-// output panel; nothing is sent anywhere.
+// Copy link, Save and Open: the control points the program prints on P, as a
+// link to this page with #points= and as a text file, and a saved file or a
+// transcript (a file picked, or dropped on the canvas) opened again: the
+// program is sent C, then a click at each point of its last P listing. The
+// buttons sit above the output panel; nothing is sent anywhere.
 Module.ondrelPointActions = (() => {
   const listingLine = /^P0: \(-?\d+,-?\d+\)(, P\d+: \(-?\d+,-?\d+\))*$/;
   let lastListing = null;      // the last line P printed, or null
@@ -44,12 +46,17 @@ Module.ondrelPointActions = (() => {
     waiting.forEach((callback) => callback(line));
   };
 
-  // P pressed for the user, as the keyboard would press it.
+  // A key pressed for the user, as the keyboard would press it.
+  const key = (code, letter) => {
+    for (const type of ['keydown', 'keyup']) {
+      document.dispatchEvent(new KeyboardEvent(type, { key: letter, code, bubbles: true }));
+    }
+  };
+
+  // P pressed for the user.
   const pressP = () => new Promise((resolve) => {
     awaitingListing.push(resolve);
-    for (const type of ['keydown', 'keyup']) {
-      document.dispatchEvent(new KeyboardEvent(type, { key: 'p', code: 'KeyP', bubbles: true }));
-    }
+    key('KeyP', 'p');
   });
 
   const linkFor = (listing) => {
@@ -62,6 +69,34 @@ Module.ondrelPointActions = (() => {
     const link = linkFor(await pressP());
     history.replaceState(null, '', link);
     await navigator.clipboard.writeText(link).catch((error) => console.warn('Copy link: ' + error.message));
+  };
+
+  const say = (text) => {
+    let note = document.getElementById('points-note');
+    if (!note) {
+      note = document.createElement('p');
+      note.id = 'points-note';
+      note.setAttribute('role', 'status');
+      document.getElementById('side').prepend(note);
+    }
+    note.textContent = text;
+  };
+
+  const open = async (file) => {
+    const listings = (await file.text()).split(/\r?\n/).map((line) => line.trim()).filter((line) => listingLine.test(line));
+    if (!listings.length) {
+      say(`${file.name}: no control points found; press P in the window to print them (a line such as ` +
+          `'P0: (100,380), P1: (250,90), P2: (400,380)')`);
+      return;
+    }
+    const points = [...listings[listings.length - 1].matchAll(/\((-?\d+),(-?\d+)\)/g)].map((m) => [+m[1], +m[2]]);
+    if (points.length > 20 || points.some(([x, y]) => x < 0 || x > 639 || y < 0 || y > 479)) {
+      say(`${file.name}: expected 1 to 20 whole pixels of the window, x 0 to 639 and y 0 to 479`);
+      return;
+    }
+    say(`${file.name}: ${points.length} control point${points.length === 1 ? '' : 's'} opened`);
+    key('KeyC', 'c');
+    points.forEach(([x, y]) => Module.ondrelPage.queueClick(x, y));
   };
 
   const save = () => {
@@ -80,15 +115,37 @@ Module.ondrelPointActions = (() => {
       { id: 'copy-link', text: 'Copy link', title: 'Press P and copy a link to this page with the control points',
         action: copyLink },
       { id: 'save', text: 'Save', title: 'Download the last line of control points that P printed', action: save },
+      { id: 'open', text: 'Open', title: 'Open a saved file or transcript (or drop one on the canvas)',
+        action: () => picker.click() },
     ].forEach((control) => {
       const button = document.createElement('button');
       button.id = control.id;
       button.textContent = control.text;
       button.title = control.title;
-      button.addEventListener('click', control.action);
+      // The keys go on to the program, as before the button was pressed.
+      button.addEventListener('click', () => {
+        document.getElementById('canvas').focus();
+        control.action();
+      });
       actions.appendChild(button);
     });
+    const picker = document.createElement('input');
+    picker.type = 'file';
+    picker.id = 'open-file';
+    picker.hidden = true;
+    picker.accept = '.txt,text/plain';
+    picker.addEventListener('change', () => {
+      if (picker.files.length) open(picker.files[0]);
+      picker.value = '';
+    });
+    actions.appendChild(picker);
     document.getElementById('side').prepend(actions);
+    const canvas = document.getElementById('canvas');
+    canvas.addEventListener('dragover', (event) => event.preventDefault());
+    canvas.addEventListener('drop', (event) => {
+      event.preventDefault();
+      if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
+    });
   });
   return { linkFor, pressP };
 })();

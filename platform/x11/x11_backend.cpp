@@ -6,18 +6,23 @@
 //    WM_DELETE_WINDOW and _NET_WM_PING; _NET_WM_ICON from the icon group
 //  - menu bar and drop-downs drawn by us (DejaVu Sans through Xft, else the
 //    core font "fixed", else a bitmap font of our own; pixmap double
-//    buffering): check marks, grayed items, the title and item that the
-//    core's menu tracking selects, by pointer and by keyboard (F10, Alt);
+//    buffering), its rows and items as tall as the font makes them and the
+//    titles in more rows where one does not hold them: check marks, grayed
+//    items, the title and item that the core's menu tracking selects, by
+//    pointer and by keyboard (F10, Alt);
 //    drop-downs placed by the core's rule, below or above the bar
 //  - every pointer event of the client window reported, inside it or out:
 //    buttons 1, 2, 3 with the held buttons, motion, wheel (buttons 4 and 5);
-//    the mouse capture as a pointer grab; keys with virtual-key codes, scan
+//    the mouse capture as a pointer grab; keys with virtual-key codes (the
+//    letters' by their places where the layout gives no Latin letter), scan
 //    codes, auto-repeat and Alt; the keyboard lost to another window
 //  - the client area's place on the screen, whenever the frame is placed
 //  - GLX 1.3 pixel formats (double-buffered RGBA 8/8/8, closest depth),
 //    legacy contexts, swap control where GLX lists it, else a 60 Hz pace
-//  - X errors trapped into failed calls; a lost connection destroys every
-//    window through the core and the program ends through its normal path
+//  - X errors trapped into failed calls, the others reported once for each
+//    resource; a window that another program destroys, and on a lost
+//    connection every window, is destroyed through the core, and the program
+//    ends through its normal path
 // Missing:
 //  - resizable windows (the size is fixed), several screens, DPI scaling
 //  - menu mnemonics
@@ -38,6 +43,12 @@ X11Backend::~X11Backend() {
 }
 
 bool X11Backend::OpenDisplay() { return connection_.display() != nullptr || connection_.Open(); }
+
+// Xlib takes an empty DISPLAY as no display at all.
+std::string X11Backend::DisplayFailure() const {
+    if (connection_.Name().empty()) return "DISPLAY is not set";
+    return "cannot open display \"" + connection_.Name() + "\"";
+}
 
 X11Window* X11Backend::FindByXWindow(Window w) const {
     for (const auto& owned : windows_)

@@ -17,7 +17,7 @@ public:
     ~X11Backend() override;
 
     bool OpenDisplay() override;
-    std::string DisplayName() const override { return connection_.Name(); }
+    std::string DisplayFailure() const override;
 
     NativeWindow* CreateNativeWindow(const NativeWindowParams& params) override;
     void ShowNativeWindow(NativeWindow* window) override;
@@ -48,6 +48,7 @@ private:
     Connection connection_;  // declared first: destroyed last
     Glx glx_;
     NativeObjects<X11Window> windows_;
+    std::vector<UINT> placeLetters_;  // by keycode: the letter of its place; loaded when first needed
 };
 
 }  // namespace winlayer::x11

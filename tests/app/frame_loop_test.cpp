@@ -146,6 +146,18 @@ TEST_F(ProgramTest, CloseOnlyRunPrintsTheStartupAndShutdownLines) {
     EXPECT_EQ(run.output, StartupOutput() + kFirstPassLine + ShutdownOutput());
 }
 
+// Another program destroying the window ends the run as the close box does.
+TEST_F(ProgramTest, AWindowDestroyedByAnotherProgramEndsTheRunThroughItsShutdown) {
+    headless::EndPass();
+    headless::DestroyedElsewhere();
+    headless::EndPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, StartupOutput() + kFirstPassLine + ShutdownOutput());
+}
+
 struct ClearCase {
     const char* name;
     std::function<void()> clear;

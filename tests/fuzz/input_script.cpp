@@ -138,8 +138,9 @@ void DecodeOne(FuzzBytes& bytes, ScriptWriter& script) {
         if (!released && ((key == VK_F4 && alt) || (key == VK_RETURN && script.MenuBarKeysSeen()))) script.Closing();
         switch (how & 3) {
         case 0: headless::Key(key, alt); return;
-        case 1: headless::KeyDown(key, alt, false); return;
-        case 2: headless::KeyDown(key, alt, true); return;
+        // A press, or a held key's repeat: the core tells them apart.
+        case 1:
+        case 2: headless::KeyDown(key, alt); return;
         default: headless::KeyUp(key, alt); return;
         }
     }

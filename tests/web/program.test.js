@@ -138,6 +138,40 @@ test('Copy link presses P and copies a link that opens the same points; Save dow
     });
   });
 
+test('Open, with the file picker or a file dropped on the canvas, clears the points and clicks the last listing', failsafe,
+  () => withProgram({}, async (program) => {
+    const { page } = program;
+    const listing = clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
+    const transcript = 'Setting Up Window...\nP0: (1,2), P1: (3,4)\n' + listing + '\nP0: (230,400),\n';
+    const file = path.join(fs.mkdtempSync('/tmp/ondrel-open-'), 'curve.txt');
+    fs.writeFileSync(file, transcript);
+    await clickEach(program, [[100, 100]]);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+    await chooser.accept([file]);
+    await page.waitForFunction(() => /opened/.test(document.getElementById('points-note')?.textContent));
+    await program.passes();
+    await press(program, 'P');
+    // Dropped: the same points again, after a C; a file without a listing is said and changes nothing.
+    const drop = (name, text) => page.evaluate((fileName, fileText) => {
+      const data = new DataTransfer();
+      data.items.add(new File([fileText], fileName, { type: 'text/plain' }));
+      document.getElementById('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
+    }, name, text);
+    const said = (pattern) => page.waitForFunction((source) =>
+      new RegExp(source).test(document.getElementById('points-note').textContent), {}, pattern.source);
+    await drop('dropped.txt', transcript);
+    await said(/^dropped.txt: 4 control points opened$/);
+    await program.passes();
+    await drop('numbers.txt', '1 2\n3 4\n');
+    await said(/^numbers.txt: no control points found; press P in the window to print them/);
+    await program.passes();
+    await press(program, 'P');
+    const lines = await closeAndWait(program);
+    assert.equal(lines.filter((line) => line === listing).length, 2, lines.join('\n'));
+    assert.equal(lines.filter((line) => /^P0: /.test(line) && line !== listing && !line.endsWith(',')).length, 0);
+    fs.rmSync(path.dirname(file), { recursive: true });
+  }));
+
 test('choosing BB-Form moves the check mark; Display Shells is then grayed and cannot be chosen', failsafe, () =>
   withProgram({}, async (program) => {
     const marks = async (menu) => {
@@ -278,8 +312,10 @@ const nativeLab = process.env.ONDREL_NATIVE_LAB;
 
 async function compareAndWait(program, detail = '1-9', runs = '15') {
   const { page } = program;
-  await page.$eval('#compare-detail', (input, value) => { input.value = value; }, detail);
-  await page.$eval('#compare-runs', (input, value) => { input.value = value; }, runs);
+  for (const [field, value] of [['#compare-detail', detail], ['#compare-runs', runs]]) {
+    await page.click(field, { clickCount: 3 });
+    await page.keyboard.type(value);
+  }
   await page.$eval('#compare-status', (status) => { status.textContent = ''; });
   await page.click('#compare');
   await page.waitForFunction(() => {

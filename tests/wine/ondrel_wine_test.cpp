@@ -60,9 +60,9 @@ class WineRun {
 public:
     // Starts the program with `arguments` and waits for the window, its client
     // area and the first presented frame.
-    bool Start(const std::vector<std::string>& arguments = {}) {
-        return session_.Start(CommandLine(arguments), kTitle, {{"WINEDEBUG", "-all"}},
-                              OutputTarget{OutputTarget::Kind::Pipe, "", 0}, kStartTimeout);
+    bool Start(OutputTarget::Kind output = OutputTarget::Kind::Pipe, const std::vector<std::string>& arguments = {}) {
+        return session_.Start(CommandLine(arguments), kTitle, {{"WINEDEBUG", "-all"}}, OutputTarget{output, "", 0},
+                              kStartTimeout);
     }
 
     static std::vector<std::string> CommandLine(const std::vector<std::string>& arguments) {
@@ -218,7 +218,7 @@ TEST_F(WineTest, AFileGivesItsPointsAsClicksAndABadOneIsRefused) {
               std::vector<std::string>{"ondrel: Z:" + bad +
                                        ":2: expected a whole pixel of the window, x 0 to 639 and y 0 to 479, got (3.5, 4)"});
 
-    ASSERT_TRUE(run.Start({"Z:" + good})) << run.Error();
+    ASSERT_TRUE(run.Start(OutputTarget::Kind::Pipe, {"Z:" + good})) << run.Error();
     for (const Point2& point : kClicks)
         ASSERT_TRUE(run.session().AwaitMarker(static_cast<int>(point.x), static_cast<int>(point.y))) << run.Error();
     const std::string listing = ControlPointListing(kClicks);
@@ -232,6 +232,26 @@ TEST_F(WineTest, AFileGivesItsPointsAsClicksAndABadOneIsRefused) {
     ASSERT_GE(lines.size(), end.size());
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(end.size()), lines.end()), end);
     EXPECT_EQ(run.Errors(), "");
+}
+
+// Started as Explorer starts it (wine start /unix: no standard handles), the
+// program shows its refusal in a message box, and exits with 2 once it is
+// dismissed.
+TEST_F(WineTest, WithoutStandardErrorARefusalIsAMessageBox) {
+    const std::string bad = testing::TempDir() + "wine-bad-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(bad) << "1 2\n3.5 4\n";
+    const char* exe = std::getenv("ONDREL_WINDOWS_EXE");
+    const char* wine = std::getenv("ONDREL_WINE");
+    ChildProcess::Environment environment{{"WINEDEBUG", "-all"}, {"DISPLAY", run.session().server().display()}};
+    AddTestEnvironment(environment);
+    ChildProcess program({wine != nullptr ? wine : "/usr/bin/wine", "start", "/wait", "/unix", exe, "Z:" + bad},
+                         environment, OutputTarget{OutputTarget::Kind::Pipe, "", 0});
+    const Window box = run.driver().WaitForWindow("ondrel", kStartTimeout);
+    ASSERT_NE(box, 0u) << "no message box; stderr: " << program.StandardError();
+    run.driver().Focus(box);
+    run.driver().Key(XK_Return);
+    EXPECT_EQ(program.Wait(kStepTimeout), 2);
+    EXPECT_EQ(program.StandardOutput(), "");
 }
 
 TEST_F(WineTest, ARightDragReleasedOutsideTheWindowEndsThere) {
@@ -251,6 +271,41 @@ TEST_F(WineTest, ARightDragReleasedOutsideTheWindowEndsThere) {
     run.AltF4();
     EXPECT_EQ(run.Wait(), 0);
     ExpectLinesWithCrLf(run.Output(), expected + ShutdownOutput());
+    EXPECT_EQ(run.Errors(), "");
+}
+
+// A reader that holds still (a pipe that is full): the window takes a click
+// and its close meanwhile, and the program waits for the reader, which gets
+// every line once it reads. Wine keeps what a program writes into a full
+// pipe for it, so here the window would go on without the program's writer
+// too; what this shows is the Windows build's writer: its lines in order and
+// whole, and its wait for the reader at the end.
+TEST_F(WineTest, AReaderThatHoldsStillStopsNothingAndGetsEveryLineOnceItReads) {
+    constexpr int kMidpointItem = 2;
+    const Point2 later = {100, 300};
+    ASSERT_TRUE(run.Start(OutputTarget::Kind::HeldPipe)) << run.Error();
+    for (const Point2& point : kClicks)
+        ASSERT_TRUE(run.session().PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y)))
+            << run.Error();
+    ASSERT_TRUE(run.session().ChooseMenuItem(kAlgorithmMenu, kMidpointItem)) << run.Error();
+    run.driver().Key(XK_d);
+    ASSERT_TRUE(run.session().PlaceControlPoint(static_cast<int>(later.x), static_cast<int>(later.y)))
+        << "the window stopped with its reader; " << run.Error();
+    run.AltF4();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(run.session().program().Running()) << "the program ended without its reader's lines";
+
+    run.session().program().ResumeReading();
+    EXPECT_EQ(run.Wait(), 0);
+    PointList points = kClicks;
+    points.push_back(later);
+    const std::string startup = StartupOutput() + kFirstPassLine;
+    // Key D may have been served in the pass that took the later click, after it.
+    const auto withListing = [&](const PointList& listed) {
+        return Lines(startup + DisplayPointListing(listed, MidpointSubdivision, kStartDetail) + ShutdownOutput());
+    };
+    const auto lines = Lines(run.Output());
+    EXPECT_TRUE(lines == withListing(kClicks) || lines == withListing(points)) << run.Output().substr(0, 2000);
     EXPECT_EQ(run.Errors(), "");
 }
 
