@@ -24,6 +24,8 @@ ONDREL_TEST_PACKAGES+=(libexpat1-dev)
 # The desktop install's checks: validators, lintian, the manual page's tools,
 # and weston with XWayland for a Wayland desktop.
 ONDREL_TEST_PACKAGES+=(desktop-file-utils appstream lintian man-db groff-base weston xwayland)
+# A window manager on Xvfb, for the desktop tests that need one (minimise, desktops).
+ONDREL_TEST_PACKAGES+=(openbox)
 # scripts/package: the build, and CPack's DEB generator with dpkg-shlibdeps.
 ONDREL_PACKAGE_PACKAGES=("${ONDREL_RUN_PACKAGES[@]}" dpkg-dev file)
 ONDREL_TEST_PACKAGES+=(dpkg-dev file)

@@ -301,7 +301,8 @@ bool MenuBar::InDropDown(int rootX, int rootY) const {
 }
 
 // Keys are never the bar's: the core decides whether the menu takes them,
-// also when the keyboard grab brings them to the bar's window.
+// also when the keyboard grab brings them to the bar's window. Nor are the
+// pointer's events over the client window (x11_input.cpp).
 bool MenuBar::Takes(const XEvent& event) const {
     if (event.type == KeyPress || event.type == KeyRelease) return false;
     return Owns(event.xany.window) || (grabbed_ && IsPointerEvent(event.type));

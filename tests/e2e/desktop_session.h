@@ -49,8 +49,9 @@ public:
     bool PlaceControlPoint(int x, int y);
     // Left and right ends of the menu bar's titles, in bar pixels.
     std::vector<std::pair<int, int>> Titles();
-    // Opens the drop-down of the bar's title at `index`; its area on the screen, empty when none opened.
-    Rect OpenMenu(std::size_t index);
+    // Opens the drop-down of the bar's title at `index` with a click, or a
+    // press that holds the button; its area on the screen, empty when none opened.
+    Rect OpenMenu(std::size_t index, bool holdButton = false);
     std::vector<std::pair<int, int>> ItemRows(const Rect& dropDown);
     // Sends the close box's message and waits for the program to end.
     std::optional<int> CloseAndWait();
@@ -63,10 +64,12 @@ public:
     const Rect& client() const { return client_; }
     const Rect& bar() const { return bar_; }
 
+    // Finds the client window and the menu bar above it again (after a window
+    // manager placed the window anew); false while they are not both there.
+    bool FindClientAndBar();
+
 private:
     bool Fail(const std::string& error);
-    // Finds the client window and the menu bar above it; false while they are not both there.
-    bool FindClientAndBar();
 
     XvfbServer server_;
     std::unique_ptr<XDriver> driver_;

@@ -56,7 +56,7 @@ LRESULT CALLBACK EchoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_CAPTURECHANGED:
-        std::printf("%s\n", pointer_cases::Describe(message, wParam, lParam).c_str());
+        std::printf("%s\n", pointer_cases::Describe(hwnd, message, wParam, lParam).c_str());
         std::fflush(stdout);
         pointer_cases::FollowRightDrag(hwnd, message);
         break;

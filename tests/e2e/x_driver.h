@@ -53,6 +53,11 @@ public:
     // Places or sizes a top-level window, as a window manager does.
     void MoveWindow(Window window, int x, int y);
     void ResizeWindow(Window window, int width, int height);
+    // Asks the window manager, as a user would: minimise the window (the
+    // window mapped again restores it), or show another desktop (from 0).
+    void Iconify(Window window);
+    void Restore(Window window);
+    void ShowDesktop(long desktop);
 
     void MoveTo(int x, int y);
     void Button(unsigned button, bool press);

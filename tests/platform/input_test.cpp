@@ -111,7 +111,7 @@ TEST_P(PointerCaseTest, GivesTheMessagesOfTheTable) {
     Deliver();
     std::vector<std::string> lines;
     for (const Seen& seen : log->seen()) {
-        const std::string line = pointer_cases::Describe(seen.message, seen.wParam, seen.lParam);
+        const std::string line = pointer_cases::Describe(seen.hwnd, seen.message, seen.wParam, seen.lParam);
         if (!line.empty()) lines.push_back(line);
     }
     EXPECT_EQ(lines, GetParam().Lines());
