@@ -1,6 +1,6 @@
 // The desktop backend's menu bar driven by the keyboard and the pointer, seen
 // by the message-echo program: its menu is File (Open, a separator, Disabled
-// grayed) and View (Checked).
+// grayed) and View (Checked, its C the mnemonic).
 // Before any X header: Xlib defines None, which GoogleTest uses as a name.
 #include <gtest/gtest.h>
 
@@ -241,6 +241,32 @@ TEST_F(MenuKeyboardTest, F10DuringARightDragEndsItsCapture) {
                                                  KeyLine("WM_SYSKEYUP", 0x79, XK_F10, false, true),
                                                  "WM_CAPTURECHANGED self",
                                                  KeyLine("WM_KEYUP", 0x1B, XK_Escape, false, true)}));
+}
+
+// The mnemonic that the menu model gives is underlined: below the text's
+// first letter only.
+TEST_F(MenuKeyboardTest, TheMnemonicIsUnderlined) {
+    const Rect dropDown = session_.OpenMenu(1);
+    const Image image = session_.driver().Capture(dropDown);
+    const auto rows = DarkRuns(image, false, 4);
+    ASSERT_EQ(rows.size(), 1u) << "Checked; " << session_.Error();
+    // The text, right of the check mark's gutter.
+    int textLeft = image.width;
+    int textRight = -1;
+    for (int y = rows[0].first; y < rows[0].second; ++y)
+        for (int x = 26; x < image.width - 1; ++x)
+            if (IsDark(image.Pixel(x, y))) {
+                textLeft = std::min(textLeft, x);
+                textRight = std::max(textRight, x);
+            }
+    std::vector<int> underline;
+    for (int x = 26; x < image.width - 1; ++x)
+        if (IsDark(image.Pixel(x, rows[0].second))) underline.push_back(x);
+    ASSERT_FALSE(underline.empty()) << "nothing below the text";
+    EXPECT_GE(underline.front(), textLeft - 2) << "left of the C, beyond its side bearing";
+    EXPECT_LT(underline.back(), textLeft + (textRight - textLeft) / 4) << "wider than the C";
+    session_.driver().Key(XK_Escape);
+    EXPECT_TRUE(AwaitDropDown(false));
 }
 
 // An enabled item under the pointer is highlighted, a grayed one is not.

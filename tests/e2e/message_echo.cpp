@@ -24,7 +24,7 @@ constexpr winlayer::MenuResourceItem kFileItems[] = {
     {"Disabled", kDisabledId, MF_GRAYED, nullptr, 0},
 };
 constexpr winlayer::MenuResourceItem kViewItems[] = {
-    {"Checked", kCheckedId, MF_CHECKED, nullptr, 0},
+    {"&Checked", kCheckedId, MF_CHECKED, nullptr, 0},  // its C underlined
 };
 constexpr winlayer::MenuResourceItem kMenuBar[] = {
     {"File", 0, 0, kFileItems, 3},
