@@ -142,6 +142,11 @@ test('the menu bar chooses, stays open and gives up clicks as Win32 menus do', {
       await mouse.down();
       await shown(true);
     };
+    const stillOpenUntilEscape = async () => {
+      await program.passes();
+      assert.ok(await dropDownShown());
+      await page.keyboard.press('Escape');
+    };
     const escapeUp = 'WM_KEYUP vk=0x1b repeat=1 scan=1 alt=0 previous=1';
 
     // The mnemonic that the menu model gives is underlined.
@@ -175,9 +180,7 @@ test('the menu bar chooses, stays open and gives up clicks as Win32 menus do', {
         act: async () => {
           await pressOnFile();
           await mouse.up();
-          await program.passes();
-          assert.ok(await dropDownShown());
-          await page.keyboard.press('Escape');
+          await stillOpenUntilEscape();
         },
         expected: ['WM_INITMENUPOPUP 0', escapeUp],
       },
@@ -187,9 +190,7 @@ test('the menu bar chooses, stays open and gives up clicks as Win32 menus do', {
           await pressOnFile();
           await mouse.move(...await item('Disabled'));
           await mouse.up();
-          await program.passes();
-          assert.ok(await dropDownShown());
-          await page.keyboard.press('Escape');
+          await stillOpenUntilEscape();
         },
         expected: ['WM_INITMENUPOPUP 0', escapeUp],
       },
