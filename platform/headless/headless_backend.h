@@ -21,11 +21,11 @@
 
 #include "core/backend.h"
 #include "core/menu_tracking.h"
+#include "core/native_objects.h"
 #include "headless/egl_context.h"
 #include "headless/headless_script.h"
 
 #include <deque>
-#include <memory>
 #include <set>
 #include <vector>
 
@@ -35,7 +35,6 @@ class HeadlessWindow : public NativeWindow {
 public:
     explicit HeadlessWindow(const NativeWindowParams& params) : params(params) {}
     NativeWindowParams params;
-    int pixelFormat = 0;
 };
 
 struct ScriptEvent {
@@ -57,6 +56,7 @@ struct ScriptEvent {
         FocusAway,
         Hide,
         CloseBox,
+        DestroyedElsewhere,
         LoseDisplay
     };
     Kind kind = Kind::Motion;
@@ -65,7 +65,6 @@ struct ScriptEvent {
     int notches = 0;
     UINT key = 0;
     bool alt = false;
-    bool repeat = false;
     int barIndex = 0;
     UINT commandId = 0;
     MenuHit hit;
@@ -88,10 +87,11 @@ public:
     bool HasDrawable(NativeWindow* window) override;
     std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) override;
     bool SetPixelFormat(NativeWindow* window, int format) override;
-    NativeContext* CreateContext(NativeWindow* window) override;
-    bool MakeCurrent(NativeWindow* window, NativeContext* context) override;
+    NativeContext* CreateContext(NativeWindow* window, int pixelFormat) override;
+    bool MakeCurrent(NativeWindow* window, NativeContext* context, int pixelFormat) override;
+    bool ReleaseCurrent() override;
     bool DeleteContext(NativeContext* context) override;
-    bool SwapBuffers(NativeWindow* window) override;
+    bool SwapBuffers(NativeWindow* window, NativeContext* current) override;
 
     // The script (headless_script.h).
     void Queue(const ScriptEvent& event) { passes_.back().push_back(event); }
@@ -105,16 +105,13 @@ public:
     static HeadlessBackend* Current();
 
 private:
-    HeadlessWindow* Find(NativeWindow* window) const;
     bool Fails(Failure failure);  // once per injection
     void Deliver(const ScriptEvent& event);
     void MovePointerTo(HeadlessWindow& target, int x, int y);
 
-    std::vector<std::unique_ptr<HeadlessWindow>> windows_;
-    std::vector<std::unique_ptr<EglContext>> contexts_;
+    NativeObjects<HeadlessWindow> windows_;
+    NativeObjects<EglContext> contexts_;
     EglDisplay& egl_ = EglDisplay::Shared();
-    EglContext* current_ = nullptr;
-    HeadlessWindow* currentWindow_ = nullptr;
 
     std::deque<std::vector<ScriptEvent>> passes_ = std::deque<std::vector<ScriptEvent>>(1);
     int deliveredPasses_ = 0;
