@@ -18,8 +18,8 @@ struct ShownText {
 ShownText ShowMenuText(const std::string& resourceText);
 
 struct MenuItemView {
-    std::string text;   // as shown (ShowMenuText)
-    int mnemonic = -1;  // its underlined character, -1 for none
+    std::string text;    // as shown (ShowMenuText)
+    int mnemonic = -1;   // its underlined character, -1 for none
     UINT commandId = 0;  // 0 for a drop-down title or a separator
     bool checked = false;
     bool grayed = false;  // MF_GRAYED or MF_DISABLED: drawn grayed, cannot be chosen

@@ -243,7 +243,8 @@ bool TakeClientPointer(const MSG& input) {
     case WM_LBUTTONUP: Leave(); return false;
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        Layer().menuTookButtons |= ButtonBit(input.message == WM_RBUTTONDOWN ? MouseButton::Right : MouseButton::Middle);
+        Layer().menuTookButtons |=
+            ButtonBit(input.message == WM_RBUTTONDOWN ? MouseButton::Right : MouseButton::Middle);
         Leave();
         return true;
     case WM_MOUSEMOVE: Motion(hwnd, MenuHit{}); return true;

@@ -50,7 +50,8 @@ void HeadlessBackend::ShowNativeWindow(NativeWindow*) {}
 void HeadlessBackend::DestroyNativeWindow(NativeWindow* window) { windows_.Take(window); }
 
 void HeadlessBackend::MenuChanged(NativeWindow* window) {
-    if (const HeadlessWindow* found = windows_.Find(window)) shownDropDown_ = MenuTrackingOf(found->params.hwnd).dropDown;
+    if (const HeadlessWindow* found = windows_.Find(window))
+        shownDropDown_ = MenuTrackingOf(found->params.hwnd).dropDown;
 }
 
 bool HeadlessBackend::HasDrawable(NativeWindow* window) {

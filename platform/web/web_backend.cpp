@@ -71,7 +71,8 @@ std::string MenuJson(HWND hwnd, HMENU menuBar) {
         bool first = true;
         for (const MenuItemView& item : MenuItems(titles[i].popup)) {
             bar += std::string(first ? "" : ",") + "{\"text\":" + JsonString(item.text) +
-                   ",\"mnemonic\":" + std::to_string(item.mnemonic) + ",\"checked\":" + (item.checked ? "true" : "false") +
+                   ",\"mnemonic\":" + std::to_string(item.mnemonic) +
+                   ",\"checked\":" + (item.checked ? "true" : "false") +
                    ",\"grayed\":" + (item.grayed ? "true" : "false") +
                    ",\"separator\":" + (item.separator ? "true" : "false") + '}';
             first = false;

@@ -140,9 +140,9 @@ void X11Backend::Dispatch(XEvent& event) {
 
     // Over the client window the pointer's events are the client's, also while
     // the menu's grab holds the pointer: the core's tracking decides them.
-    const bool clientPointer = (event.type == ButtonPress || event.type == ButtonRelease ||
-                                event.type == MotionNotify) &&
-                               window->IsClient(event.xany.window);
+    const bool clientPointer =
+        (event.type == ButtonPress || event.type == ButtonRelease || event.type == MotionNotify) &&
+        window->IsClient(event.xany.window);
     if (MenuBar* menu = window->menuBar(); menu != nullptr && !clientPointer && menu->Takes(event)) {
         menu->HandleEvent(event);
         return;

@@ -135,9 +135,8 @@ TEST(DesktopWindowManagerTest, MinimisedOrOnAnotherDesktopTheMenuIsCancelled) {
     XDriver& driver = session.driver();
     const Window window = session.window();
     auto backAndDrawn = [&] {
-        return session.WaitFor([&] {
-            return driver.Viewable(window) && session.FindClientAndBar() && session.Titles().size() == 3;
-        });
+        return session.WaitFor(
+            [&] { return driver.Viewable(window) && session.FindClientAndBar() && session.Titles().size() == 3; });
     };
     ASSERT_TRUE(backAndDrawn());
     struct Case {

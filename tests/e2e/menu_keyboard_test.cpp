@@ -236,11 +236,10 @@ TEST_F(MenuKeyboardTest, F10DuringARightDragEndsItsCapture) {
     // No button held, no capture: a move seen over the client area, as any move.
     EXPECT_TRUE(session_.WaitFor(
         [&] { return session_.program().StandardOutput().find("WM_MOUSEMOVE 330 330 -\n") != std::string::npos; }));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"WM_RBUTTONDOWN 300 300 R",
-                                                 KeyLine("WM_SYSKEYDOWN", 0x79, XK_F10, false, false),
-                                                 KeyLine("WM_SYSKEYUP", 0x79, XK_F10, false, true),
-                                                 "WM_CAPTURECHANGED self",
-                                                 KeyLine("WM_KEYUP", 0x1B, XK_Escape, false, true)}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "WM_RBUTTONDOWN 300 300 R", KeyLine("WM_SYSKEYDOWN", 0x79, XK_F10, false, false),
+                           KeyLine("WM_SYSKEYUP", 0x79, XK_F10, false, true), "WM_CAPTURECHANGED self",
+                           KeyLine("WM_KEYUP", 0x1B, XK_Escape, false, true)}));
 }
 
 // The mnemonic that the menu model gives is underlined: below the text's

@@ -209,7 +209,6 @@ void XDriver::ShowDesktop(long desktop) {
     XSync(display_, False);
 }
 
-
 // The first output shows a mode of the new size, made where the server has
 // none; the screen shrinks after its output, or grows before it.
 bool XDriver::SetScreenSize(int width, int height) {

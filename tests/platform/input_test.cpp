@@ -190,7 +190,7 @@ TEST_F(InputTest, FocusLossReleasesHeldKeysButtonsAndTheCapture) {
     log->PumpAll();
     const std::vector<Expected> expected = {
         {WM_CANCELMODE, kSent},
-        {WM_CAPTURECHANGED, kSent | kLParam, 0, 0},  // by the default handling of WM_CANCELMODE
+        {WM_CAPTURECHANGED, kSent | kLParam, 0, 0},                  // by the default handling of WM_CANCELMODE
         {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x00100001},  // no previous-state bit
         {WM_CHAR, kPosted},
         {WM_MOUSEWHEEL, kPosted | kWParam, MAKEWPARAM(0, WHEEL_DELTA)},  // no button held

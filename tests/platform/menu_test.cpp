@@ -71,9 +71,9 @@ TEST(ShowMenuTextTest, AmpersandsMarkTheMnemonicOrStandForThemselves) {
         int mnemonic;
     };
     const Case cases[] = {
-        {"File", "File", -1},       {"&File", "File", 0},   {"Save &As", "Save As", 5},
-        {"A && B", "A & B", -1},    {"a&&&b", "a&b", 2},    {"&a&b", "ab", 0},
-        {"end&", "end&", -1},       {"&&", "&", -1},        {"", "", -1},
+        {"File", "File", -1},    {"&File", "File", 0}, {"Save &As", "Save As", 5},
+        {"A && B", "A & B", -1}, {"a&&&b", "a&b", 2},  {"&a&b", "ab", 0},
+        {"end&", "end&", -1},    {"&&", "&", -1},      {"", "", -1},
     };
     for (const Case& c : cases) {
         const winlayer::ShownText shown = winlayer::ShowMenuText(c.resource);

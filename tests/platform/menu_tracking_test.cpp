@@ -156,14 +156,10 @@ TEST_F(MenuTrackingTest, KeysWaitingBehindF10AreTheMenus) {
     }
     log->PumpAll();
     const std::vector<Expected> expected = {
-        {WM_SYSKEYDOWN, kPosted | kWParam, VK_F10},
-        {WM_SYSKEYUP, kPosted | kWParam, VK_F10},
-        {WM_SYSCOMMAND, kSent | kWParam, SC_KEYMENU},
-        {WM_INITMENUPOPUP, kSent | kLParam, 0, 0},
-        {WM_COMMAND, kPosted | kWParam, kCommandNew},
-        {WM_KEYUP, kPosted | kWParam, VK_RETURN},
-        {WM_KEYDOWN, kPosted | kWParam, 'Q'},
-        {WM_CHAR, kPosted},
+        {WM_SYSKEYDOWN, kPosted | kWParam, VK_F10},   {WM_SYSKEYUP, kPosted | kWParam, VK_F10},
+        {WM_SYSCOMMAND, kSent | kWParam, SC_KEYMENU}, {WM_INITMENUPOPUP, kSent | kLParam, 0, 0},
+        {WM_COMMAND, kPosted | kWParam, kCommandNew}, {WM_KEYUP, kPosted | kWParam, VK_RETURN},
+        {WM_KEYDOWN, kPosted | kWParam, 'Q'},         {WM_CHAR, kPosted},
         {WM_KEYUP, kPosted | kWParam, 'Q'},
     };
     ExpectSequence(log->seen(), expected, "F10, Down, Return, Q typed at once");
@@ -200,7 +196,16 @@ TEST_F(MenuTrackingTest, KeyboardModeSelectsWithoutOpeningAndTheViewFollowsTheKe
 TEST_F(MenuTrackingTest, PointerSequences) {
     using Kind = MenuHit::Kind;
     struct Step {
-        enum class What { Press, Release, Motion, ClientMove, ClientLeftDown, ClientLeftUp, ClientRightDown, ClientRightUp };
+        enum class What {
+            Press,
+            Release,
+            Motion,
+            ClientMove,
+            ClientLeftDown,
+            ClientLeftUp,
+            ClientRightDown,
+            ClientRightUp
+        };
         What what;
         Kind kind = Kind::Outside;
         int index = -1;
@@ -343,10 +348,8 @@ TEST_F(MenuTrackingTest, DeactivatedOrHiddenTheMenuIsCancelled) {
         winlayer::headless::EndPass();
         log->PumpAll();
         const std::vector<Expected> expected = {
-            {WM_INITMENUPOPUP, kSent | kLParam, 0, 1},
-            {WM_CANCELMODE, kSent},
-            {WM_KEYDOWN, kPosted | kWParam, 'Q'},
-            {WM_CHAR, kPosted},
+            {WM_INITMENUPOPUP, kSent | kLParam, 0, 1}, {WM_CANCELMODE, kSent},
+            {WM_KEYDOWN, kPosted | kWParam, 'Q'},      {WM_CHAR, kPosted},
             {WM_KEYUP, kPosted | kWParam, 'Q'},
         };
         ExpectSequence(log->seen(), expected, "menu open, window deactivated or hidden, key");
