@@ -64,11 +64,16 @@ bool TakeInput(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remov
             it = queue.begin();
             continue;
         }
-        if (it == queue.begin() && MenuTakesFirstInput()) {
-            // A command it posted is taken before the input behind it.
-            if (!Layer().posted.empty()) return false;
+        if (it == queue.begin()) {
+            const bool taken = MenuTakesFirstInput();
+            // What the menu did may have changed the queue.
             it = queue.begin();
-            continue;
+            if (taken) {
+                // A command it posted is taken before the input behind it.
+                if (!Layer().posted.empty()) return false;
+                continue;
+            }
+            if (it == queue.end()) return false;
         }
         if (it != queue.begin() && MenuDecides(*it)) return false;
         MSG routed = *it;
