@@ -3,14 +3,15 @@
 #include <windows.h>
 
 #include <csetjmp>
-#include <cstdio>
-#include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
 #include <png.h>
 
 #include "lab/curve_model.h"
+#include "lab/file_output.h"
+#include "lab/subcommand.h"
 #include "headless/headless_script.h"
 #include "render/draw.h"
 #include "render/graphics_engine.h"
@@ -27,6 +28,37 @@ void DrawFrame(const Scene& scene) {
     for (const SceneCurve& curve : scene.curves) curves.push_back({&curve.points, curve.colour});
     ClearFrame();
     DrawScene(scene.controlPoints, scene.shells, curves.data(), curves.size());
+}
+
+void WriteBytes(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<std::ostream*>(png_get_io_ptr(png))->write(reinterpret_cast<const char*>(data),
+                                                           static_cast<std::streamsize>(size));
+}
+
+void FlushNothing(png_structp) {}
+
+// The stream reports its own failures; the file's writer checks it.
+void WritePngTo(std::ostream& out, const Image& image) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        throw std::runtime_error("the PNG writer could not start");
+    }
+    // libpng reports its errors by jumping back here.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("writing the PNG failed");
+    }
+    png_set_write_fn(png, &out, &WriteBytes, &FlushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 3);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
 }
 
 }  // namespace
@@ -61,29 +93,11 @@ Image RenderFrame(const Scene& scene) {
 }
 
 void WritePng(const std::string& path, const Image& image) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) throw std::runtime_error(path + ": cannot be written");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        throw std::runtime_error(path + ": the PNG writer could not start");
-    }
-    // libpng reports its errors by jumping back here.
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error(path + ": writing the PNG failed");
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 3);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) throw std::runtime_error(path + ": writing the PNG failed");
+    WriteFileAtomically(path, [&](std::ostream& out) { WritePngTo(out, image); });
 }
+
+void RenderPng(const Scene& scene, const std::string& path) { WritePng(path, RenderFrame(scene)); }
+
+std::string PngNote() { return ""; }
 
 }  // namespace lab

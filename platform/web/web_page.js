@@ -222,6 +222,12 @@ Module.ondrelPage = (() => {
     // The program presented a frame and waits for the next animation frame.
     framePresented() { ++presentedFrames; },
     get presentedFrames() { return presentedFrames; },
+    // A left click at a client position, as the pointer makes one.
+    queueClick(x, y) {
+      queue.push([Event.Motion, x, y, buttons]);
+      queue.push([Event.Button, 0, 1, x, y, buttons]);
+      queue.push([Event.Button, 0, 0, x, y, buttons | 1]);
+    },
     // Writes the oldest event into six ints at `out`; 0 when none is waiting.
     nextEvent(out) {
       const event = queue.shift();

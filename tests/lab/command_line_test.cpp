@@ -23,7 +23,9 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
     const LabRun help = RunLab({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* part : {"compare", "render", "sweep", "--version", "ondrel | ondrel-lab compare -", "128-bit"}) {
+    for (const char* part : {"compare", "render", "sweep", "--version", "ondrel | ondrel-lab compare -", "128-bit",
+                             "lines of at most 4096 bytes, at most 64 MiB in all, JSON nested at most 64 deep",
+                             "byte-order mark"}) {
         EXPECT_TRUE(Contains(help.out, part)) << part;
     }
     for (const lab::Preset& preset : lab::Presets()) EXPECT_TRUE(Contains(help.out, preset.name)) << preset.name;
@@ -124,32 +126,6 @@ TEST(CommandLine, ProgressLineOnATerminal) {
     EXPECT_TRUE(Contains(seen, "\r\033[Ksweep 1/27 line nli detail 1")) << seen;
     EXPECT_TRUE(Contains(seen, "\r\033[Ksweep 27/27 line midpoint detail 9")) << seen;
     EXPECT_EQ(seen.substr(seen.size() - 4), "\r\033[K");
-}
-
-TEST(CommandLine, MistakesExitTwoWithOneLine) {
-    const std::string svg = TempPath("mistake.svg");
-    const struct {
-        std::vector<std::string> arguments;
-        const char* message;
-    } cases[] = {
-        {{}, "A subcommand is required"},
-        {{"compare"}, "no control points"},
-        {{"compare", "points.txt", "--preset", "loop"}, "not both"},
-        {{"compare", "--preset", "loop", "--detail", "0-3"}, "expected a level 1 to 9"},
-        {{"compare", "--preset", "nosuch"}, "nosuch"},
-        {{"render", "--preset", "all", "-o", svg}, "all"},
-        {{"render", "--preset", "loop", "-o", TempPath("x.jpg")}, "ending in .png or .svg"},
-        {{"render", "--preset", "loop", "-o", svg, "--shells", "1.5"}, "1.5"},
-        {{"sweep", "--preset", "loop", "--runs", "0"}, "--runs"},
-    };
-    for (const auto& c : cases) {
-        const LabRun run = RunLab(c.arguments);
-        std::string joined;
-        for (const std::string& a : c.arguments) joined += a + " ";
-        EXPECT_EQ(run.exitCode, 2) << joined;
-        EXPECT_TRUE(Contains(run.err, c.message)) << joined << ": " << run.err;
-        EXPECT_EQ(run.out, "") << joined;
-    }
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+// render: the curve as the program draws it, to PNG or SVG.
+#include <optional>
+
+#include "lab/algorithm_names.h"
+#include "lab/file_output.h"
+#include "lab/input_options.h"
+#include "lab/option_values.h"
+#include "lab/png_render.h"
+#include "lab/scene.h"
+#include "lab/subcommand.h"
+#include "lab/svg_render.h"
+
+namespace lab {
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+class Render : public Subcommand {
+public:
+    explicit Render(CLI::App& command) {
+        AddInputOptions(command, input_, false);
+        command.add_option("-o,--output", output_, "FILE.png (the program's pixels) or FILE.svg")->required();
+        command.add_option("--algorithm", algorithm_, "nli (default), bb or midpoint")
+            ->check(OneOf({"nli", "bb", "midpoint"}));
+        command.add_option("--detail", detail_, "detail level 1 to 9 (default 9)")
+            ->check(WholeNumber(kMinDetail, kMaxDetail));
+        shells_ = command.add_option("--shells", shellsT_, "draw the shells at parameter T (NLI)")
+                      ->check(NumberWithin(0.0, 1.0));
+        command.add_flag("--all", all_, "the three curves overlaid in distinct colours, with a legend (in SVG)");
+        command.footer(
+            "PNG (Linux only): the program's window, OpenGL context and drawing code on the\n"
+            "headless backend, so the pixels are those of the program's window (640 x 480).\n"
+            "SVG: the same layers, colours and order as vectors. With --all the curves are red\n"
+            "(NLI), green (BB-Form) and blue (Midpoint Subdivision); only the SVG carries the\n"
+            "legend's text.\n" +
+            PngNote());
+    }
+
+    void Run() override {
+        RenderOptions options;
+        options.algorithm = ParseAlgorithm(algorithm_);
+        options.detail = detail_;
+        if (*shells_) options.shellsT = shellsT_;
+        options.all = all_;
+        if (!EndsWith(output_, ".png") && !EndsWith(output_, ".svg")) {
+            throw CLI::ValidationError("--output",
+                                       "expected a file name ending in .png or .svg, got '" + output_ + "'");
+        }
+        const Scene scene = BuildScene(LoadInputs(input_).front().points, options);
+        if (EndsWith(output_, ".svg")) {
+            WriteFileAtomically(output_, [&](std::ostream& out) { WriteSvg(out, scene); });
+        } else {
+            RenderPng(scene, output_);
+        }
+    }
+
+private:
+    InputOptions input_;
+    std::string output_;
+    std::string algorithm_ = "nli";
+    int detail_ = kMaxDetail;
+    float shellsT_ = 0.5f;
+    CLI::Option* shells_ = nullptr;
+    bool all_ = false;
+};
+
+}  // namespace
+
+AddedSubcommand AddRender(CLI::App& app) {
+    CLI::App* command = app.add_subcommand("render", "the curve as the program draws it, to PNG or SVG");
+    return {command, std::make_unique<Render>(*command)};
+}
+
+}  // namespace lab
