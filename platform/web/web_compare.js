@@ -77,6 +77,11 @@ Module.ondrelCompare = (() => {
     button.disabled = true;
     status.textContent = 'Pressing P...';
     const listing = await Module.ondrelPointActions.pressP();
+    if (listing === '') {
+      button.disabled = false;
+      status.textContent = 'No control points: click in the canvas to place at least three.';
+      return;
+    }
     status.textContent = 'The lab is comparing the curve...';
     const answer = await runLab(listing, byId('compare-detail').value, byId('compare-runs').value);
     button.disabled = false;

@@ -5,7 +5,9 @@
 // compiled code is kept): nothing of one run reaches the next.
 importScripts('ondrel-lab.js');
 
-const compiled = fetch('ondrel-lab.wasm')
+// Fetched and compiled at the first run, inside its error handling.
+let compiled = null;
+const compile = () => fetch('ondrel-lab.wasm')
   .then((response) => response.arrayBuffer())
   .then((bytes) => WebAssembly.compile(bytes));
 
@@ -17,6 +19,7 @@ onmessage = async ({ data: { id, listing, detail, runs } }) => {
   const text = (lines) => lines.map((line) => line + '\n').join('');
   let exitCode;
   try {
+    compiled = compiled || compile();
     const module = await compiled;
     const lab = await OndrelLab({
       print: (line) => out.push(line),
@@ -29,7 +32,9 @@ onmessage = async ({ data: { id, listing, detail, runs } }) => {
     lab.FS.writeFile('/listing', listing + '\n');
     exitCode = lab.callMain(['compare', '/listing', '--format', 'json', '--detail', detail, '--runs', String(runs)]);
   } catch (error) {
-    // The lab could not be loaded, or stopped short (out of memory).
+    // The lab could not be loaded, or stopped short (out of memory): the
+    // next run loads it again.
+    compiled = null;
     exitCode = -1;
     err.push('The lab could not run: ' + error);
   }

@@ -333,6 +333,13 @@ test('Compare presses P and shows, per algorithm, the native lab\'s numbers for 
   failsafe, () =>
   withProgram({}, async (program) => {
     const { page } = program;
+    // With no points P prints an empty line: both buttons say so and wait for nothing.
+    assert.equal(await compareAndWait(program), 'No control points: click in the canvas to place at least three.');
+    await page.click('#copy-link');
+    await page.waitForSelector('#points-note');
+    assert.equal(await page.$eval('#points-note', (note) => note.textContent),
+                 'No control points to link to: click in the canvas to place some.');
+    assert.equal(await page.evaluate(() => location.hash), '');
     await clickEach(program, clicks.slice(0, 2));
     assert.equal(await compareAndWait(program), 'The listing:1: expected at least 3 points, got 2');
     await clickEach(program, clicks.slice(2));
