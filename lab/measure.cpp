@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "lab/curve_model.h"
+#include "lab/error_bound.h"
 #include "lab/sample_parameters.h"
 #include "lab/work_formulas.h"
 
@@ -90,21 +91,51 @@ Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPo
     return {std::max(curveToPolyline, polylineToCurve), sum / static_cast<double>(exact.size())};
 }
 
-EvalError EvaluationError(const PointList& displayPoints, const std::vector<float>& parameters,
-                          const Reference& reference) {
+std::vector<PointOnCurve> PointsOnCurve(CurveAlgorithm algorithm, int detail, const PointList& displayPoints,
+                                        std::size_t controlPoints) {
+    std::vector<PointOnCurve> points;
+    if (algorithm == MidpointSubdivision) {
+        const std::size_t stride = controlPoints - 1;
+        if (controlPoints < 2 || (displayPoints.size() - 1) % stride != 0) {
+            throw std::logic_error("midpoint subdivision's points are not whole pieces");
+        }
+        const std::size_t pieces = (displayPoints.size() - 1) / stride;
+        for (std::size_t k = 0; k <= pieces; ++k) {
+            points.push_back({displayPoints[k * stride], static_cast<double>(k) / static_cast<double>(pieces)});
+        }
+        return points;
+    }
+    const std::vector<float> parameters = SampleParameters(algorithm, detail);
     if (displayPoints.size() != parameters.size() + 1) {
         throw std::logic_error("display points and sample parameters disagree in number");
     }
+    for (std::size_t i = 0; i < parameters.size(); ++i) points.push_back({displayPoints[i], parameters[i]});
+    points.push_back({displayPoints.back(), 1.0});
+    return points;
+}
+
+EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference) {
     EvalError error{0.0, 0.0};
-    for (std::size_t i = 0; i < displayPoints.size(); ++i) {
-        const double t = i < parameters.size() ? static_cast<double>(parameters[i]) : 1.0;
-        const ExactPoint exact = reference.At(t);
-        const double dx = static_cast<double>(displayPoints[i].x) - exact.x;
-        const double dy = static_cast<double>(displayPoints[i].y) - exact.y;
+    for (const PointOnCurve& p : points) {
+        const ExactPoint exact = reference.At(p.t);
+        const double dx = static_cast<double>(p.point.x) - exact.x;
+        const double dy = static_cast<double>(p.point.y) - exact.y;
         error.px = std::max(error.px, std::hypot(dx, dy));
         error.ulp = std::max({error.ulp, std::fabs(dx) / UlpOf(exact.x), std::fabs(dy) / UlpOf(exact.y)});
     }
     return error;
+}
+
+EvalBound EvaluationBound(CurveAlgorithm algorithm, const PointList& controlPoints,
+                          const std::vector<PointOnCurve>& points) {
+    double bound = 0.0;
+    double condition = 0.0;
+    for (const PointOnCurve& p : points) {
+        const float t = static_cast<float>(p.t);
+        bound = std::max(bound, EvalErrorBoundPx(algorithm, controlPoints, t));
+        condition = std::max(condition, ConditionNumber(controlPoints, t));
+    }
+    return {bound, std::isfinite(condition) ? std::optional<double>(condition) : std::nullopt};
 }
 
 Measurer::Measurer(const PointList& controlPoints)
@@ -122,15 +153,25 @@ Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) co
     const PointList& curve = model->displayPoints;
     const Deviation deviation = PolylineDeviation(curve, dense_);
 
-    Measurement m{algorithm,      detail,
-                  curve.size(),   deviation.hausdorff,
-                  deviation.mean, std::nullopt,
-                  std::nullopt,   PredictedWork(algorithm, controlPoints_.size(), curve.size(), detail),
-                  Median(times),  static_cast<int>(times.size())};
+    const std::vector<PointOnCurve> onCurve = PointsOnCurve(algorithm, detail, curve, controlPoints_.size());
+    const EvalError error = EvaluationError(onCurve, reference_);
+
+    Measurement m{algorithm,
+                  detail,
+                  curve.size(),
+                  deviation.hausdorff,
+                  deviation.mean,
+                  error.px,
+                  error.ulp,
+                  std::nullopt,
+                  std::nullopt,
+                  PredictedWork(algorithm, controlPoints_.size(), curve.size(), detail),
+                  Median(times),
+                  static_cast<int>(times.size())};
     if (algorithm != MidpointSubdivision) {
-        const EvalError error = EvaluationError(curve, SampleParameters(algorithm, detail), reference_);
-        m.evalErrorMaxPx = error.px;
-        m.evalErrorMaxUlp = error.ulp;
+        const EvalBound bound = EvaluationBound(algorithm, controlPoints_, onCurve);
+        m.evalErrorBoundPx = bound.px;
+        m.conditionNumber = bound.condition;
     }
     return m;
 }

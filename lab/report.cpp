@@ -36,6 +36,8 @@ std::vector<std::string> Cells(const Measurement& m, bool forTable) {
             forTable ? Fixed(m.meanDeviationPx, 4) : Number(m.meanDeviationPx),
             optional(m.evalErrorMaxPx, 6),
             optional(m.evalErrorMaxUlp, 2),
+            optional(m.evalErrorBoundPx, 6),
+            optional(m.conditionNumber, 3),
             std::to_string(m.work.blends),
             std::to_string(m.work.multiplications),
             std::to_string(m.work.powCalls),
@@ -62,6 +64,8 @@ void WriteJson(std::ostream& out, const PointList& points, const std::vector<Mea
             {"mean_deviation_px", m.meanDeviationPx},
             {"eval_error_max_px", OptionalJson(m.evalErrorMaxPx)},
             {"eval_error_max_ulp", OptionalJson(m.evalErrorMaxUlp)},
+            {"eval_error_bound_px", OptionalJson(m.evalErrorBoundPx)},
+            {"condition_number", OptionalJson(m.conditionNumber)},
             {"blends", m.work.blends},
             {"multiplications", m.work.multiplications},
             {"pow_calls", m.work.powCalls},
@@ -89,7 +93,7 @@ void WriteTable(std::ostream& out, const PointList& points, const std::vector<Me
     for (const Point2& p : points) out << " (" << Number(p.x) << ", " << Number(p.y) << ")";
     out << "\n\n";
     const std::vector<std::string> header{"algorithm",   "detail",       "points", "hausdorff px", "mean dev px",
-                                          "eval err px", "eval err ulp", "blends", "mults",        "pow",
+                                          "eval err px", "eval err ulp", "err bound px", "cond", "blends", "mults",        "pow",
                                           "splits",      "time us",      "runs"};
     std::vector<std::vector<std::string>> rows{header};
     for (const Measurement& m : results) rows.push_back(Cells(m, true));
@@ -126,6 +130,8 @@ const std::vector<std::string>& ResultColumns() {
                                                   "mean_deviation_px",
                                                   "eval_error_max_px",
                                                   "eval_error_max_ulp",
+                                                  "eval_error_bound_px",
+                                                  "condition_number",
                                                   "blends",
                                                   "multiplications",
                                                   "pow_calls",
