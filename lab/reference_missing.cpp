@@ -1,4 +1,4 @@
-// compare and sweep where the build has no MPFR: the subcommands are there,
+// compare, advise and sweep where the build has no MPFR: the subcommands are there,
 // with their names and help, and say what they lack.
 #include <stdexcept>
 
@@ -28,12 +28,16 @@ AddedSubcommand AddCompare(CLI::App& app) {
     return AddMissing(app, "compare", "a table per algorithm and detail level against the true curve");
 }
 
+AddedSubcommand AddAdvise(CLI::App& app) {
+    return AddMissing(app, "advise", "the least detail level within a tolerance for each algorithm");
+}
+
 AddedSubcommand AddSweep(CLI::App& app) {
     return AddMissing(app, "sweep", "error and time against detail level 1 to 9 for the three algorithms");
 }
 
 std::string ReferenceNote() {
-    return "This build has no MPFR (the high-precision reference): compare and sweep are left out.\n";
+    return "This build has no MPFR (the high-precision reference): compare, advise and sweep are left out.\n";
 }
 
 }  // namespace lab

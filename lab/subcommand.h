@@ -23,11 +23,12 @@ struct AddedSubcommand {
 };
 
 AddedSubcommand AddCompare(CLI::App& app);
+AddedSubcommand AddAdvise(CLI::App& app);
 AddedSubcommand AddRender(CLI::App& app);
 AddedSubcommand AddSweep(CLI::App& app);
 
 // What this build leaves out, one sentence per missing part (empty when
-// nothing is): the reference for compare and sweep, PNG output.
+// nothing is): the reference for compare, advise and sweep, PNG output.
 std::string ReferenceNote();
 std::string PngNote();
 

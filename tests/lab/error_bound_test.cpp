@@ -91,7 +91,7 @@ TEST(EvalErrorBound, NeverBelowTheMeasuredError) {
     // Not vacuous: the median bound lies within a small factor of what is
     // measured (the degree's worth of float roundings, as derived).
     ASSERT_FALSE(ratios.empty());
-    EXPECT_LT(lab::Median(ratios), 40.0);
+    EXPECT_LT(lab::Median(ratios), 16.0);
 }
 
 // The bound is the degree's float roundings times the magnitude sum: on a
