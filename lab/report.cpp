@@ -10,12 +10,7 @@
 namespace lab {
 namespace {
 
-// The shortest text that reads back as the same double.
-std::string Number(double value) {
-    char text[32];
-    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, end.ptr);
-}
+std::string Number(double value) { return ShortestNumber(value); }
 
 std::string Fixed(double value, int decimals) {
     char text[48];
@@ -142,6 +137,12 @@ std::vector<std::string> AdviceCells(const Advice& a, bool forTable) {
 }
 
 }  // namespace
+
+std::string ShortestNumber(double value) {
+    char text[32];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
+}
 
 ReportFormat ParseReportFormat(const std::string& name) {
     if (name == "table") return ReportFormat::Table;

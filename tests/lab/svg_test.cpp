@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "lab/presets.h"
 #include "lab/report.h"
 #include "lab/scene.h"
@@ -187,6 +189,43 @@ TEST(SweepChart, SeriesAxesLegendAndCsv) {
     int rows = 0;
     for (std::string line; std::getline(csv, line);) ++rows;
     EXPECT_EQ(rows, 2 * 3 * 9);
+}
+
+// Against the curve points, both panels are log-log and each point is one
+// detail level at compare's curve points and Hausdorff distance; against the
+// time, the error panel alone.
+TEST(SweepChart, AgainstPointsAndTime) {
+    const LabRun compare = RunLab({"compare", "--preset", "loop", "--detail", "1-9", "--runs", "1", "--format", "json"});
+    ASSERT_EQ(compare.exitCode, 0) << compare.err;
+    const nlohmann::json results = nlohmann::json::parse(compare.out)["results"];
+    for (const char* x : {"points", "time"}) {
+        const std::string svgPath = TempPath(std::string("sweep-") + x + ".svg");
+        const LabRun run = RunLab({"sweep", "--preset", "loop", "--runs", "1", "--x", x, "--svg", svgPath});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Document svg = ParseXml(ReadWhole(svgPath));
+        ASSERT_TRUE(svg.wellFormed);
+        std::vector<const Element*> dots;
+        int logAxes = 0;
+        for (const Element& e : svg.elements) {
+            if (e.name == "circle" && e.attributes.count("data-x")) dots.push_back(&e);
+            logAxes += e.name == "text" && e.text.find("(log scale)") != std::string::npos ? 1 : 0;
+        }
+        const bool points = std::string(x) == "points";
+        EXPECT_EQ(logAxes, points ? 4 : 2) << x;
+        // The error panel comes first: its dots in compare's order.
+        ASSERT_EQ(dots.size(), points ? 54u : 27u) << x;
+        for (std::size_t i = 0; i < 27; ++i) {
+            EXPECT_EQ(std::stod(dots[i]->attributes.at("data-y")), results[i]["hausdorff_max_px"].get<double>()) << i;
+            const double xValue = std::stod(dots[i]->attributes.at("data-x"));
+            if (points) {
+                EXPECT_EQ(xValue, results[i]["curve_points"].get<double>()) << i;
+            } else {
+                EXPECT_GT(xValue, 0.0) << i;
+            }
+        }
+    }
+    const LabRun bad = RunLab({"sweep", "--preset", "loop", "--x", "level"});
+    EXPECT_EQ(bad.exitCode, 2);
 }
 
 }  // namespace
