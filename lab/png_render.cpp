@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <ostream>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "lab/curve_model.h"
 #include "lab/file_output.h"
 #include "lab/subcommand.h"
+#include "core/bitmap_font.h"
 #include "headless/headless_script.h"
 #include "render/draw.h"
 #include "render/graphics_engine.h"
@@ -25,6 +27,70 @@ namespace {
 constexpr WindowSize kWindowSize{645, 532};
 constexpr const char* kWindowTitle = "ondrel-lab render";
 
+// A line `width` pixels wide as the program's one-pixel lines draw it: the
+// line itself, then copies shifted by whole pixels up to (width − 1) / 2 each
+// way, a square brush.
+std::vector<PointList> WideLine(const PointList& points, int width) {
+    std::vector<PointList> copies{points};
+    const int reach = (width - 1) / 2;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            PointList copy;
+            for (const Point2& p : points) {
+                copy.push_back({static_cast<float>(static_cast<double>(p.x) + dx),
+                                static_cast<float>(static_cast<double>(p.y) + dy)});
+            }
+            copies.push_back(copy);
+        }
+    }
+    return copies;
+}
+
+// The legend's text scale: each pixel of the layer's 5 × 7 font as 2 × 2.
+constexpr int kLegendTextScale = 2;
+constexpr std::uint8_t kLegendText[3] = {230, 230, 230};
+
+void SetPixel(Image& image, int x, int y, const std::uint8_t rgb[3]) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+    std::uint8_t* pixel =
+        &image.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3];
+    pixel[0] = rgb[0];
+    pixel[1] = rgb[1];
+    pixel[2] = rgb[2];
+}
+
+void WriteText(Image& image, int left, int top, const std::string& text) {
+    for (const char c : text) {
+        const unsigned char* rows = winlayer::BitmapGlyph(c);
+        for (int row = 0; row < winlayer::kBitmapGlyphHeight; ++row) {
+            for (int column = 0; column < winlayer::kBitmapGlyphWidth; ++column) {
+                if (((rows[row] >> (winlayer::kBitmapGlyphWidth - 1 - column)) & 1u) == 0) continue;
+                for (int k = 0; k < kLegendTextScale * kLegendTextScale; ++k) {
+                    SetPixel(image, left + column * kLegendTextScale + k % kLegendTextScale,
+                             top + row * kLegendTextScale + k / kLegendTextScale, kLegendText);
+                }
+            }
+        }
+        left += winlayer::kBitmapGlyphAdvance * kLegendTextScale;
+    }
+}
+
+// The legend in the frame's top-left corner, as the SVG places it: a stroke
+// of each entry's colour and width, then its text.
+void DrawLegend(Image& image, const std::vector<LegendEntry>& legend) {
+    int y = 22;
+    for (const LegendEntry& entry : legend) {
+        const std::uint8_t rgb[3] = {ColourChannel(entry.colour.r), ColourChannel(entry.colour.g),
+                                     ColourChannel(entry.colour.b)};
+        for (int dy = -(entry.width - 1) / 2; dy <= entry.width / 2; ++dy) {
+            for (int x = 12; x < 36; ++x) SetPixel(image, x, y - 4 + dy, rgb);
+        }
+        WriteText(image, 44, y - 4 - winlayer::kBitmapGlyphHeight * kLegendTextScale / 2, entry.text);
+        y += 18;
+    }
+}
+
 void DrawScene(const Scene& scene) {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -34,7 +100,9 @@ void DrawScene(const Scene& scene) {
         DrawPolyline(scene.controlPoints, kControlPolygonColour.r, kControlPolygonColour.g, kControlPolygonColour.b);
         if (scene.controlPoints.size() >= 3) {
             for (const SceneCurve& curve : scene.curves) {
-                DrawPolyline(curve.points, curve.colour.r, curve.colour.g, curve.colour.b);
+                for (const PointList& copy : WideLine(curve.points, curve.width)) {
+                    DrawPolyline(copy, curve.colour.r, curve.colour.g, curve.colour.b);
+                }
             }
         }
     }
@@ -100,6 +168,7 @@ Image RenderFrame(const Scene& scene) {
         image.rgb.insert(image.rgb.end(), frame.rgba.begin() + static_cast<std::ptrdiff_t>(i),
                          frame.rgba.begin() + static_cast<std::ptrdiff_t>(i) + 3);
     }
+    DrawLegend(image, scene.legend);
     return image;
 }
 

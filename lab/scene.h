@@ -3,7 +3,9 @@
 // nested linear interpolation, the shells at a parameter.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "curves/point.h"
@@ -18,22 +20,39 @@ struct RenderOptions {
     bool all = false;              // the three curves overlaid
 };
 
+// A curve line `width` pixels wide (odd; the program's lines are one pixel).
 struct SceneCurve {
     CurveAlgorithm algorithm;
     PointList points;
     Colour colour;
+    int width = 1;
+};
+
+// A line of the legend: a stroke of the colour and width, then the text.
+struct LegendEntry {
+    Colour colour;
+    int width;
+    std::string text;
 };
 
 struct Scene {
     PointList controlPoints;
     std::vector<PointList> shells;
     std::vector<SceneCurve> curves;
-    bool legend = false;
+    std::vector<LegendEntry> legend;
 };
 
 // The colour of each algorithm's curve when the three are overlaid; a single
 // curve has the program's curve colour.
 Colour OverlayColour(CurveAlgorithm algorithm);
+
+// A colour channel as an 8-bit frame buffer stores it.
+std::uint8_t ColourChannel(float c);
+
+// The width of each algorithm's curve when the three are overlaid: the
+// widest drawn first, so where they coincide each shows as a band around the
+// next (NLI 5 pixels, BB-Form 3, midpoint subdivision 1).
+int OverlayWidth(CurveAlgorithm algorithm);
 
 Scene BuildScene(const PointList& controlPoints, const RenderOptions& options);
 

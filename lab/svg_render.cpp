@@ -6,6 +6,7 @@
 
 #include "lab/algorithm_names.h"
 
+
 namespace lab {
 namespace {
 
@@ -18,8 +19,9 @@ std::string Coordinate(float value) {
     return text;
 }
 
-void Polyline(std::ostream& out, const PointList& points, const Colour& colour) {
-    out << "    <polyline fill=\"none\" stroke=\"" << SvgColour(colour) << "\" stroke-width=\"1\" points=\"";
+void Polyline(std::ostream& out, const PointList& points, const Colour& colour, int width = 1) {
+    out << "    <polyline fill=\"none\" stroke=\"" << SvgColour(colour) << "\" stroke-width=\"" << width
+        << "\" stroke-linejoin=\"round\" points=\"";
     for (std::size_t i = 0; i < points.size(); ++i) {
         out << (i ? " " : "") << Coordinate(points[i].x) << "," << Coordinate(points[i].y);
     }
@@ -29,7 +31,7 @@ void Polyline(std::ostream& out, const PointList& points, const Colour& colour) 
 }  // namespace
 
 std::string SvgColour(const Colour& colour) {
-    const auto channel = [](float c) { return std::to_string(static_cast<int>(std::lround(c * 255.0f))); };
+    const auto channel = [](float c) { return std::to_string(ColourChannel(c)); };
     return "rgb(" + channel(colour.r) + "," + channel(colour.g) + "," + channel(colour.b) + ")";
 }
 
@@ -52,7 +54,7 @@ void WriteSvg(std::ostream& out, const Scene& scene) {
     }
     for (const SceneCurve& curve : scene.curves) {
         out << "  <g id=\"curve-" << AlgorithmName(curve.algorithm) << "\">\n";
-        Polyline(out, curve.points, curve.colour);
+        Polyline(out, curve.points, curve.colour, curve.width);
         out << "  </g>\n";
     }
     out << "  <g id=\"markers\" fill=\"none\" stroke=\"" << SvgColour(kMarkerColour) << "\" stroke-width=\"1\">\n";
@@ -62,14 +64,13 @@ void WriteSvg(std::ostream& out, const Scene& scene) {
             << "\" height=\"" << 2 * kMarkerHalfSide << "\"/>\n";
     }
     out << "  </g>\n";
-    if (scene.legend) {
+    if (!scene.legend.empty()) {
         out << "  <g id=\"legend\" font-family=\"sans-serif\" font-size=\"13\">\n";
         int y = 22;
-        for (const SceneCurve& curve : scene.curves) {
+        for (const LegendEntry& entry : scene.legend) {
             out << "    <line x1=\"12\" y1=\"" << y - 4 << "\" x2=\"36\" y2=\"" << y - 4 << "\" stroke=\""
-                << SvgColour(curve.colour) << "\" stroke-width=\"2\"/>\n"
-                << "    <text x=\"44\" y=\"" << y << "\" fill=\"rgb(230,230,230)\">" << AlgorithmTitle(curve.algorithm)
-                << "</text>\n";
+                << SvgColour(entry.colour) << "\" stroke-width=\"" << entry.width << "\"/>\n"
+                << "    <text x=\"44\" y=\"" << y << "\" fill=\"rgb(230,230,230)\">" << entry.text << "</text>\n";
             y += 18;
         }
         out << "  </g>\n";

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"MissingFile", {"render", "/nonexistent/points.txt", "-o", kSvg}, "", "",
                 "/nonexistent/points.txt: expected a readable file: No such file or directory"},
         Refusal{"Directory", {"compare", "/"}, "", "", "/: expected a readable file: Is a directory"},
-        Refusal{"NoSubcommand", {}, "", "", "expected a subcommand: compare, render or sweep (ondrel-lab --help tells more)"},
+        Refusal{"NoSubcommand", {}, "", "", "expected a subcommand: compare, advise, render or sweep (ondrel-lab --help tells more)"},
         Refusal{"UnknownSubcommand", {"draw"}, "", "", "unknown subcommand 'draw': expected compare, advise, render or sweep"},
         Refusal{"UnknownPreset", {"compare", "--preset", "n\xc3\xb6pe"}, "", "",
                 "--preset: expected line, fold, cusp, loop, cluster, spread, coincident or random, got 'n\\xc3\\xb6pe'"},

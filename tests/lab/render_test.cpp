@@ -4,11 +4,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "lab/algorithm_names.h"
 #include "lab/png_render.h"
+#include "lab/presets.h"
 #include "lab/scene.h"
 #include "lab_run.h"
 #include "resources/resource_ids.h"
@@ -88,5 +91,51 @@ INSTANTIATE_TEST_SUITE_P(
                     RenderCase{"Midpoint", [] { ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_MIDPOINT); },
                                Options(MidpointSubdivision, std::nullopt)}),
     [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+
+// With --all the three curves coincide at detail 9, and each still shows:
+// across the loop's curve, NLI's red either side of BB-Form's green either
+// side of midpoint subdivision's blue. The legend's text, in the layer's
+// bitmap font, is in the top-left corner.
+TEST(RenderPngAll, EachCurveVisibleWithALegend) {
+    lab::RenderOptions options;
+    options.all = true;
+    const lab::Scene scene = lab::BuildScene(lab::PresetPoints("loop", 1), options);
+    const lab::Image image = lab::RenderFrame(scene);
+    const auto pixel = [&](int x, int y) {
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+        return (std::uint32_t{image.rgb[i]} << 16) | (std::uint32_t{image.rgb[i + 1]} << 8) | image.rgb[i + 2];
+    };
+    const auto colour = [](CurveAlgorithm algorithm) {
+        const Colour c = lab::OverlayColour(algorithm);
+        return (std::uint32_t{lab::ColourChannel(c.r)} << 16) | (std::uint32_t{lab::ColourChannel(c.g)} << 8) |
+               lab::ColourChannel(c.b);
+    };
+    // The loop's top, at t = 1/2: (320, 175) on the curve, which runs
+    // horizontally there; a column across it.
+    // The frame buffer may round a channel's half the other way.
+    const auto near = [](std::uint32_t a, std::uint32_t b) {
+        for (int shift : {0, 8, 16}) {
+            const int d = static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu);
+            if (d < -1 || d > 1) return false;
+        }
+        return true;
+    };
+    std::vector<CurveAlgorithm> column;
+    for (int y = 168; y <= 182; ++y) {
+        for (CurveAlgorithm algorithm : {NLI, BBForm, MidpointSubdivision}) {
+            if (near(pixel(320, y), colour(algorithm))) column.push_back(algorithm);
+        }
+    }
+    EXPECT_EQ(column, (std::vector<CurveAlgorithm>{NLI, BBForm, MidpointSubdivision, BBForm, NLI}));
+    int text = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 40; x < 300; ++x) text += pixel(x, y) == 0xE6E6E6u ? 1 : 0;
+    }
+    EXPECT_GT(text, 500);  // three lines of 2 x 2 glyph pixels
+    // Without --all, no legend.
+    const lab::Image plain = lab::RenderFrame(lab::BuildScene(lab::PresetPoints("loop", 1), lab::RenderOptions{}));
+    EXPECT_EQ(std::count(plain.rgb.begin(), plain.rgb.end(), std::uint8_t{230}), 0);
+}
 
 }  // namespace

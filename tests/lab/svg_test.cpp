@@ -151,9 +151,19 @@ TEST(RenderSvg, AllThreeCurvesWithALegend) {
     EXPECT_NE(strokes[0], strokes[2]);
     const auto labels = svg.All("text", "legend");
     ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0]->text, "NLI");
-    EXPECT_EQ(labels[1]->text, "BB-Form");
-    EXPECT_EQ(labels[2]->text, "Midpoint Subdivision");
+    EXPECT_EQ(labels[0]->text, "NLI, 5 px wide");
+    EXPECT_EQ(labels[1]->text, "BB-Form, 3 px wide");
+    EXPECT_EQ(labels[2]->text, "Midpoint Subdivision, 1 px wide");
+    // Drawn widest first, so that where the curves coincide each shows
+    // around the next; the legend's strokes are as wide.
+    std::vector<std::string> widths;
+    for (const char* id : {"curve-nli", "curve-bb", "curve-midpoint"}) {
+        widths.push_back(svg.All("polyline", id)[0]->attributes.at("stroke-width"));
+    }
+    EXPECT_EQ(widths, (std::vector<std::string>{"5", "3", "1"}));
+    const auto legendStrokes = svg.All("line", "legend");
+    ASSERT_EQ(legendStrokes.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(legendStrokes[i]->attributes.at("stroke-width"), widths[i]);
 }
 
 TEST(SweepChart, SeriesAxesLegendAndCsv) {
