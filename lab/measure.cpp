@@ -41,20 +41,28 @@ double DistanceToPolyline(Vec p, const std::vector<Vec>& polyline) {
     return std::sqrt(best);
 }
 
-// Each segment's points every half pixel at most, both ends included once.
-std::vector<Vec> AlongSegments(const std::vector<Vec>& polyline) {
-    std::vector<Vec> samples{polyline.front()};
-    for (std::size_t i = 0; i + 1 < polyline.size(); ++i) {
-        const Vec a = polyline[i];
-        const Vec b = polyline[i + 1];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        const int pieces = static_cast<int>(std::clamp(std::ceil(length * 2.0), 1.0, double{kMaxSegmentSamples}));
-        for (int k = 1; k <= pieces; ++k) {
-            const double s = static_cast<double>(k) / pieces;
-            samples.push_back({a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)});
-        }
+// The points of segment a–b every half pixel at most; the first included
+// when `first` is set.
+void AlongSegment(Vec a, Vec b, bool first, std::vector<Vec>& samples) {
+    if (first) samples.push_back(a);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const int pieces = static_cast<int>(std::clamp(std::ceil(length * 2.0), 1.0, double{kMaxSegmentSamples}));
+    for (int k = 1; k <= pieces; ++k) {
+        const double s = static_cast<double>(k) / pieces;
+        samples.push_back({a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)});
     }
-    return samples;
+}
+
+std::vector<Vec> ToVecs(const PointList& points) {
+    std::vector<Vec> vecs;
+    for (const Point2& p : points) vecs.push_back({p.x, p.y});
+    return vecs;
+}
+
+std::vector<Vec> ToVecs(const std::vector<ExactPoint>& points) {
+    std::vector<Vec> vecs;
+    for (const ExactPoint& p : points) vecs.push_back({p.x, p.y});
+    return vecs;
 }
 
 double UlpOf(double reference) {
@@ -71,11 +79,24 @@ double Median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
+std::vector<double> SegmentDistances(const PointList& polyline, const std::vector<ExactPoint>& curve) {
+    const std::vector<Vec> drawn = ToVecs(polyline);
+    const std::vector<Vec> exact = ToVecs(curve);
+    std::vector<double> distances;
+    std::vector<Vec> samples;
+    for (std::size_t i = 0; i + 1 < drawn.size(); ++i) {
+        samples.clear();
+        AlongSegment(drawn[i], drawn[i + 1], true, samples);
+        double largest = 0.0;
+        for (const Vec& p : samples) largest = std::max(largest, DistanceToPolyline(p, exact));
+        distances.push_back(largest);
+    }
+    return distances;
+}
+
 Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve) {
-    std::vector<Vec> drawn;
-    for (const Point2& p : polyline) drawn.push_back({p.x, p.y});
-    std::vector<Vec> exact;
-    for (const ExactPoint& p : curve) exact.push_back({p.x, p.y});
+    const std::vector<Vec> drawn = ToVecs(polyline);
+    const std::vector<Vec> exact = ToVecs(curve);
 
     double curveToPolyline = 0.0;
     double sum = 0.0;
@@ -84,10 +105,8 @@ Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPo
         curveToPolyline = std::max(curveToPolyline, d);
         sum += d;
     }
-    double polylineToCurve = 0.0;
-    for (const Vec& p : AlongSegments(drawn)) {
-        polylineToCurve = std::max(polylineToCurve, DistanceToPolyline(p, exact));
-    }
+    double polylineToCurve = drawn.size() == 1 ? DistanceToPolyline(drawn[0], exact) : 0.0;
+    for (const double d : SegmentDistances(polyline, curve)) polylineToCurve = std::max(polylineToCurve, d);
     return {std::max(curveToPolyline, polylineToCurve), sum / static_cast<double>(exact.size())};
 }
 

@@ -48,6 +48,11 @@ struct Deviation {
 };
 Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve);
 
+// For each segment of the polyline, the largest distance from its points
+// (every half pixel, as the Hausdorff distance takes them) to the dense
+// curve: the polyline's side of the Hausdorff distance, segment by segment.
+std::vector<double> SegmentDistances(const PointList& polyline, const std::vector<ExactPoint>& curve);
+
 // A display point that lies on the curve, with its parameter.
 struct PointOnCurve {
     Point2 point;

@@ -78,17 +78,19 @@ void WriteText(Image& image, int left, int top, const std::string& text) {
 
 // The legend in the frame's top-left corner, as the SVG places it: a stroke
 // of each entry's colour and width, then its text.
-void DrawLegend(Image& image, const std::vector<LegendEntry>& legend) {
-    int y = 22;
-    for (const LegendEntry& entry : legend) {
+void DrawLegend(Image& image, const Scene& scene) {
+    constexpr int kHalfText = winlayer::kBitmapGlyphHeight * kLegendTextScale / 2;
+    int y = kLegendTop;
+    for (const LegendEntry& entry : scene.legend) {
         const std::uint8_t rgb[3] = {ColourChannel(entry.colour.r), ColourChannel(entry.colour.g),
                                      ColourChannel(entry.colour.b)};
-        for (int dy = -(entry.width - 1) / 2; dy <= entry.width / 2; ++dy) {
+        for (int dy = -(entry.width - 1) / 2; dy <= entry.width / 2 && entry.width > 0; ++dy) {
             for (int x = 12; x < 36; ++x) SetPixel(image, x, y - 4 + dy, rgb);
         }
-        WriteText(image, 44, y - 4 - winlayer::kBitmapGlyphHeight * kLegendTextScale / 2, entry.text);
-        y += 18;
+        WriteText(image, entry.width > 0 ? 44 : 12, y - 4 - kHalfText, entry.text);
+        y += kLegendLineHeight;
     }
+    if (!scene.title.empty()) WriteText(image, 12, image.height - 12 - 2 * kHalfText, scene.title);
 }
 
 void DrawScene(const Scene& scene) {
@@ -168,7 +170,7 @@ Image RenderFrame(const Scene& scene) {
         image.rgb.insert(image.rgb.end(), frame.rgba.begin() + static_cast<std::ptrdiff_t>(i),
                          frame.rgba.begin() + static_cast<std::ptrdiff_t>(i) + 3);
     }
-    DrawLegend(image, scene.legend);
+    DrawLegend(image, scene);
     return image;
 }
 
@@ -176,7 +178,27 @@ void WritePng(const std::string& path, const Image& image) {
     WriteFileAtomically(path, [&](std::ostream& out) { WritePngTo(out, image); });
 }
 
-void RenderPng(const Scene& scene, const std::string& path) { WritePng(path, RenderFrame(scene)); }
+Image SideBySide(const std::vector<Image>& images) {
+    Image joined{0, images.empty() ? 0 : images.front().height, {}};
+    for (const Image& image : images) {
+        if (image.height != joined.height) throw std::runtime_error("panels of different heights");
+        joined.width += image.width;
+    }
+    joined.rgb.reserve(static_cast<std::size_t>(joined.width) * static_cast<std::size_t>(joined.height) * 3);
+    for (int y = 0; y < joined.height; ++y) {
+        for (const Image& image : images) {
+            const auto row = image.rgb.begin() + static_cast<std::ptrdiff_t>(y) * image.width * 3;
+            joined.rgb.insert(joined.rgb.end(), row, row + static_cast<std::ptrdiff_t>(image.width) * 3);
+        }
+    }
+    return joined;
+}
+
+void RenderPng(const std::vector<Scene>& panels, const std::string& path) {
+    std::vector<Image> images;
+    for (const Scene& scene : panels) images.push_back(RenderFrame(scene));
+    WritePng(path, SideBySide(images));
+}
 
 std::string PngNote() { return ""; }
 

@@ -1,11 +1,12 @@
 #include "lab/report.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "lab/number_text.h"
 
 namespace lab {
 namespace {
@@ -137,12 +138,6 @@ std::vector<std::string> AdviceCells(const Advice& a, bool forTable) {
 }
 
 }  // namespace
-
-std::string ShortestNumber(double value) {
-    char text[32];
-    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, end.ptr);
-}
 
 ReportFormat ParseReportFormat(const std::string& name) {
     if (name == "table") return ReportFormat::Table;

@@ -17,9 +17,6 @@ enum class ReportFormat { Table, Csv, Json };
 
 ReportFormat ParseReportFormat(const std::string& name);
 
-// The shortest text that reads back as the same double.
-std::string ShortestNumber(double value);
-
 void WriteReport(std::ostream& out, ReportFormat format, const PointList& points,
                  const std::vector<Measurement>& results);
 

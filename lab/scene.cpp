@@ -38,11 +38,11 @@ Scene BuildScene(const PointList& controlPoints, const RenderOptions& options) {
         model->Recompute(algorithm, options.detail);
         if (algorithm == NLI) scene.shells = model->shells;
         if (!options.all) {
-            scene.curves.push_back({algorithm, model->displayPoints, kCurveColour, 1});
+            scene.curves.push_back({algorithm, model->displayPoints, kCurveColour, 1, std::nullopt});
             continue;
         }
         const int width = OverlayWidth(algorithm);
-        scene.curves.push_back({algorithm, model->displayPoints, OverlayColour(algorithm), width});
+        scene.curves.push_back({algorithm, model->displayPoints, OverlayColour(algorithm), width, std::nullopt});
         scene.legend.push_back(
             {OverlayColour(algorithm), width, std::string(AlgorithmTitle(algorithm)) + ", " + std::to_string(width) + " px wide"});
     }

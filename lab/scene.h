@@ -20,26 +20,35 @@ struct RenderOptions {
     bool all = false;              // the three curves overlaid
 };
 
-// A curve line `width` pixels wide (odd; the program's lines are one pixel).
+// A curve line `width` pixels wide (odd; the program's lines are one pixel);
+// in an error map, a segment with its distance from the true curve.
 struct SceneCurve {
     CurveAlgorithm algorithm;
     PointList points;
     Colour colour;
     int width = 1;
+    std::optional<double> distancePx;
 };
 
-// A line of the legend: a stroke of the colour and width, then the text.
+// A line of the legend: a stroke of the colour and width (none at width 0),
+// then the text.
 struct LegendEntry {
     Colour colour;
     int width;
     std::string text;
 };
 
+// Where the legend's lines lie in a frame, from the top: its first baseline
+// and the step between lines.
+constexpr int kLegendTop = 22;
+constexpr int kLegendLineHeight = 18;
+
 struct Scene {
     PointList controlPoints;
     std::vector<PointList> shells;
     std::vector<SceneCurve> curves;
     std::vector<LegendEntry> legend;
+    std::string title;  // at the bottom left, when there is one
 };
 
 // The colour of each algorithm's curve when the three are overlaid; a single

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "lab/number_text.h"
 #include "lab/progress.h"
 #include "lab/report.h"
 #include "lab/scene.h"
