@@ -8,6 +8,7 @@
 #include "lab/algorithm_names.h"
 #include "lab/input_options.h"
 #include "lab/measure.h"
+#include "lab/measure_options.h"
 #include "lab/option_values.h"
 #include "lab/progress.h"
 #include "lab/report.h"
@@ -55,11 +56,7 @@ public:
         command.add_option("--tolerance", tolerance_, "PX: the largest distance from the true curve allowed, in pixels")
             ->required()
             ->check(NumberWithin(1e-6, 1e4));
-        command.add_option("--algorithm", algorithms_, "nli, bb, midpoint (repeatable; default all three)")
-            ->check(OneOf({"nli", "bb", "midpoint"}));
-        command.add_option("--format", format_, "table (default), csv or json")->check(OneOf({"table", "csv", "json"}));
-        command.add_option("--runs", runs_, "timed runs of each recompute; the median is shown (default 15)")
-            ->check(WholeNumber(1, 100000));
+        AddMeasureOptions(command, measure_);
         command.footer(
             "For each algorithm, the least detail level 1 to 9 whose drawn polyline is within\n"
             "--tolerance pixels of the true curve (Hausdorff distance, measured as compare\n"
@@ -77,10 +74,8 @@ public:
     void Run() override {
         const NamedPoints input = LoadInputs(input_).front();
         const Measurer measurer(input.points);
-        std::vector<CurveAlgorithm> algorithms;
-        for (const std::string& name : algorithms_) algorithms.push_back(ParseAlgorithm(name));
-        const std::vector<Advice> advice = Advise(measurer, algorithms, tolerance_, runs_);
-        WriteAdvice(std::cout, ParseReportFormat(format_), input.points, tolerance_,
+        const std::vector<Advice> advice = Advise(measurer, measure_.Algorithms(), tolerance_, measure_.runs);
+        WriteAdvice(std::cout, ParseReportFormat(measure_.format), input.points, tolerance_,
                     WangSegments(input.points, tolerance_), advice);
         std::cout.flush();
     }
@@ -88,9 +83,7 @@ public:
 private:
     InputOptions input_;
     double tolerance_ = 0.0;
-    std::vector<std::string> algorithms_{"nli", "bb", "midpoint"};
-    std::string format_ = "table";
-    int runs_ = kDefaultRuns;
+    MeasureOptions measure_;
 };
 
 }  // namespace

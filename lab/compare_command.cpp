@@ -4,6 +4,7 @@
 #include "lab/algorithm_names.h"
 #include "lab/input_options.h"
 #include "lab/measure.h"
+#include "lab/measure_options.h"
 #include "lab/option_values.h"
 #include "lab/progress.h"
 #include "lab/report.h"
@@ -17,11 +18,7 @@ public:
     explicit Compare(CLI::App& command) {
         AddInputOptions(command, input_, false);
         command.add_option("--detail", detail_, "detail level 1 to 9, a range (1-9) or a list (default 9)");
-        command.add_option("--algorithm", algorithms_, "nli, bb, midpoint (repeatable; default all three)")
-            ->check(OneOf({"nli", "bb", "midpoint"}));
-        command.add_option("--format", format_, "table (default), csv or json")->check(OneOf({"table", "csv", "json"}));
-        command.add_option("--runs", runs_, "timed runs of each recompute; the median is shown (default 15)")
-            ->check(WholeNumber(1, 100000));
+        AddMeasureOptions(command, measure_);
         command.footer(
             "The true curve is de Casteljau's construction in 256-bit binary floating point\n"
             "(MPFR), from the exact float control points and parameters: its error is below\n"
@@ -40,23 +37,22 @@ public:
         const NamedPoints input = LoadInputs(input_).front();
         const Measurer measurer(input.points);
         std::vector<Measurement> results;
-        Progress progress("compare", static_cast<int>(algorithms_.size() * details.size()));
-        for (const std::string& name : algorithms_) {
+        const std::vector<CurveAlgorithm> algorithms = measure_.Algorithms();
+        Progress progress("compare", static_cast<int>(algorithms.size() * details.size()));
+        for (CurveAlgorithm algorithm : algorithms) {
             for (int detail : details) {
-                progress.Step(name + " detail " + std::to_string(detail));
-                results.push_back(measurer.Measure(ParseAlgorithm(name), detail, runs_));
+                progress.Step(std::string(AlgorithmName(algorithm)) + " detail " + std::to_string(detail));
+                results.push_back(measurer.Measure(algorithm, detail, measure_.runs));
             }
         }
-        WriteReport(std::cout, ParseReportFormat(format_), input.points, results);
+        WriteReport(std::cout, ParseReportFormat(measure_.format), input.points, results);
         std::cout.flush();
     }
 
 private:
     InputOptions input_;
     std::string detail_ = "9";
-    std::vector<std::string> algorithms_{"nli", "bb", "midpoint"};
-    std::string format_ = "table";
-    int runs_ = kDefaultRuns;
+    MeasureOptions measure_;
 };
 
 }  // namespace
