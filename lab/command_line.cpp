@@ -32,7 +32,7 @@ std::string Description() {
            "Files are written whole or not at all: an old file is replaced only by a\n"
            "complete one.\n"
            "\n"
-           "The true curve is de Casteljau's construction in 256-bit floating point (MPFR)\n"
+           "The true curve is de Casteljau's construction in 128-bit binary floating point\n"
            "at the same float parameters: its error is far below a double's rounding.\n"
            "\n"
            "  ondrel | ondrel-lab compare -     (press P in the window, then close it)\n";
@@ -71,7 +71,7 @@ std::string ParseMessage(const CLI::ParseError& error, CLI::App& app, int argc, 
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App app(Description(), "ondrel-lab");
-    app.footer(PresetHelp() + ReferenceNote() + PngNote());
+    app.footer(PresetHelp() + PngNote());
     app.set_version_flag("--version", std::string("ondrel-lab ") + ONDREL_LAB_VERSION);
     app.require_subcommand(1);
     AddedSubcommand subcommands[] = {AddCompare(app), AddAdvise(app), AddRender(app), AddSweep(app)};

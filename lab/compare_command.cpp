@@ -20,9 +20,9 @@ public:
         command.add_option("--detail", detail_, "detail level 1 to 9, a range (1-9) or a list (default 9)");
         AddMeasureOptions(command, measure_);
         command.footer(
-            "The true curve is de Casteljau's construction in 256-bit binary floating point\n"
-            "(MPFR), from the exact float control points and parameters: its error is below\n"
-            "the double rounding of its result, far below a float ulp.\n"
+            "The true curve is de Casteljau's construction in 128-bit binary floating point,\n"
+            "from the exact float control points and parameters: its error is below the\n"
+            "double rounding of its result, far below a float ulp.\n"
             "hausdorff_max_px: Hausdorff distance between the drawn polyline and the true curve\n"
             "(2049 curve samples, exact point-to-segment distances; the polyline's side sampled\n"
             "every half pixel). mean_deviation_px: mean distance from the curve samples to the\n"
@@ -51,7 +51,7 @@ public:
 
 private:
     InputOptions input_;
-    std::string detail_ = "9";
+    std::string detail_ = std::to_string(kMaxDetail);
     MeasureOptions measure_;
 };
 
@@ -64,12 +64,5 @@ AddedSubcommand AddCompare(CLI::App& app) {
         "and time");
     return {command, std::make_unique<Compare>(*command)};
 }
-
-}  // namespace lab
-
-namespace lab {
-
-// This build has the reference that compare and sweep measure against.
-std::string ReferenceNote() { return ""; }
 
 }  // namespace lab

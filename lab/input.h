@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "curves/curve_limits.h"
 #include "curves/point.h"
 #include "pointfile/point_file.h"
 
 namespace lab {
 
 // Fewer than three control points draw no curve.
-constexpr std::size_t kMinPoints = 3;
+constexpr std::size_t kMinPoints = kMinCurvePoints;
 
 using pointfile::PointFileError;
 using pointfile::PointFormat;

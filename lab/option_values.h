@@ -7,10 +7,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "curves/curve_limits.h"
+
 namespace lab {
 
-constexpr int kMinDetail = 1;
-constexpr int kMaxDetail = 9;
+constexpr int kMinDetail = kMinCurveDetail;
+constexpr int kMaxDetail = kMaxCurveDetail;
 // Timed runs of each recompute in compare and sweep.
 constexpr int kDefaultRuns = 15;
 

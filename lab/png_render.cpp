@@ -2,12 +2,11 @@
 
 #include <windows.h>
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <csetjmp>
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 #include <png.h>
 
@@ -23,8 +22,6 @@
 namespace lab {
 namespace {
 
-// The program's outer window size, which gives its 640 × 480 client area.
-constexpr WindowSize kWindowSize{645, 532};
 constexpr const char* kWindowTitle = "ondrel-lab render";
 
 // A line `width` pixels wide as the program's one-pixel lines draw it: the
@@ -93,22 +90,16 @@ void DrawLegend(Image& image, const Scene& scene) {
     if (!scene.title.empty()) WriteText(image, 12, image.height - 12 - 2 * kHalfText, scene.title);
 }
 
-void DrawScene(const Scene& scene) {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    // The program's drawing order: later primitives cover earlier ones.
-    if (scene.controlPoints.size() >= 2) {
-        for (const PointList& shell : scene.shells) DrawPolyline(shell, kShellColour.r, kShellColour.g, kShellColour.b);
-        DrawPolyline(scene.controlPoints, kControlPolygonColour.r, kControlPolygonColour.g, kControlPolygonColour.b);
-        if (scene.controlPoints.size() >= 3) {
-            for (const SceneCurve& curve : scene.curves) {
-                for (const PointList& copy : WideLine(curve.points, curve.width)) {
-                    DrawPolyline(copy, curve.colour.r, curve.colour.g, curve.colour.b);
-                }
-            }
-        }
+// As the program draws a frame, each curve as wide as the scene says.
+void DrawFrame(const Scene& scene) {
+    std::vector<std::vector<PointList>> wide;
+    for (const SceneCurve& curve : scene.curves) wide.push_back(WideLine(curve.points, curve.width));
+    std::vector<CurveLine> curves;
+    for (std::size_t i = 0; i < scene.curves.size(); ++i) {
+        for (const PointList& copy : wide[i]) curves.push_back({&copy, scene.curves[i].colour});
     }
-    DrawPointMarkers(scene.controlPoints);
+    ClearFrame();
+    DrawScene(scene.controlPoints, scene.shells, curves.data(), curves.size());
 }
 
 void WriteBytes(png_structp png, png_bytep data, png_size_t size) {
@@ -150,13 +141,13 @@ Image RenderFrame(const Scene& scene) {
     bool drawn = false;
     // The window and the engine announce themselves on standard output.
     WithStdoutSilenced([&] {
-        CWindow window(kWindowSize, kWindowTitle);
+        CWindow window(kCurveWindowSize, kWindowTitle);
         window.Setup();
         {
             GraphicsEngine engine;
             engine.AttachToWindow(window.windowHandle);
             if (engine.renderingContext != nullptr) {
-                DrawScene(scene);
+                DrawFrame(scene);
                 drawn = SwapBuffers(engine.deviceContext) != FALSE && winlayer::headless::PresentedFrameCount() > 0;
                 if (drawn) frame = winlayer::headless::LastPresentedFrame();
             }

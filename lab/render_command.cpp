@@ -73,7 +73,7 @@ private:
     InputOptions input_;
     std::string output_;
     std::string algorithm_ = "nli";
-    int detail_ = 9;
+    int detail_ = kMaxDetail;
     float shellsT_ = 0.5f;
     CLI::Option* shells_ = nullptr;
     bool all_ = false;

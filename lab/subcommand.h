@@ -27,9 +27,7 @@ AddedSubcommand AddAdvise(CLI::App& app);
 AddedSubcommand AddRender(CLI::App& app);
 AddedSubcommand AddSweep(CLI::App& app);
 
-// What this build leaves out, one sentence per missing part (empty when
-// nothing is): the reference for compare, advise and sweep, PNG output.
-std::string ReferenceNote();
+// What this build leaves out: a sentence on PNG output, or nothing.
 std::string PngNote();
 
 }  // namespace lab

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/math_manager.h"
+#include "curves/curve_limits.h"
 #include "curves/point.h"
 
 namespace pointfile {

@@ -23,7 +23,7 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
     const LabRun help = RunLab({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* part : {"compare", "advise", "render", "sweep", "--version", "ondrel | ondrel-lab compare -", "MPFR",
+    for (const char* part : {"compare", "advise", "render", "sweep", "--version", "ondrel | ondrel-lab compare -", "128-bit",
                              "lines of at most 4096 bytes, at most 64 MiB in all, JSON nested at most 64 deep",
                              "byte-order mark"}) {
         EXPECT_TRUE(Contains(help.out, part)) << part;
@@ -33,7 +33,7 @@ TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
     const struct {
         const char* command;
         const char* part;
-    } commands[] = {{"compare", "MPFR"},
+    } commands[] = {{"compare", "128-bit"},
                     {"compare", "--runs"},
                     {"advise", "Wang's formula"},
                     {"render", "PNG (Linux only)"},

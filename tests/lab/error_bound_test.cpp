@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/math_manager.h"
+#include "curves/curve_limits.h"
 #include "lab/curve_model.h"
 #include "lab/error_bound.h"
 #include "lab/measure.h"

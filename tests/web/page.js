@@ -69,7 +69,7 @@ async function clickText(page, selector, text) {
 
 // The program (or the message-echo program) running in a fresh browser. `lines` fills with its standard
 // output; `urls` with every request the page made.
-async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel' } = {}) {
+async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '' } = {}) {
   const server = await serve(name);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-chromium-'));
   const args = [
@@ -93,7 +93,7 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel' } =
   }
   page.on('request', (request) => urls.push(request.url()));
   const origin = `http://127.0.0.1:${server.address().port}`;
-  await page.goto(origin + '/', { waitUntil: 'load' });
+  await page.goto(origin + '/' + hash, { waitUntil: 'load' });
   const program = {
     page, lines, urls, errors, origin,
     async close() {

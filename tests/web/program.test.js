@@ -94,6 +94,83 @@ test('on a screen of two device pixels per pixel the program still sees 640 x 48
     assert.deepEqual(await closeAndWait(program), desktop(['click:639,479', 'click:0,0', 'key:P', 'close']).lines);
   }));
 
+test('an address with #points= starts with those points, clicked before the first pass', failsafe, () =>
+  withProgram({ hash: '#points=' + clicks.map(([x, y]) => `${x},${y}`).join(';') }, async (program) => {
+    await press(program, 'P');
+    const lines = await closeAndWait(program);
+    assert.ok(lines.includes(clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ')), lines.join('\n'));
+  }));
+
+test('an address with points that clicks cannot make says so on the page, which starts empty', failsafe, async () => {
+  for (const hash of ['#points=1.5,2', '#points=640,3', '#points=', '#points=1,2;3']) {
+    await withProgram({ hash }, async (program) => {
+      assert.match(await program.page.$eval('#points-note', (node) => node.textContent), /no control points/, hash);
+      assert.deepEqual(await closeAndWait(program), desktop(['close']).lines, hash);
+    });
+  }
+});
+
+test('Copy link presses P and copies a link that opens the same points; Save downloads the last listing', failsafe,
+  async () => {
+    const listing = clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
+    let link;
+    await withProgram({}, async (program) => {
+      const { page } = program;
+      await page.browserContext().overridePermissions(program.origin,
+        ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+      await clickEach(program, clicks);
+      await page.click('#copy-link');
+      while (!(link = await page.evaluate(() => navigator.clipboard.readText()))) await program.passes();
+      assert.equal(link, program.origin + '/#points=' + clicks.map(([x, y]) => `${x},${y}`).join(';'));
+      assert.equal(await page.evaluate(() => location.href), link);
+      const saved = await page.evaluate(() => new Promise((resolve) => {
+        const create = URL.createObjectURL;
+        URL.createObjectURL = (blob) => { blob.text().then(resolve); return create(blob); };
+        document.getElementById('save').click();
+      }));
+      assert.equal(saved, listing + '\n');
+      assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'close']).lines);
+    });
+    await withProgram({ hash: link.slice(link.indexOf('#')) }, async (program) => {
+      await press(program, 'P');
+      assert.ok((await closeAndWait(program)).includes(listing));
+    });
+  });
+
+test('Open, with the file picker or a file dropped on the canvas, clears the points and clicks the last listing', failsafe,
+  () => withProgram({}, async (program) => {
+    const { page } = program;
+    const listing = clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
+    const transcript = 'Setting Up Window...\nP0: (1,2), P1: (3,4)\n' + listing + '\nP0: (230,400),\n';
+    const file = path.join(fs.mkdtempSync('/tmp/ondrel-open-'), 'curve.txt');
+    fs.writeFileSync(file, transcript);
+    await clickEach(program, [[100, 100]]);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+    await chooser.accept([file]);
+    await page.waitForFunction(() => /opened/.test(document.getElementById('points-note')?.textContent));
+    await program.passes();
+    await press(program, 'P');
+    // Dropped: the same points again, after a C; a file without a listing is said and changes nothing.
+    const drop = (name, text) => page.evaluate((fileName, fileText) => {
+      const data = new DataTransfer();
+      data.items.add(new File([fileText], fileName, { type: 'text/plain' }));
+      document.getElementById('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
+    }, name, text);
+    const said = (pattern) => page.waitForFunction((source) =>
+      new RegExp(source).test(document.getElementById('points-note').textContent), {}, pattern.source);
+    await drop('dropped.txt', transcript);
+    await said(/^dropped.txt: 4 control points opened$/);
+    await program.passes();
+    await drop('numbers.txt', '1 2\n3 4\n');
+    await said(/^numbers.txt: no control points found; press P in the window to print them/);
+    await program.passes();
+    await press(program, 'P');
+    const lines = await closeAndWait(program);
+    assert.equal(lines.filter((line) => line === listing).length, 2, lines.join('\n'));
+    assert.equal(lines.filter((line) => /^P0: /.test(line) && line !== listing && !line.endsWith(',')).length, 0);
+    fs.rmSync(path.dirname(file), { recursive: true });
+  }));
+
 test('choosing BB-Form moves the check mark; Display Shells is then grayed and cannot be chosen', failsafe, () =>
   withProgram({}, async (program) => {
     const marks = async (menu) => {
@@ -215,4 +292,16 @@ test('the canvas shows the lit pixels of the desktop frame for the same clicks a
     const desktopOnly = unmatched(desktopLit, webLit, frame.width, frame.height);
     assert.ok(webOnly <= tolerance, `${webOnly} of ${lit} pixels lit on the web only`);
     assert.ok(desktopOnly <= tolerance, `${desktopOnly} of ${lit} pixels lit on the desktop only`);
+  }));
+
+test('quick clicks, several to a frame, each add their point', failsafe, () =>
+  withProgram({}, async (program) => {
+    const points = Array.from({ length: 20 }, (_, i) => [20 + 30 * i, i % 2 === 0 ? 100 : 380]);
+    const box = await program.canvasBox();
+    // No wait for a frame between them: they come faster than the program's passes.
+    for (const [x, y] of points) await program.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+    await program.passes();
+    await press(program, 'p');
+    const steps = [...points.map(([x, y]) => `click:${x},${y}`), 'key:P', 'close'];
+    assert.deepEqual(await closeAndWait(program), desktop(steps).lines);
   }));
