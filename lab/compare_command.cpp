@@ -26,9 +26,14 @@ public:
             "hausdorff_max_px: Hausdorff distance between the drawn polyline and the true curve\n"
             "(2049 curve samples, exact point-to-segment distances; the polyline's side sampled\n"
             "every half pixel). mean_deviation_px: mean distance from the curve samples to the\n"
-            "polyline. eval_error_max_px/_ulp: NLI and BB-Form points against the true point at\n"
-            "the same float parameter (ulps of each coordinate's float). blends (midpoints\n"
-            "included), multiplications, pow_calls, splits: the work of one recompute.\n"
+            "polyline. eval_error_max_px/_ulp: the curve points against the true point at the\n"
+            "same float parameter (ulps of each coordinate's float); for midpoint subdivision the\n"
+            "ends of its 2^L pieces, at k / 2^L. eval_error_bound_px: for NLI and BB-Form, an a\n"
+            "priori bound on that error from the float and double roundings the code does;\n"
+            "condition_number: the largest sum(|b(i)| B(i,n)(t)) / |p(t)| at the samples, which\n"
+            "the bound scales with (null where the curve passes through the origin).\n"
+            "blends (midpoints included), multiplications, pow_calls, splits: the work of one\n"
+            "recompute.\n"
             "time_us_median: median over --runs recomputes.");
     }
 

@@ -13,7 +13,13 @@ namespace lab {
 namespace {
 
 constexpr double kLowestDecade = -9.0;
+// The scale spans at most this many decades below its top: a degenerate
+// segment (a sample just short of 1, a hair from the last point) would
+// otherwise stretch it over many decades that nothing else takes.
+constexpr double kMostDecades = 4.0;
 constexpr int kLegendSwatchWidth = 5;
+// Segments drawn wider than the program's lines, so their colours show.
+constexpr int kSegmentWidth = 3;
 
 std::string DecadeLabel(double px) {
     char text[32];
@@ -31,8 +37,9 @@ ColourScale FitColourScale(const std::vector<double>& distancesPx) {
         high = std::max(high, d);
     }
     if (!(high > 0.0)) return {std::pow(10.0, kLowestDecade), std::pow(10.0, kLowestDecade + 1.0)};
-    const double lowDecade = std::max(kLowestDecade, std::floor(std::log10(low)));
-    const double highDecade = std::max(lowDecade + 1.0, std::ceil(std::log10(high)));
+    const double highDecade = std::max(kLowestDecade + 1.0, std::ceil(std::log10(high)));
+    const double lowDecade =
+        std::min(highDecade - 1.0, std::max({kLowestDecade, highDecade - kMostDecades, std::floor(std::log10(low))}));
     return {std::pow(10.0, lowDecade), std::pow(10.0, highDecade)};
 }
 
@@ -76,14 +83,16 @@ std::vector<Scene> BuildErrorMap(const PointList& controlPoints, const RenderOpt
         scene.curves.clear();
         for (std::size_t i = 0; i < distances[k].size(); ++i) {
             const double d = distances[k][i];
-            scene.curves.push_back({algorithms[k], {points[i], points[i + 1]}, ScaleColour(scale, d), 1, d});
+            scene.curves.push_back({algorithms[k], {points[i], points[i + 1]}, ScaleColour(scale, d), kSegmentWidth, d});
         }
         scene.title = std::string(AlgorithmTitle(algorithms[k])) + ", detail " + std::to_string(options.detail);
     }
     Scene& first = scenes.front();
     first.legend.push_back({kMarkerColour, 0, "distance from the true curve"});
     for (double px = scale.highPx; px >= scale.lowPx * 0.999; px /= 10.0) {
-        first.legend.push_back({ScaleColour(scale, px), kLegendSwatchWidth, DecadeLabel(px)});
+        const bool bottom = px < scale.lowPx * 1.001;
+        first.legend.push_back(
+            {ScaleColour(scale, px), kLegendSwatchWidth, DecadeLabel(px) + (bottom ? " and less" : "")});
     }
     return scenes;
 }

@@ -16,8 +16,9 @@ struct ColourScale {
     double highPx;
 };
 
-// The decades that hold every positive distance (a zero takes the low end);
-// at least one decade, none below 10^-9 pixels.
+// The decades that hold the distances: from the largest's decade down to the
+// smallest positive one's, at most four decades and at least one, none below
+// 10^-9 pixels; what lies below (a zero too) takes the low end.
 ColourScale FitColourScale(const std::vector<double>& distancesPx);
 
 // From blue at the low end through cyan, green and yellow to red at the high
@@ -25,7 +26,8 @@ ColourScale FitColourScale(const std::vector<double>& distancesPx);
 Colour ScaleColour(const ColourScale& scale, double distancePx);
 
 // One scene per algorithm (the three with options.all): the control polygon,
-// the markers and each segment of the curve in its colour, with its distance;
+// the markers and each segment of the curve, 3 pixels wide, in its colour,
+// with its distance;
 // the first carries the scale's legend, each its algorithm and detail as
 // title.
 std::vector<Scene> BuildErrorMap(const PointList& controlPoints, const RenderOptions& options);

@@ -35,9 +35,12 @@ TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
         const char* part;
     } commands[] = {{"compare", "128-bit"},
                     {"compare", "--runs"},
+                    {"compare", "eval_error_bound_px"},
                     {"advise", "Wang's formula"},
                     {"render", "PNG (Linux only)"},
                     {"render", "--shells"},
+                    {"render", "--error-map"},
+                    {"sweep", "--x"},
                     {"sweep", "logarithmic"}};
     for (const auto& c : commands) {
         const LabRun run = RunLab({c.command, "--help"});

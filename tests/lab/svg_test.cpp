@@ -291,6 +291,7 @@ TEST(ErrorMapSvg, SegmentsColouredByCompareDistances) {
     EXPECT_DOUBLE_EQ(scale.highPx, 10.0);  // the largest distance is 1.15 px
     EXPECT_EQ(legend[1]->text, "10 px");
     EXPECT_EQ(legend.size(), 2u + static_cast<std::size_t>(std::lround(std::log10(scale.highPx / scale.lowPx))));
+    EXPECT_EQ(legend.back()->text, "0.001 px and less");  // BB-Form's last segment is a hair long
     std::vector<std::string> titles;
     for (const Element& e : svg.elements) {
         if (e.attributes.count("id") && e.attributes.at("id").find("-title") != std::string::npos) titles.push_back(e.text);
@@ -309,9 +310,11 @@ TEST(ErrorMapScale, DecadesAndColours) {
     EXPECT_EQ(lab::SvgColour(lab::ScaleColour(scale, 1.0)), "rgb(255,255,0)");   // yellow
     EXPECT_EQ(lab::SvgColour(lab::ScaleColour(scale, 10.0)), "rgb(255,0,0)");    // red
     EXPECT_EQ(lab::SvgColour(lab::ScaleColour(scale, 99.0)), "rgb(255,0,0)");
-    // Distances all zero, or one alone: still a decade.
+    // Distances all zero, or one alone: still a decade; at most four.
     EXPECT_LT(lab::FitColourScale({0.0}).lowPx, lab::FitColourScale({0.0}).highPx);
-    EXPECT_DOUBLE_EQ(lab::FitColourScale({1.0}).highPx, 10.0);
+    EXPECT_DOUBLE_EQ(lab::FitColourScale({1.0}).highPx, 1.0);
+    EXPECT_DOUBLE_EQ(lab::FitColourScale({1.0}).lowPx, 0.1);
+    EXPECT_DOUBLE_EQ(lab::FitColourScale({1e-8, 1.5}).lowPx, 0.001);
 }
 
 }  // namespace
