@@ -197,6 +197,7 @@ bool WebBackend::SwapBuffers(NativeWindow* window) {
     if (Find(window) == nullptr || current_ == nullptr) return false;
     // The browser shows what was drawn once the program yields to it.
     web_wait_for_animation_frame();
+    RefreshGlContext();
     return true;
 }
 

@@ -1,8 +1,7 @@
 // The page's input as window messages: the message-echo program of the
 // desktop tests, in the same page, prints each input message it receives.
 const assert = require('node:assert/strict');
-const { test } = require('node:test');
-const { openProgram } = require('./page.js');
+const { openProgram, test } = require('./page.js');
 
 // The echo's lines after the first `from`, without the paints.
 const messagesAfter = (program, from) => program.lines.slice(from).filter((line) => line !== 'WM_PAINT');
@@ -22,7 +21,8 @@ test('the page reports buttons, wheel notches and keys as Win32 messages', { tim
   try {
     const { page } = program;
     const box = await program.canvasBox();
-    const at = (x, y) => [box.x + x + 0.5, box.y + y + 0.5];
+    // Whole pixels: Firefox rounds input coordinates.
+    const at = (x, y) => [box.x + x, box.y + y];
     await program.passes();
 
     const cases = [

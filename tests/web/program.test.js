@@ -4,8 +4,7 @@ const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { test } = require('node:test');
-const { openProgram } = require('./page.js');
+const { openProgram, test } = require('./page.js');
 
 const reference = process.env.ONDREL_HEADLESS_REFERENCE;
 // Where the pixel test leaves a picture of the whole page, when set.
@@ -38,7 +37,7 @@ function assertOnlyOwnHost(program) {
 async function clickEach(program, points) {
   const box = await program.canvasBox();
   for (const [x, y] of points) {
-    await program.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+    await program.page.mouse.click(box.x + x, box.y + y);
     await program.passes();
   }
 }
@@ -137,14 +136,14 @@ test('a right-drag that leaves the canvas and comes back moves the nearest point
     await program.passes();
     await mouse.down({ button: 'right' });
     await program.passes();
-    await mouse.move(box.x - 40, box.y + 200);
+    await mouse.move(box.x + 700, box.y + 200);   // out to the right: Firefox refuses moves outside the viewport
     await program.passes();
     await mouse.move(box.x + 400, box.y + 300);
     await program.passes();
     await mouse.up({ button: 'right' });
     await program.passes();
     await press(program, 'P');
-    const expected = desktop([...clickSteps.slice(0, 3), 'move:330,95', 'rdown:330,95', 'move:-40,200', 'move:400,300',
+    const expected = desktop([...clickSteps.slice(0, 3), 'move:330,95', 'rdown:330,95', 'move:700,200', 'move:400,300',
                               'rup:400,300', 'key:P', 'close']);
     assert.deepEqual(await closeAndWait(program), expected.lines);
   }));
