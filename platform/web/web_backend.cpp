@@ -36,7 +36,10 @@ EM_JS(int, web_page_next_event, (int* out), { return Module.ondrelPage.nextEvent
 EM_JS(void, web_wait_for_animation_frame, (), {
     Asyncify.handleSleep((wakeUp) => {
         Module.ondrelPage.framePresented();
-        requestAnimationFrame(() => wakeUp());
+        requestAnimationFrame(() => {
+            Module.ondrelPage.frameStarts();
+            wakeUp();
+        });
     });
 });
 // clang-format on

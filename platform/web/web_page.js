@@ -99,6 +99,12 @@ Module.ondrelPage = (() => {
   // null, or {kind: 'pending' | 'drag', id, start: [x, y]}, or {kind: 'swipe', y, rest}.
   let gesture = null;
   const meanY = () => [...touches.values()].reduce((sum, [, y]) => sum + y, 0) / touches.size;
+  // Between the fingers, in client pixels: where the wheel turns.
+  const fingersPoint = () => {
+    const all = [...touches.values()];
+    const mean = (axis) => all.reduce((sum, point) => sum + point[axis], 0) / all.length;
+    return clientPoint({ clientX: mean(0), clientY: mean(1) });
+  };
   const onTouch = (event) => {
     const [x, y] = clientPoint(event);
     if (event.type === 'pointerdown') {
@@ -130,7 +136,7 @@ Module.ondrelPage = (() => {
         const notches = gesture.rest > 0 ? Math.floor(gesture.rest) : Math.ceil(gesture.rest);
         if (notches !== 0) {
           gesture.rest -= notches;
-          queue.push([Event.Wheel, notches, x, y]);
+          queue.push([Event.Wheel, notches, ...fingersPoint()]);
         }
       }
       return;
@@ -166,7 +172,8 @@ Module.ondrelPage = (() => {
 
   const onKey = (event) => {
     if (event.ctrlKey || event.metaKey || event.target instanceof HTMLButtonElement) return;
-    event.preventDefault();
+    // Tab goes to the program and still moves the focus on: the keyboard can leave the canvas.
+    if (event.code !== 'Tab') event.preventDefault();
     const pressed = event.type === 'keydown';
     const vk = virtualKey(event);
     if (vk === 0) return;
@@ -271,14 +278,15 @@ Module.ondrelPage = (() => {
     byId('restart').focus();
   };
 
-  // The backing store in device pixels, again whenever the ratio changes
-  // (zoom, another screen); the client area stays the same CSS size.
+  // The backing store in device pixels; the client area stays the same CSS
+  // size. Looked at before each frame, so that the store follows the ratio as
+  // it changes (zoom, another screen): a resolution media query does not tell
+  // of every change (Chromium's emulated ratio changes none).
   const fitBackingStore = () => {
     const ratio = window.devicePixelRatio || 1;
     const width = Math.round(clientSize[0] * ratio), height = Math.round(clientSize[1] * ratio);
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
-    matchMedia(`(resolution: ${ratio}dppx)`).addEventListener('change', fitBackingStore, { once: true });
   };
 
   // While the menu is tracked, a press elsewhere on the page is a press outside it.
@@ -341,6 +349,8 @@ Module.ondrelPage = (() => {
     },
     // The program presented a frame and waits for the next animation frame.
     framePresented() { ++presentedFrames; },
+    // The next animation frame, before the program draws it.
+    frameStarts() { fitBackingStore(); },
     get presentedFrames() { return presentedFrames; },
     // Writes the oldest event into six ints at `out`; 0 when none is waiting.
     nextEvent(out) {
