@@ -6,11 +6,12 @@ const { openProgram, test } = require('./page.js');
 // The echo's lines after the first `from`, without the paints.
 const messagesAfter = (program, from) => program.lines.slice(from).filter((line) => line !== 'WM_PAINT');
 
-// Runs `act`, then waits until it printed its last expected line.
+// Runs `act`, then waits until it printed its last expected line (for a
+// failure, at most a few seconds: the comparison then shows what came).
 async function echoOf(program, act, lastLine) {
   const from = program.lines.length;
   await act();
-  await program.waitForLine(lastLine, from);
+  await program.waitForLine(lastLine, from, 5000);
   await program.passes();
   return messagesAfter(program, from);
 }
@@ -109,6 +110,7 @@ test('the page reports buttons, wheel notches, keys and touch as Win32 messages'
           const finger = await touch.touchStart(...at(300, 300));
           await finger.move(...at(304, 303));   // within a tap's slack: nothing yet
           await finger.move(...at(340, 330));
+          await program.passes();   // queued moves merge into one, as Win32's do
           await finger.move(...at(360, 350));
           await finger.end();
         },

@@ -157,12 +157,14 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', di
       }
       return lines.slice();
     },
-    // Waits until a line equal to `text` was printed after the first `from` lines.
-    async waitForLine(text, from = 0) {
-      for (;;) {
+    // Waits until a line equal to `text` was printed after the first `from`
+    // lines; -1 if none came within `within` milliseconds (when given).
+    async waitForLine(text, from = 0, within = Infinity) {
+      for (const end = Date.now() + within; ;) {
         const at = lines.indexOf(text, from);
         if (at >= 0) return at;
         if (errors.length) throw errors[0];
+        if (Date.now() > end) return -1;
         await new Promise((resolve) => setTimeout(resolve, 20));
       }
     },
@@ -204,4 +206,4 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', di
   return program;
 }
 
-module.exports = { openProgram, pageDir, pageFiles, engine, test };
+module.exports = { openProgram, pageDir, pageFiles, engine, test, onPath };
