@@ -8,13 +8,13 @@
 #include <string>
 
 #include "app/frame_loop.h"
+#include "app/output_writer.h"
 #include "curves/math_manager.h"
 #include "render/graphics_engine.h"
 #include "window/ondrel_window.h"
 
 namespace {
 
-constexpr WindowSize kWindowSize{645, 532};
 constexpr const char* kWindowTitle = "Ondrel Project 1 (640x480) - Vantrigg -";
 
 // The entry that the start-up line shows: row 7, position 5 of the binomial table.
@@ -24,7 +24,9 @@ constexpr int kCheckPosition = 5;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    OndrelWindow window(kWindowSize, std::string(kWindowTitle));
+    // First made, last gone: every line printed goes through it.
+    const OutputWriter output;
+    OndrelWindow window(kCurveWindowSize, std::string(kWindowTitle));
     window.Setup();
 
     auto mathManager = std::make_unique<Math_Manager>();

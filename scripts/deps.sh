@@ -1,26 +1,30 @@
 # Sourced by the other scripts: makes sure Debian's packages are installed,
 # those that building and running the program needs ("run"), or those and
 # what the tests, the benchmarks and the cross build need as well ("test"),
-# or what the web build and its tests need ("web").
+# or what the web build needs ("web"), or that and what its tests need ("web-test").
 
 ONDREL_RUN_PACKAGES=(
   build-essential cmake pkg-config
   libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   libx11-dev libxft-dev fonts-dejavu-core
 )
-# ondrel-lab: arguments, JSON, the MPFR reference and PNG output.
-ONDREL_LAB_PACKAGES=(libcli11-dev nlohmann-json3-dev libmpfr-dev libgmp-dev libpng-dev)
+# ondrel-lab: arguments, JSON, the high-precision reference (Boost.Multiprecision) and PNG output.
+ONDREL_LAB_PACKAGES=(libcli11-dev nlohmann-json3-dev libboost-dev libpng-dev)
 ONDREL_RUN_PACKAGES+=("${ONDREL_LAB_PACKAGES[@]}")
 ONDREL_TEST_PACKAGES=(
   "${ONDREL_RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxtst-dev libpng-dev xvfb
+  libxtst-dev libxrandr-dev libpng-dev xvfb
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
   # the Windows build run under Wine (scripts/test-wine)
   wine wine64
 )
-# The lab's tests parse its SVG files back.
-ONDREL_TEST_PACKAGES+=(libexpat1-dev)
+# The desktop tests' window manager, and keyboard layouts set on their servers.
+ONDREL_TEST_PACKAGES+=(openbox x11-xkb-utils xkb-data)
+# The lab's tests parse its SVG files back and check its reference against MPFR.
+ONDREL_TEST_PACKAGES+=(libexpat1-dev libmpfr-dev libgmp-dev)
+# scripts/test-lab-windows compares the two builds' JSON.
+ONDREL_TEST_PACKAGES+=(python3)
 # The desktop install's checks: validators, lintian, the manual page's tools,
 # and weston with XWayland for a Wayland desktop.
 ONDREL_TEST_PACKAGES+=(desktop-file-utils appstream lintian man-db groff-base weston xwayland)
@@ -44,13 +48,19 @@ ondrel_missing_packages() {
   echo "${missing[@]}"
 }
 
-# ondrel_install_deps run|package|test|web
+# ondrel_install_deps run|package|test|web|web-test
 ondrel_install_deps() {
   local missing
   case "${1:-test}" in
     run) missing=$(ondrel_missing_packages ONDREL_RUN_PACKAGES) ;;
     package) missing=$(ondrel_missing_packages ONDREL_PACKAGE_PACKAGES) ;;
     web) missing=$(ondrel_missing_packages ONDREL_WEB_PACKAGES) ;;
+    # The browser tests install puppeteer-core with npm, which Debian packages
+    # apart from nodejs; a nodejs of another make may bring its own.
+    web-test)
+      missing=$(ondrel_missing_packages ONDREL_WEB_PACKAGES)
+      command -v npm >/dev/null || missing+=" npm"
+      missing=${missing# } ;;
     *) missing=$(ondrel_missing_packages ONDREL_TEST_PACKAGES) ;;
   esac
   [ -z "$missing" ] && return 0
