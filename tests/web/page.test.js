@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { test, pageDir } = require('./page.js');
+const { test, pageDir, pageFiles } = require('./page.js');
 const {
   clicks, clickSteps, desktop, clickEach, press, closeAndWait, failsafe, withProgram, canvasPixels, assertLikeDesktop,
 } = require('./session.js');
@@ -199,7 +199,7 @@ test('the service worker isolates the page, starts it offline, and gives way to 
 
     const dir = otherBuild();
     try {
-      server.files = require('./page.js').pageFiles('ondrel', dir);
+      server.files = pageFiles('ondrel', dir);
       server.offline = false;
       await reload(program);   // from the old build; the browser fetches the new worker
       // The browser installs the new worker in the background, which replaces the old cache.
