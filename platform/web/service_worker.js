@@ -5,7 +5,7 @@
 // scripts/web-build writes the build's name and its files in place of the two
 // markers below; a new build is a new worker, whose cache replaces the old.
 const build = '@ONDREL_BUILD@';
-const files = [@ONDREL_FILES@];
+const files = [/* @ONDREL_FILES@ */];
 const cacheName = 'ondrel-' + build;
 
 self.addEventListener('install', (event) => {

@@ -122,10 +122,16 @@ test('a lost WebGL context is restored and drawn again; the program goes on as i
       window.ondrelLoseContext.loseContext();
     }));
     await clickEach(program, clicks.slice(2));   // input while the context is lost
-    await page.evaluate(() => new Promise((resolve) => {
-      document.getElementById('canvas').addEventListener('webglcontextrestored', resolve, { once: true });
-      window.ondrelLoseContext.restoreContext();
+    const restored = await page.evaluate(() => new Promise((resolve) => {
+      document.getElementById('canvas').addEventListener('webglcontextrestored', () => resolve(true), { once: true });
+      setTimeout(() => resolve(false), 5000);
+      try {
+        window.ondrelLoseContext.restoreContext();
+      } catch (error) {   // a loss whose default was not prevented cannot be restored
+        resolve(false);
+      }
     }));
+    assert.ok(restored, 'the browser did not restore the context: the page let the loss be final');
     await program.passes();
     await press(program, 'P');
     assertLikeDesktop(await canvasPixels(program), desktop([...clickSteps, 'close']).frame, 'the canvas after the restore');
