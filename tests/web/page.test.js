@@ -1,6 +1,6 @@
 // The page around the program: the output panel, touch, the pixel ratio, a
 // lost WebGL context, the service worker (offline, a new build, isolation),
-// the ended state and the page's accessibility.
+// the manifest, the ended state and the page's accessibility.
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -221,6 +221,23 @@ test('the service worker isolates the page, starts it offline, and gives way to 
     } finally {
       fs.rmSync(dir, { recursive: true });
     }
+  }));
+
+test('the manifest names the app, its colours and icon group 103 at 192 and 512 pixels', failsafe, () =>
+  withProgram({}, async (program) => {
+    const shown = await program.page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const manifest = await (await fetch(link.href)).json();
+      const icons = await Promise.all(manifest.icons.map(async (icon) => {
+        const bitmap = await createImageBitmap(await (await fetch(new URL(icon.src, link.href))).blob());
+        return `${icon.src} ${icon.sizes} ${icon.type}: ${bitmap.width}x${bitmap.height}`;
+      }));
+      return { name: manifest.name, display: manifest.display, start: manifest.start_url, colours: [manifest.theme_color, manifest.background_color], icons };
+    });
+    assert.deepEqual(shown, {
+      name: 'Ondrel', display: 'standalone', start: './', colours: ['#3a5f8f', '#d8d8d8'],
+      icons: ['icon-192.png 192x192 image/png: 192x192', 'icon-512.png 512x512 image/png: 512x512'],
+    });
   }));
 
 test('without a service worker the page runs unisolated; with the headers from the host it runs isolated at once', failsafe, async () => {
