@@ -1,72 +1,14 @@
-// The program in headless Chromium, driven as a user drives it, against what
+// The program in a headless browser, driven as a user drives it, against what
 // the desktop's headless backend prints and draws for the same input.
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const path = require('node:path');
-const { test } = require('node:test');
-const { openProgram } = require('./page.js');
+const { test } = require('./page.js');
+const {
+  clicks, clickSteps, desktop, clickEach, press, closeAndWait, failsafe, withProgram, canvasPixels, assertLikeDesktop,
+} = require('./session.js');
 
-const reference = process.env.ONDREL_HEADLESS_REFERENCE;
 // Where the pixel test leaves a picture of the whole page, when set.
 const screenshotPath = process.env.ONDREL_WEB_SCREENSHOT;
-
-// Control points in client pixels, clear of the drop-downs at the top left.
-const clicks = [[230, 400], [330, 90], [480, 140], [600, 420]];
-const clickSteps = clicks.map(([x, y]) => `click:${x},${y}`);
-
-// What the desktop prints for a script of passes (headless_reference.cpp),
-// and the frame it presented last.
-function desktop(steps) {
-  const frameFile = path.join(fs.mkdtempSync('/tmp/ondrel-reference-'), 'frame.ppm');
-  const output = execFileSync(reference, [frameFile, ...steps], { encoding: 'utf8' });
-  const lines = output.replace(/\n$/, '').split('\n');
-  if (!fs.existsSync(frameFile)) return { lines };
-  const ppm = fs.readFileSync(frameFile);
-  const [, width, height] = ppm.toString('latin1', 0, 20).match(/^P6\n(\d+) (\d+)\n255\n/);
-  const headerLength = ppm.indexOf('\n255\n') + 5;
-  fs.rmSync(path.dirname(frameFile), { recursive: true });
-  return { lines, frame: { width: +width, height: +height, rgb: ppm.subarray(headerLength) } };
-}
-
-// Every request went to the page's own server.
-function assertOnlyOwnHost(program) {
-  const foreign = program.urls.filter((url) => !url.startsWith(program.origin + '/') && !url.startsWith('data:'));
-  assert.deepEqual(foreign, []);
-}
-
-async function clickEach(program, points) {
-  const box = await program.canvasBox();
-  for (const [x, y] of points) {
-    await program.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
-    await program.passes();
-  }
-}
-
-async function press(program, key) {
-  await program.page.keyboard.press(key);
-  await program.passes();
-}
-
-async function closeAndWait(program) {
-  await program.page.click('#close');
-  await program.ended();
-  return program.lines.slice();
-}
-
-// The timeout only keeps a broken page from holding CI; nothing waits on time.
-const failsafe = { timeout: 180000 };
-
-async function withProgram(options, body) {
-  const program = await openProgram(options);
-  try {
-    await body(program);
-    assertOnlyOwnHost(program);
-    assert.deepEqual(program.errors, []);
-  } finally {
-    await program.close();
-  }
-}
 
 test('the close box ends a run with the start-up and shutdown lines of the desktop', failsafe, () =>
   withProgram({}, async (program) => {
@@ -214,14 +156,14 @@ test('a right-drag that leaves the canvas and comes back moves the nearest point
     await program.passes();
     await mouse.down({ button: 'right' });
     await program.passes();
-    await mouse.move(box.x - 40, box.y + 200);
+    await mouse.move(box.x + 700, box.y + 200);   // out to the right: Firefox refuses moves outside the viewport
     await program.passes();
     await mouse.move(box.x + 400, box.y + 300);
     await program.passes();
     await mouse.up({ button: 'right' });
     await program.passes();
     await press(program, 'P');
-    const expected = desktop([...clickSteps.slice(0, 3), 'move:330,95', 'rdown:330,95', 'move:-40,200', 'move:400,300',
+    const expected = desktop([...clickSteps.slice(0, 3), 'move:330,95', 'rdown:330,95', 'move:700,200', 'move:400,300',
                               'rup:400,300', 'key:P', 'close']);
     assert.deepEqual(await closeAndWait(program), expected.lines);
   }));
@@ -234,27 +176,6 @@ test('File > Exit ends the program with the shutdown lines', failsafe, () =>
     assert.deepEqual(program.lines, desktop(['menu:0,40001']).lines);
   }));
 
-// Lit pixels: any channel above the clear colour's black by a margin.
-const litAt = (pixels, channels, index) => pixels[index * channels] > 40 || pixels[index * channels + 1] > 40 || pixels[index * channels + 2] > 40;
-
-// Lit pixels of one frame without a lit pixel of the other within one pixel.
-function unmatched(a, b, width, height) {
-  let count = 0;
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      if (!a(y * width + x)) continue;
-      let found = false;
-      for (let dy = -1; dy <= 1 && !found; ++dy)
-        for (let dx = -1; dx <= 1 && !found; ++dx) {
-          const nx = x + dx, ny = y + dy;
-          found = nx >= 0 && ny >= 0 && nx < width && ny < height && b(ny * width + nx);
-        }
-      if (!found) ++count;
-    }
-  }
-  return count;
-}
-
 test('the canvas shows the lit pixels of the desktop frame for the same clicks and wheel notches', failsafe, () =>
   withProgram({}, async (program) => {
     await clickEach(program, clicks);
@@ -264,34 +185,10 @@ test('the canvas shows the lit pixels of the desktop frame for the same clicks a
     await program.passes();
     await press(program, 'P');   // a line in the console panel, for the picture of the page
     if (screenshotPath) fs.writeFileSync(screenshotPath, await program.page.screenshot({ type: 'png' }));
-    const png = await program.page.screenshot({ clip: box, type: 'png' });
-    const web = await program.page.evaluate(async (data) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + data;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      return { width: image.width, height: image.height, rgba: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
-    }, png.toString('base64'));
+    const web = await canvasPixels(program);
     await closeAndWait(program);
 
-    const { frame } = desktop([...clickSteps, 'wheel:3', 'close']);
-    assert.deepEqual([web.width, web.height], [frame.width, frame.height]);
-    const webLit = (i) => litAt(web.rgba, 4, i);
-    const desktopLit = (i) => litAt(frame.rgb, 3, i);
-    let lit = 0;
-    for (let i = 0; i < frame.width * frame.height; ++i) if (desktopLit(i)) ++lit;
-    assert.ok(lit > 1000, `the desktop frame shows the curve (${lit} lit pixels)`);
-    // Rasterisers differ by a pixel along some lines: every lit pixel must
-    // have a lit neighbour in the other frame, but for 1 % of them.
-    const tolerance = Math.ceil(lit / 100);
-    const webOnly = unmatched(webLit, desktopLit, frame.width, frame.height);
-    const desktopOnly = unmatched(desktopLit, webLit, frame.width, frame.height);
-    assert.ok(webOnly <= tolerance, `${webOnly} of ${lit} pixels lit on the web only`);
-    assert.ok(desktopOnly <= tolerance, `${desktopOnly} of ${lit} pixels lit on the desktop only`);
+    assertLikeDesktop(web, desktop([...clickSteps, 'wheel:3', 'close']).frame, 'the canvas');
   }));
 
 test('quick clicks, several to a frame, each add their point', failsafe, () =>
@@ -299,7 +196,7 @@ test('quick clicks, several to a frame, each add their point', failsafe, () =>
     const points = Array.from({ length: 20 }, (_, i) => [20 + 30 * i, i % 2 === 0 ? 100 : 380]);
     const box = await program.canvasBox();
     // No wait for a frame between them: they come faster than the program's passes.
-    for (const [x, y] of points) await program.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+    for (const [x, y] of points) await program.page.mouse.click(box.x + x, box.y + y);
     await program.passes();
     await press(program, 'p');
     const steps = [...points.map(([x, y]) => `click:${x},${y}`), 'key:P', 'close'];
