@@ -5,6 +5,7 @@
 #include "lab/follow.h"
 #include "lab/input_options.h"
 #include "lab/measure.h"
+#include "lab/measure_options.h"
 #include "lab/option_values.h"
 #include "lab/progress.h"
 #include "lab/report.h"
@@ -18,11 +19,7 @@ public:
     explicit Compare(CLI::App& command) {
         AddInputOptions(command, input_, false);
         command.add_option("--detail", detail_, "detail level 1 to 9, a range (1-9) or a list (default 9)");
-        command.add_option("--algorithm", algorithms_, "nli, bb, midpoint (repeatable; default all three)")
-            ->check(OneOf({"nli", "bb", "midpoint"}));
-        command.add_option("--format", format_, "table (default), csv or json")->check(OneOf({"table", "csv", "json"}));
-        command.add_option("--runs", runs_, "timed runs of each recompute; the median is shown (default 15)")
-            ->check(WholeNumber(1, 100000));
+        AddMeasureOptions(command, measure_);
         AddFollowOption(command, follow_);
         command.footer(
             "The true curve is de Casteljau's construction in 128-bit binary floating point,\n"
@@ -31,35 +28,35 @@ public:
             "hausdorff_max_px: Hausdorff distance between the drawn polyline and the true curve\n"
             "(2049 curve samples, exact point-to-segment distances; the polyline's side sampled\n"
             "every half pixel). mean_deviation_px: mean distance from the curve samples to the\n"
-            "polyline. eval_error_max_px/_ulp: NLI and BB-Form points against the true point at\n"
-            "the same float parameter (ulps of each coordinate's float). blends (midpoints\n"
-            "included), multiplications, pow_calls, splits: the work of one recompute.\n"
+            "polyline. eval_error_max_px/_ulp: the curve points against the true point at the\n"
+            "same float parameter (ulps of each coordinate's float); for midpoint subdivision the\n"
+            "ends of its 2^L pieces, at k / 2^L. eval_error_bound_px: for NLI and BB-Form, an a\n"
+            "priori bound on that error from the float and double roundings the code does;\n"
+            "condition_number: the largest sum(|b(i)| B(i,n)(t)) / |p(t)| at the samples, which\n"
+            "the bound scales with (null where the curve passes through the origin).\n"
+            "blends (midpoints included), multiplications, pow_calls, splits: the work of one\n"
+            "recompute.\n"
             "time_us_median: median over --runs recomputes.");
     }
 
     void Run() override {
         const std::vector<int> details = ParseDetails(detail_);
-        ReportFormat format = ParseReportFormat(format_);
-        if (!follow_) return Report(LoadInputs(input_).front().points, details, format);
-        if (format == ReportFormat::Json) format = ReportFormat::JsonLine;
-        bool first = true;
-        FollowListings(input_, [&](const PointList& points) {
-            // Tables and CSV one after another, a blank line between them.
-            if (!first && format != ReportFormat::JsonLine) std::cout << "\n";
-            first = false;
-            Report(points, details, format);
-        });
+        const ReportFormat format = ParseReportFormat(measure_.format);
+        const auto report = [&](const PointList& points, ReportFormat as) { Report(points, details, as); };
+        if (follow_) return FollowReports(input_, format, report);
+        report(LoadInputs(input_).front().points, format);
     }
 
 private:
     void Report(const PointList& points, const std::vector<int>& details, ReportFormat format) const {
         const Measurer measurer(points);
         std::vector<Measurement> results;
-        Progress progress("compare", static_cast<int>(algorithms_.size() * details.size()));
-        for (const std::string& name : algorithms_) {
+        const std::vector<CurveAlgorithm> algorithms = measure_.Algorithms();
+        Progress progress("compare", static_cast<int>(algorithms.size() * details.size()));
+        for (CurveAlgorithm algorithm : algorithms) {
             for (int detail : details) {
-                progress.Step(name + " detail " + std::to_string(detail));
-                results.push_back(measurer.Measure(ParseAlgorithm(name), detail, runs_));
+                progress.Step(std::string(AlgorithmName(algorithm)) + " detail " + std::to_string(detail));
+                results.push_back(measurer.Measure(algorithm, detail, measure_.runs));
             }
         }
         WriteReport(std::cout, format, points, results);
@@ -68,9 +65,7 @@ private:
 
     InputOptions input_;
     std::string detail_ = std::to_string(kMaxDetail);
-    std::vector<std::string> algorithms_{"nli", "bb", "midpoint"};
-    std::string format_ = "table";
-    int runs_ = kDefaultRuns;
+    MeasureOptions measure_;
     bool follow_ = false;
 };
 

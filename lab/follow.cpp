@@ -43,4 +43,15 @@ void FollowListings(const InputOptions& input, const std::function<void(const Po
     }
 }
 
+void FollowReports(const InputOptions& input, ReportFormat format,
+                   const std::function<void(const PointList& points, ReportFormat format)>& report) {
+    const ReportFormat as = format == ReportFormat::Json ? ReportFormat::JsonLine : format;
+    bool first = true;
+    FollowListings(input, [&](const PointList& points) {
+        if (!first && as != ReportFormat::JsonLine) std::cout << "\n";
+        first = false;
+        report(points, as);
+    });
+}
+
 }  // namespace lab

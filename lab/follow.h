@@ -9,6 +9,7 @@
 
 #include "curves/point.h"
 #include "lab/input_options.h"
+#include "lab/report.h"
 
 namespace lab {
 
@@ -22,5 +23,11 @@ void AddFollowOption(CLI::App& command, bool& follow);
 // pointfile::PointFileError at the end when a listing was refused or none
 // arrived, and for a line past its limit.
 void FollowListings(const InputOptions& input, const std::function<void(const PointList& points)>& work);
+
+// FollowListings for a subcommand's report: `report` writes the points' report
+// in the format it is given and flushes it. JSON comes one document a line;
+// tables and CSV follow one another with a blank line between them.
+void FollowReports(const InputOptions& input, ReportFormat format,
+                   const std::function<void(const PointList& points, ReportFormat format)>& report);
 
 }  // namespace lab

@@ -7,7 +7,7 @@
 
 namespace lab {
 
-void RenderPng(const Scene&, const std::string&) {
+void RenderPng(const std::vector<Scene>&, const std::string&) {
     throw std::runtime_error("PNG output needs the Linux build; write an .svg instead");
 }
 

@@ -26,8 +26,11 @@ Image RenderFrame(const Scene& scene);
 // file appears whole or not at all.
 void WritePng(const std::string& path, const Image& image);
 
-// The scene drawn and written to `path`; where the build has no PNG output,
-// throws std::runtime_error saying so.
-void RenderPng(const Scene& scene, const std::string& path);
+// Images of one height joined left to right.
+Image SideBySide(const std::vector<Image>& images);
+
+// The scenes drawn side by side and written to `path`; where the build has no
+// PNG output, throws std::runtime_error saying so.
+void RenderPng(const std::vector<Scene>& panels, const std::string& path);
 
 }  // namespace lab

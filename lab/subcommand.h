@@ -23,6 +23,7 @@ struct AddedSubcommand {
 };
 
 AddedSubcommand AddCompare(CLI::App& app);
+AddedSubcommand AddAdvise(CLI::App& app);
 AddedSubcommand AddRender(CLI::App& app);
 AddedSubcommand AddSweep(CLI::App& app);
 

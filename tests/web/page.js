@@ -1,54 +1,105 @@
 // Fixture of the browser tests: serves the web build on 127.0.0.1, starts
-// headless Chromium on it through puppeteer-core, and reads what the program
-// did: its standard output (one console message a line), the menu bar and the
-// canvas.
+// headless Chromium or Firefox (ONDREL_WEB_BROWSER=chromium|firefox) on it
+// through puppeteer-core, and reads what the program did: its standard output
+// (one console message a line), the menu bar and the canvas.
+const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const nodeTest = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const pageDir = process.env.ONDREL_WEB_DIR || path.resolve(__dirname, '../../build/web');
 const echoDir = process.env.ONDREL_WEB_ECHO_DIR || path.resolve(__dirname, '../../build/web-simd/tests/web');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const engine = process.env.ONDREL_WEB_BROWSER || 'chromium';
+if (engine !== 'chromium' && engine !== 'firefox') throw new Error(`ONDREL_WEB_BROWSER=${engine}: chromium or firefox`);
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
 
-// The files of a page: the program's, or the message-echo program's in the same page.
-function pageFiles(program) {
-  const files = { '/': path.join(pageDir, 'index.html') };
+// A browser test, named with the engine it runs in.
+const test = (name, options, body) => nodeTest.test(`${engine}: ${name}`, options, body);
+
+// The files of a page by path: every file of `dir`, with the program's
+// script replaced by the message-echo program's for that program.
+function pageFiles(program, dir = pageDir) {
+  const files = { '/': path.join(dir, 'index.html') };
+  for (const name of fs.readdirSync(dir)) files['/' + name] = path.join(dir, name);
   if (program === 'message_echo') {
     files['/ondrel.js'] = path.join(echoDir, 'message_echo.js');
     files['/message_echo.wasm'] = path.join(echoDir, 'message_echo.wasm');
-  } else {
-    for (const name of ['ondrel.js', 'ondrel.wasm', 'web_lab_worker.js', 'ondrel-lab.js', 'ondrel-lab.wasm']) {
-      files['/' + name] = path.join(pageDir, name);
-    }
   }
   return files;
 }
 
-// A static server of the page; the files named in `withheld` are not found.
-function serve(program, withheld) {
-  const files = pageFiles(program);
-  for (const name of withheld) delete files[name];
+// A static server of the page. `server.files` may be replaced (a new build),
+// `server.offline` set (every request then fails as with no network), and
+// `server.headers` added to every response.
+function serve(program, { dir, headers = {} } = {}) {
   const server = http.createServer((request, response) => {
+    if (server.offline) return request.socket.destroy();
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = files[name];
+    const file = server.files[name];
     if (!file || !fs.existsSync(file)) {
       response.writeHead(404);
       return response.end();
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...server.headers });
     fs.createReadStream(file).pipe(response);
   });
+  server.files = pageFiles(program, dir);
+  server.offline = false;
+  server.headers = headers;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-function chromiumPath() {
+function onPath(name) {
   for (const dir of (process.env.PATH || '').split(':')) {
-    const candidate = path.join(dir, 'chromium');
+    const candidate = path.join(dir, name);
     if (fs.existsSync(candidate)) return candidate;
   }
-  throw new Error('chromium is not on PATH');
+  throw new Error(`${name} is not on PATH`);
+}
+
+// Firefox draws WebGL only with an X display, also headless: one Xvfb for
+// this process, on the display number it picks itself.
+let display = null;
+function xDisplay() {
+  if (display) return display;
+  const server = spawn(onPath('Xvfb'), ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0', '1600x1200x24'],
+                       { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  process.on('exit', () => server.kill());
+  display = new Promise((resolve, reject) => {
+    let text = '';
+    server.stdio[3].on('data', (data) => {
+      text += data;
+      if (text.includes('\n')) resolve(':' + text.trim());
+    });
+    server.on('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it gave a display`)));
+  });
+  server.unref();
+  server.stdio[3].unref();
+  return display;
+}
+
+// A fresh browser of the engine under test, and what `close` must remove.
+async function launchBrowser() {
+  if (engine === 'firefox') {
+    const browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: onPath('firefox-esr'), headless: true,
+      env: { ...process.env, DISPLAY: await xDisplay() },
+    });
+    return { browser, profile: null };
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-chromium-'));
+  const args = [
+    '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`,
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return { browser: await puppeteer.launch({ executablePath: onPath('chromium'), args, headless: true }), profile };
 }
 
 // Clicks the middle of the element under `selector` whose text is `text`.
@@ -70,16 +121,10 @@ async function clickText(page, selector, text) {
 }
 
 // The program (or the message-echo program) running in a fresh browser. `lines` fills with its standard
-// output; `urls` with every request the page made.
-async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '', withheld = [] } = {}) {
-  const server = await serve(name, withheld);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-chromium-'));
-  const args = [
-    '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`,
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, headless: true });
+// output; `urls` with every request the page made. `dir` and `headers` go to the server.
+async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '', dir, headers } = {}) {
+  const server = await serve(name, { dir, headers });
+  const { browser, profile } = await launchBrowser();
   const page = await browser.newPage();
   await page.setViewport({ width: 1200, height: 700, deviceScaleFactor });
   const lines = [];
@@ -97,11 +142,12 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', ha
   const origin = `http://127.0.0.1:${server.address().port}`;
   await page.goto(origin + '/' + hash, { waitUntil: 'load' });
   const program = {
-    page, lines, urls, errors, origin,
+    page, lines, urls, errors, origin, server, engine,
     async close() {
       await browser.close();
+      server.closeAllConnections();
       server.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+      if (profile) fs.rmSync(profile, { recursive: true, force: true });
     },
     // Waits until the standard output holds `count` lines (or more).
     async waitForLines(count) {
@@ -111,12 +157,14 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', ha
       }
       return lines.slice();
     },
-    // Waits until a line equal to `text` was printed after the first `from` lines.
-    async waitForLine(text, from = 0) {
-      for (;;) {
+    // Waits until a line equal to `text` was printed after the first `from`
+    // lines; -1 if none came within `within` milliseconds (when given).
+    async waitForLine(text, from = 0, within = Infinity) {
+      for (const end = Date.now() + within; ;) {
         const at = lines.indexOf(text, from);
         if (at >= 0) return at;
         if (errors.length) throw errors[0];
+        if (Date.now() > end) return -1;
         await new Promise((resolve) => setTimeout(resolve, 20));
       }
     },
@@ -158,4 +206,4 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', ha
   return program;
 }
 
-module.exports = { openProgram, pageDir };
+module.exports = { openProgram, pageDir, pageFiles, engine, test, onPath };

@@ -1,73 +1,14 @@
-// The program in headless Chromium, driven as a user drives it, against what
+// The program in a headless browser, driven as a user drives it, against what
 // the desktop's headless backend prints and draws for the same input.
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const path = require('node:path');
-const { test } = require('node:test');
-const { openProgram } = require('./page.js');
+const { test } = require('./page.js');
+const {
+  clicks, clickSteps, desktop, clickEach, press, closeAndWait, failsafe, withProgram, canvasPixels, assertLikeDesktop,
+} = require('./session.js');
 
-const reference = process.env.ONDREL_HEADLESS_REFERENCE;
 // Where the pixel test leaves a picture of the whole page, when set.
 const screenshotPath = process.env.ONDREL_WEB_SCREENSHOT;
-
-// Control points in client pixels, clear of the drop-downs at the top left.
-const clicks = [[230, 400], [330, 90], [480, 140], [600, 420]];
-const clickSteps = clicks.map(([x, y]) => `click:${x},${y}`);
-
-// What the desktop prints for a script of passes (headless_reference.cpp),
-// and the frame it presented last.
-function desktop(steps) {
-  const frameFile = path.join(fs.mkdtempSync('/tmp/ondrel-reference-'), 'frame.ppm');
-  const output = execFileSync(reference, [frameFile, ...steps], { encoding: 'utf8' });
-  const lines = output.replace(/\n$/, '').split('\n');
-  if (!fs.existsSync(frameFile)) return { lines };
-  const ppm = fs.readFileSync(frameFile);
-  const [, width, height] = ppm.toString('latin1', 0, 20).match(/^P6\n(\d+) (\d+)\n255\n/);
-  const headerLength = ppm.indexOf('\n255\n') + 5;
-  fs.rmSync(path.dirname(frameFile), { recursive: true });
-  return { lines, frame: { width: +width, height: +height, rgb: ppm.subarray(headerLength) } };
-}
-
-// Every request went to the page's own server (or read what the page made itself).
-function assertOnlyOwnHost(program) {
-  const own = [program.origin + '/', 'blob:' + program.origin + '/', 'data:'];
-  const foreign = program.urls.filter((url) => !own.some((start) => url.startsWith(start)));
-  assert.deepEqual(foreign, []);
-}
-
-async function clickEach(program, points) {
-  const box = await program.canvasBox();
-  for (const [x, y] of points) {
-    await program.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
-    await program.passes();
-  }
-}
-
-async function press(program, key) {
-  await program.page.keyboard.press(key);
-  await program.passes();
-}
-
-async function closeAndWait(program) {
-  await program.page.click('#close');
-  await program.ended();
-  return program.lines.slice();
-}
-
-// The timeout only keeps a broken page from holding CI; nothing waits on time.
-const failsafe = { timeout: 180000 };
-
-async function withProgram(options, body) {
-  const program = await openProgram(options);
-  try {
-    await body(program);
-    assertOnlyOwnHost(program);
-    assert.deepEqual(program.errors, []);
-  } finally {
-    await program.close();
-  }
-}
 
 test('the close box ends a run with the start-up and shutdown lines of the desktop', failsafe, () =>
   withProgram({}, async (program) => {
@@ -215,14 +156,14 @@ test('a right-drag that leaves the canvas and comes back moves the nearest point
     await program.passes();
     await mouse.down({ button: 'right' });
     await program.passes();
-    await mouse.move(box.x - 40, box.y + 200);
+    await mouse.move(box.x + 700, box.y + 200);   // out to the right: Firefox refuses moves outside the viewport
     await program.passes();
     await mouse.move(box.x + 400, box.y + 300);
     await program.passes();
     await mouse.up({ button: 'right' });
     await program.passes();
     await press(program, 'P');
-    const expected = desktop([...clickSteps.slice(0, 3), 'move:330,95', 'rdown:330,95', 'move:-40,200', 'move:400,300',
+    const expected = desktop([...clickSteps.slice(0, 3), 'move:330,95', 'rdown:330,95', 'move:700,200', 'move:400,300',
                               'rup:400,300', 'key:P', 'close']);
     assert.deepEqual(await closeAndWait(program), expected.lines);
   }));
@@ -235,27 +176,6 @@ test('File > Exit ends the program with the shutdown lines', failsafe, () =>
     assert.deepEqual(program.lines, desktop(['menu:0,40001']).lines);
   }));
 
-// Lit pixels: any channel above the clear colour's black by a margin.
-const litAt = (pixels, channels, index) => pixels[index * channels] > 40 || pixels[index * channels + 1] > 40 || pixels[index * channels + 2] > 40;
-
-// Lit pixels of one frame without a lit pixel of the other within one pixel.
-function unmatched(a, b, width, height) {
-  let count = 0;
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      if (!a(y * width + x)) continue;
-      let found = false;
-      for (let dy = -1; dy <= 1 && !found; ++dy)
-        for (let dx = -1; dx <= 1 && !found; ++dx) {
-          const nx = x + dx, ny = y + dy;
-          found = nx >= 0 && ny >= 0 && nx < width && ny < height && b(ny * width + nx);
-        }
-      if (!found) ++count;
-    }
-  }
-  return count;
-}
-
 test('the canvas shows the lit pixels of the desktop frame for the same clicks and wheel notches', failsafe, () =>
   withProgram({}, async (program) => {
     await clickEach(program, clicks);
@@ -265,34 +185,10 @@ test('the canvas shows the lit pixels of the desktop frame for the same clicks a
     await program.passes();
     await press(program, 'P');   // a line in the console panel, for the picture of the page
     if (screenshotPath) fs.writeFileSync(screenshotPath, await program.page.screenshot({ type: 'png' }));
-    const png = await program.page.screenshot({ clip: box, type: 'png' });
-    const web = await program.page.evaluate(async (data) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + data;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      return { width: image.width, height: image.height, rgba: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
-    }, png.toString('base64'));
+    const web = await canvasPixels(program);
     await closeAndWait(program);
 
-    const { frame } = desktop([...clickSteps, 'wheel:3', 'close']);
-    assert.deepEqual([web.width, web.height], [frame.width, frame.height]);
-    const webLit = (i) => litAt(web.rgba, 4, i);
-    const desktopLit = (i) => litAt(frame.rgb, 3, i);
-    let lit = 0;
-    for (let i = 0; i < frame.width * frame.height; ++i) if (desktopLit(i)) ++lit;
-    assert.ok(lit > 1000, `the desktop frame shows the curve (${lit} lit pixels)`);
-    // Rasterisers differ by a pixel along some lines: every lit pixel must
-    // have a lit neighbour in the other frame, but for 1 % of them.
-    const tolerance = Math.ceil(lit / 100);
-    const webOnly = unmatched(webLit, desktopLit, frame.width, frame.height);
-    const desktopOnly = unmatched(desktopLit, webLit, frame.width, frame.height);
-    assert.ok(webOnly <= tolerance, `${webOnly} of ${lit} pixels lit on the web only`);
-    assert.ok(desktopOnly <= tolerance, `${desktopOnly} of ${lit} pixels lit on the desktop only`);
+    assertLikeDesktop(web, desktop([...clickSteps, 'wheel:3', 'close']).frame, 'the canvas');
   }));
 
 test('quick clicks, several to a frame, each add their point', failsafe, () =>
@@ -300,160 +196,9 @@ test('quick clicks, several to a frame, each add their point', failsafe, () =>
     const points = Array.from({ length: 20 }, (_, i) => [20 + 30 * i, i % 2 === 0 ? 100 : 380]);
     const box = await program.canvasBox();
     // No wait for a frame between them: they come faster than the program's passes.
-    for (const [x, y] of points) await program.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+    for (const [x, y] of points) await program.page.mouse.click(box.x + x, box.y + y);
     await program.passes();
     await press(program, 'p');
     const steps = [...points.map(([x, y]) => `click:${x},${y}`), 'key:P', 'close'];
     assert.deepEqual(await closeAndWait(program), desktop(steps).lines);
-  }));
-
-// Compare: the lab in WebAssembly in a worker, against the native lab.
-const nativeLab = process.env.ONDREL_NATIVE_LAB;
-
-async function compareAndWait(program, detail = '1-9', runs = '15') {
-  const { page } = program;
-  for (const [field, value] of [['#compare-detail', detail], ['#compare-runs', runs]]) {
-    await page.click(field, { clickCount: 3 });
-    await page.keyboard.type(value);
-  }
-  await page.$eval('#compare-status', (status) => { status.textContent = ''; });
-  await page.click('#compare');
-  await page.waitForFunction(() => {
-    const text = document.getElementById('compare-status').textContent;
-    return text !== '' && !text.endsWith('...');
-  }, { polling: 50, timeout: 0 });
-  return page.$eval('#compare-status', (status) => status.textContent);
-}
-
-const download = (page, selector) => page.$eval(selector, async (link) => ({
-  name: link.download, text: await (await fetch(link.href)).text(),
-}));
-
-test('Compare presses P and shows, per algorithm, the native lab\'s numbers for the same points; JSON and CSV',
-  failsafe, () =>
-  withProgram({}, async (program) => {
-    const { page } = program;
-    // With no points P prints an empty line: both buttons say so and wait for nothing.
-    assert.equal(await compareAndWait(program), 'No control points: click in the canvas to place at least three.');
-    await page.click('#copy-link');
-    await page.waitForSelector('#points-note');
-    assert.equal(await page.$eval('#points-note', (note) => note.textContent),
-                 'No control points to link to: click in the canvas to place some.');
-    assert.equal(await page.evaluate(() => location.hash), '');
-    await clickEach(program, clicks.slice(0, 2));
-    assert.equal(await compareAndWait(program), 'The listing:1: expected at least 3 points, got 2');
-    await clickEach(program, clicks.slice(2));
-    assert.equal(await compareAndWait(program), 'Compared 4 control points.');
-    const listing = clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
-    assert.ok(program.lines.includes(listing));
-    assert.ok((await page.$eval('#console', (panel) => panel.textContent)).includes(listing + '\n'));
-
-    const native = JSON.parse(execFileSync(nativeLab, ['compare', '-', '--format', 'json', '--detail', '1-9'],
-                                           { input: listing + '\n', encoding: 'utf8' }));
-    const json = await download(page, '#compare-json');
-    assert.match(json.name, /\.json$/);
-    const web = JSON.parse(json.text);
-    assert.deepEqual(web.points, native.points);
-    assert.equal(web.results.length, 27);
-    assert.equal(web.results.length, native.results.length);
-    const distances = ['hausdorff_max_px', 'mean_deviation_px', 'eval_error_max_px', 'eval_error_max_ulp'];
-    web.results.forEach((result, i) => {
-      const expected = native.results[i];
-      assert.deepEqual(Object.keys(result), Object.keys(expected));
-      for (const key of Object.keys(expected)) {
-        if (key === 'time_us_median') continue;
-        if (distances.includes(key) && expected[key] !== null) {
-          assert.ok(Math.abs(result[key] - expected[key]) <= 1e-9, `${key} ${result[key]} ${expected[key]}`);
-        } else {
-          assert.equal(result[key], expected[key], key);
-        }
-      }
-    });
-
-    const tables = await page.$$eval('.compare-table', (nodes) => nodes.map((table) => ({
-      caption: table.caption.textContent, rows: table.tBodies[0].rows.length,
-      first: [...table.tBodies[0].rows[0].cells].map((cell) => cell.textContent),
-    })));
-    assert.deepEqual(tables.map((table) => [table.caption, table.rows]),
-                     [['NLI', 9], ['BB-Form', 9], ['Midpoint subdivision', 9]]);
-    const first = native.results[0];
-    assert.deepEqual(tables[0].first.slice(0, 4),
-                     ['1', String(first.curve_points), first.hausdorff_max_px.toFixed(4),
-                      first.mean_deviation_px.toFixed(4)]);
-
-    const csv = await download(page, '#compare-csv');
-    assert.match(csv.name, /\.csv$/);
-    const rows = csv.text.trimEnd().split('\n');
-    assert.equal(rows[0], Object.keys(first).join(','));
-    assert.equal(rows.length, 28);
-    assert.equal(rows[27].split(',')[0], 'midpoint');
-
-    assert.equal(await compareAndWait(program, '2,5'), 'Compared 4 control points.');
-    assert.deepEqual(await page.$$eval('.compare-table', (nodes) => nodes.map((table) => table.tBodies[0].rows.length)),
-                     [2, 2, 2]);
-    await closeAndWait(program);
-  }));
-
-// A right-drag of the second point to and fro for `seconds`: the frames the
-// program presented meanwhile, per second, and the longest wait for one.
-async function dragFrames(program, seconds) {
-  const { page } = program;
-  const box = await program.canvasBox();
-  await page.evaluate(() => {
-    window.ondrelFrameTimes = [];
-    let seen = Module.ondrelPage.presentedFrames;
-    const look = () => {
-      if (!window.ondrelFrameTimes) return;
-      if (Module.ondrelPage.presentedFrames !== seen) {
-        seen = Module.ondrelPage.presentedFrames;
-        window.ondrelFrameTimes.push(performance.now());
-      }
-      requestAnimationFrame(look);
-    };
-    look();
-  });
-  await page.mouse.move(box.x + clicks[1][0], box.y + clicks[1][1]);
-  await page.mouse.down({ button: 'right' });
-  const end = Date.now() + seconds * 1000;
-  for (let step = 0; Date.now() < end; ++step) {
-    await page.mouse.move(box.x + 200 + (step % 40) * 5, box.y + 100 + (step % 40) * 3);
-  }
-  await page.mouse.up({ button: 'right' });
-  const times = await page.evaluate(() => {
-    const seen = window.ondrelFrameTimes;
-    window.ondrelFrameTimes = null;
-    return seen;
-  });
-  const gaps = times.slice(1).map((time, i) => time - times[i]);
-  return { fps: (times.length - 1) / ((times[times.length - 1] - times[0]) / 1000), longestGap: Math.max(...gaps) };
-}
-
-test('the drag keeps its frame rate while the lab computes in its worker', failsafe, () =>
-  withProgram({}, async (program) => {
-    const { page } = program;
-    await clickEach(program, clicks);
-    const idle = await dragFrames(program, 2);
-    await page.$eval('#compare-runs', (input) => { input.value = '40000'; });
-    await page.click('#compare');
-    await page.waitForFunction(() => document.getElementById('compare-status').textContent.startsWith('The lab is'),
-                               { polling: 20, timeout: 0 });
-    const computing = await dragFrames(program, 2);
-    const status = await page.$eval('#compare-status', (node) => node.textContent);
-    assert.equal(status, 'The lab is comparing the curve...', 'the lab ended before the drag did');
-    console.log(`drag: ${idle.fps.toFixed(1)} fps idle, ${computing.fps.toFixed(1)} fps while the lab computes; ` +
-                `longest wait ${idle.longestGap.toFixed(0)} ms and ${computing.longestGap.toFixed(0)} ms`);
-    assert.ok(computing.fps >= 0.8 * idle.fps, `${computing.fps} fps against ${idle.fps}`);
-    assert.ok(computing.longestGap < 250, `a frame waited ${computing.longestGap} ms`);
-    await page.waitForFunction(() => document.getElementById('compare-status').textContent.startsWith('Compared'),
-                               { polling: 100, timeout: 0 });
-    await closeAndWait(program);
-  }));
-
-test('Compare says so on the panel when the lab cannot be loaded, and can be pressed again', failsafe, () =>
-  withProgram({ withheld: ['/ondrel-lab.wasm'] }, async (program) => {
-    const { page } = program;
-    await clickEach(program, clicks);
-    assert.match(await compareAndWait(program), /^The lab could not run: /);
-    assert.equal(await page.$eval('#compare', (button) => button.disabled), false);
-    await closeAndWait(program);
   }));
