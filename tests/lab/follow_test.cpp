@@ -133,6 +133,23 @@ TEST(Follow, AnswersEachListingBeforeTheStreamEnds) {
     EXPECT_EQ(followed, expected);
 }
 
+// advise follows through the same piece: a JSON document a line, as each listing comes.
+TEST(Follow, AdviseAnswersEachListingBeforeTheStreamEnds) {
+    FollowingLab lab({"advise", "--follow", "-", "--format", "json", "--tolerance", "0.5", "--runs", "1"});
+    ASSERT_TRUE(lab.started());
+    lab.Write(std::string(kStartup) + kThree);
+    const std::string first = lab.ReadLine();
+    ASSERT_FALSE(first.empty()) << "no answer while the stream was open";
+    EXPECT_EQ(nlohmann::json::parse(first)["advice"].size(), 3u);
+    lab.Write(kFour);
+    lab.EndInput();
+    const nlohmann::json two = nlohmann::json::parse(lab.ReadLine());
+    EXPECT_EQ(two["points"].size(), 4u);
+    EXPECT_EQ(two["tolerance_px"], 0.5);
+    EXPECT_EQ(lab.ReadLine(), "");
+    EXPECT_EQ(lab.Wait(), 0);
+}
+
 TEST(Follow, TablesOneAfterAnother) {
     const LabRun run = RunLab({"compare", "--follow", "-", "--detail", "9", "--runs", "1", "--algorithm", "nli"},
                               std::string(kStartup) + kThree + kFour);
