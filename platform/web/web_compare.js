@@ -4,6 +4,8 @@
 // as it printed it (ondrel-compare.json, `ondrel-lab compare --format json`)
 // and as CSV with the same columns.
 Module.ondrelCompare = (() => {
+  // The page's own part: nothing to do in a worker of the program.
+  if (typeof document === 'undefined') return {};
   const captions = { nli: 'NLI', bb: 'BB-Form', midpoint: 'Midpoint subdivision' };
   // [JSON key, heading, decimals (or null for a count)], as the lab's own table shows them.
   const columns = [
@@ -101,7 +103,7 @@ Module.ondrelCompare = (() => {
     status.textContent = `Compared ${answered.points.length} control points.`;
   };
 
-  document.addEventListener('DOMContentLoaded', () => {
+  const addPanel = () => {
     const panel = document.createElement('section');
     panel.id = 'compare-panel';
     panel.setAttribute('aria-label', 'Compare the algorithms');
@@ -125,6 +127,12 @@ Module.ondrelCompare = (() => {
     for (const field of [byId('compare-detail'), byId('compare-runs')]) {
       for (const type of ['keydown', 'keyup']) field.addEventListener(type, (event) => event.stopPropagation());
     }
-  });
+  };
+  // The page may load the program after its document is complete.
+  if (document.readyState === 'loading') {
+    document.addEventListener('DOMContentLoaded', addPanel);
+  } else {
+    addPanel();
+  }
   return { csvOf };
 })();
