@@ -128,11 +128,7 @@ Module.ondrelCompare = (() => {
       for (const type of ['keydown', 'keyup']) field.addEventListener(type, (event) => event.stopPropagation());
     }
   };
-  // The page may load the program after its document is complete.
-  if (document.readyState === 'loading') {
-    document.addEventListener('DOMContentLoaded', addPanel);
-  } else {
-    addPanel();
-  }
+  // The page's elements are there: the program's script comes after them.
+  addPanel();
   return { csvOf };
 })();

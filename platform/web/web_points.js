@@ -19,7 +19,7 @@ Module.ondrelPoints = (() => {
     note.setAttribute('role', 'status');
     note.textContent = 'The address holds no control points that clicks can make (#points=x,y;x,y;... ' +
                        `with 1 to ${maxPoints} whole pixels, x 0 to 639, y 0 to 479): the program starts empty.`;
-    document.addEventListener('DOMContentLoaded', () => document.getElementById('side').prepend(note));
+    document.getElementById('side').prepend(note);
     return { refused: text };
   }
   Module.arguments = ['--points', file];
@@ -112,7 +112,8 @@ Module.ondrelPointActions = (() => {
     URL.revokeObjectURL(anchor.href);
   };
 
-  document.addEventListener('DOMContentLoaded', () => {
+  // The page's elements are there: the program's script comes after them.
+  (() => {
     const actions = document.createElement('div');
     actions.id = 'point-actions';
     [
@@ -150,6 +151,6 @@ Module.ondrelPointActions = (() => {
       event.preventDefault();
       if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
     });
-  });
+  })();
   return { linkFor, pressP };
 })();
