@@ -3,10 +3,23 @@
 // computes.
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
-const { test } = require('./page.js');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { pageDir, test } = require('./page.js');
 const { clicks, clickEach, closeAndWait, failsafe, withProgram } = require('./session.js');
 
 const nativeLab = process.env.ONDREL_NATIVE_LAB;
+
+// A folder of the page's files, `name` left out.
+function pageWithout(name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-page-'));
+  for (const file of fs.readdirSync(pageDir)) {
+    if (file !== name) fs.symlinkSync(path.join(pageDir, file), path.join(dir, file));
+  }
+  process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
+  return dir;
+}
 
 async function compareAndWait(program, detail = '1-9', runs = '15') {
   const { page } = program;
@@ -54,13 +67,13 @@ test('Compare presses P and shows, per algorithm, the native lab\'s numbers for 
     assert.deepEqual(web.points, native.points);
     assert.equal(web.results.length, 27);
     assert.equal(web.results.length, native.results.length);
-    const distances = ['hausdorff_max_px', 'mean_deviation_px', 'eval_error_max_px', 'eval_error_max_ulp'];
+    const counts = ['algorithm', 'detail', 'curve_points', 'blends', 'multiplications', 'pow_calls', 'splits', 'runs'];
     web.results.forEach((result, i) => {
       const expected = native.results[i];
       assert.deepEqual(Object.keys(result), Object.keys(expected));
       for (const key of Object.keys(expected)) {
         if (key === 'time_us_median') continue;
-        if (distances.includes(key) && expected[key] !== null) {
+        if (!counts.includes(key) && expected[key] !== null) {
           assert.ok(Math.abs(result[key] - expected[key]) <= 1e-9, `${key} ${result[key]} ${expected[key]}`);
         } else {
           assert.equal(result[key], expected[key], key);
@@ -148,9 +161,8 @@ test('the drag keeps its frame rate while the lab computes in its worker', fails
   }));
 
 test('Compare says so on the panel when the lab cannot be loaded, and can be pressed again', failsafe, () =>
-  withProgram({}, async (program) => {
+  withProgram({ dir: pageWithout('ondrel-lab.wasm') }, async (program) => {
     const { page } = program;
-    delete program.server.files['/ondrel-lab.wasm'];
     await clickEach(program, clicks);
     assert.match(await compareAndWait(program), /^The lab could not run: /);
     assert.equal(await page.$eval('#compare', (button) => button.disabled), false);

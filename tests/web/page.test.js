@@ -323,5 +323,5 @@ test('axe-core finds no serious or critical violation, the menu closed and open;
     assert.deepEqual(await page.evaluate(() => [document.activeElement.id, getComputedStyle(document.activeElement).outlineStyle]),
                      ['canvas', 'solid'], 'Tab from the close box');
     await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'console', 'Tab from the canvas');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'copy-link', 'Tab from the canvas');
   }));

@@ -2,6 +2,7 @@
 // the desktop's headless backend prints and draws for the same input.
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const path = require('node:path');
 const { test } = require('./page.js');
 const {
   clicks, clickSteps, desktop, clickEach, press, closeAndWait, failsafe, withProgram, canvasPixels, assertLikeDesktop,
