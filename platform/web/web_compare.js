@@ -128,7 +128,6 @@ Module.ondrelCompare = (() => {
       for (const type of ['keydown', 'keyup']) field.addEventListener(type, (event) => event.stopPropagation());
     }
   };
-  // The page's elements are there: the program's script comes after them.
-  addPanel();
+  whenPageReady(addPanel);
   return { csvOf };
 })();

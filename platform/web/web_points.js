@@ -3,6 +3,13 @@
 // with them in a file of its own, and its start-up gives them as the clicks
 // a user would make. A fragment that no clicks can make is said on the page,
 // and the program starts empty.
+// Runs `then` once the page's elements are there: at once when the script
+// comes after them, as when the page's loader adds it.
+const whenPageReady = (then) => {
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', then);
+  else then();
+};
+
 Module.ondrelPoints = (() => {
   const file = '/points-from-address.txt';
   const maxPoints = 20;
@@ -19,7 +26,7 @@ Module.ondrelPoints = (() => {
     note.setAttribute('role', 'status');
     note.textContent = 'The address holds no control points that clicks can make (#points=x,y;x,y;... ' +
                        `with 1 to ${maxPoints} whole pixels, x 0 to 639, y 0 to 479): the program starts empty.`;
-    document.getElementById('side').prepend(note);
+    whenPageReady(() => document.getElementById('side').prepend(note));
     return { refused: text };
   }
   Module.arguments = ['--points', file];
@@ -112,8 +119,7 @@ Module.ondrelPointActions = (() => {
     URL.revokeObjectURL(anchor.href);
   };
 
-  // The page's elements are there: the program's script comes after them.
-  (() => {
+  whenPageReady(() => {
     const actions = document.createElement('div');
     actions.id = 'point-actions';
     [
@@ -151,6 +157,6 @@ Module.ondrelPointActions = (() => {
       event.preventDefault();
       if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
     });
-  })();
+  });
   return { linkFor, pressP };
 })();

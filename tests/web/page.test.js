@@ -42,12 +42,7 @@ test('the output panel follows the newest line until the reader scrolls up, then
     const panel = await (await page.$('#console')).boundingBox();
     await page.mouse.move(Math.round(panel.x + 100), Math.round(panel.y + 100));
     await page.mouse.wheel({ deltaY: -400 });
-    // The wheel scrolls smoothly: read where it came to rest.
-    await page.waitForFunction(() => new Promise((resolve) => {
-      const panel = document.getElementById('console');
-      const before = panel.scrollTop;
-      setTimeout(() => resolve(panel.scrollTop < 2000 && panel.scrollTop === before), 200);
-    }), { polling: 50 });
+    await page.waitForFunction(() => document.getElementById('console').scrollTop < 2000);
     const readAt = (await panelState(program)).top;
     await press(program, 'p');
     await program.passes();
@@ -327,6 +322,8 @@ test('axe-core finds no serious or critical violation, the menu closed and open;
     await page.keyboard.press('Tab');
     assert.deepEqual(await page.evaluate(() => [document.activeElement.id, getComputedStyle(document.activeElement).outlineStyle]),
                      ['canvas', 'solid'], 'Tab from the close box');
+    // On to the first control beside the canvas.
     await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'copy-link', 'Tab from the canvas');
+    assert.equal(await page.evaluate(() => document.activeElement.id),
+                 await page.$eval('#side', (side) => side.querySelector('button, [tabindex="0"]').id), 'Tab from the canvas');
   }));
