@@ -42,7 +42,12 @@ test('the output panel follows the newest line until the reader scrolls up, then
     const panel = await (await page.$('#console')).boundingBox();
     await page.mouse.move(Math.round(panel.x + 100), Math.round(panel.y + 100));
     await page.mouse.wheel({ deltaY: -400 });
-    await page.waitForFunction(() => document.getElementById('console').scrollTop < 2000);
+    // The wheel scrolls smoothly: read where it came to rest.
+    await page.waitForFunction(() => new Promise((resolve) => {
+      const panel = document.getElementById('console');
+      const before = panel.scrollTop;
+      setTimeout(() => resolve(panel.scrollTop < 2000 && panel.scrollTop === before), 200);
+    }), { polling: 50 });
     const readAt = (await panelState(program)).top;
     await press(program, 'p');
     await program.passes();
