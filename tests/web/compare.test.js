@@ -24,7 +24,8 @@ function pageWithout(name) {
 async function compareAndWait(program, detail = '1-9', runs = '15') {
   const { page } = program;
   for (const [field, value] of [['#compare-detail', detail], ['#compare-runs', runs]]) {
-    await page.click(field, { clickCount: 3 });
+    await page.$eval(field, (input) => { input.value = ''; });
+    await page.click(field);
     await page.keyboard.type(value);
   }
   await page.$eval('#compare-status', (status) => { status.textContent = ''; });
