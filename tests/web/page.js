@@ -1,7 +1,10 @@
 // Fixture of the browser tests: serves the web build on 127.0.0.1, starts
 // headless Chromium on it through puppeteer-core, and reads what the program
 // did: its standard output (one console message a line), the menu bar and the
-// canvas.
+// canvas. ONDREL_WEB_SERVED says how the page is served: "isolated" (the
+// default) with the two headers of cross-origin isolation, where the page
+// runs the threaded build, or "static" without them, as a plain static host
+// serves it.
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -10,24 +13,30 @@ const puppeteer = require('puppeteer-core');
 
 const pageDir = process.env.ONDREL_WEB_DIR || path.resolve(__dirname, '../../build/web');
 const echoDir = process.env.ONDREL_WEB_ECHO_DIR || path.resolve(__dirname, '../../build/web-simd/tests/web');
+const served = process.env.ONDREL_WEB_SERVED || 'isolated';
+if (!['isolated', 'static'].includes(served)) throw new Error(`ONDREL_WEB_SERVED: ${served} is neither isolated nor static`);
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const isolationHeaders = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
 
-// The files of a page: the program's, or the message-echo program's in the same page.
+// The files of a page: the program's (both builds), or the message-echo
+// program's (one thread) in the same page, whichever build the page asks for.
 function pageFiles(program) {
-  const files = { '/': path.join(pageDir, 'index.html') };
+  const files = { '/': path.join(pageDir, 'index.html'), '/loader.js': path.join(pageDir, 'loader.js') };
   if (program === 'message_echo') {
-    files['/ondrel.js'] = path.join(echoDir, 'message_echo.js');
+    files['/ondrel.js'] = files['/ondrel-threads.js'] = path.join(echoDir, 'message_echo.js');
     files['/message_echo.wasm'] = path.join(echoDir, 'message_echo.wasm');
   } else {
-    files['/ondrel.js'] = path.join(pageDir, 'ondrel.js');
-    files['/ondrel.wasm'] = path.join(pageDir, 'ondrel.wasm');
+    for (const name of ['ondrel.js', 'ondrel.wasm', 'ondrel-threads.js', 'ondrel-threads.wasm', 'ondrel-threads.worker.js']) {
+      files['/' + name] = path.join(pageDir, name);
+    }
   }
   return files;
 }
 
-// A static server of the page.
-function serve(program) {
+// A static server of the page, isolated or not.
+function serve(program, how) {
   const files = pageFiles(program);
+  const headers = how === 'isolated' ? isolationHeaders : {};
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = files[name];
@@ -35,7 +44,7 @@ function serve(program) {
       response.writeHead(404);
       return response.end();
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...headers });
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -47,6 +56,15 @@ function chromiumPath() {
     if (fs.existsSync(candidate)) return candidate;
   }
   throw new Error('chromium is not on PATH');
+}
+
+// Chromium, or, given processors such as "0,1", Chromium and all its
+// processes held to them by taskset (a script written into `dir`).
+function browserPath(cpus, dir) {
+  if (!cpus) return chromiumPath();
+  const script = path.join(dir, 'pinned-chromium');
+  fs.writeFileSync(script, `#!/bin/sh\nexec taskset -c ${cpus} ${chromiumPath()} "$@"\n`, { mode: 0o755 });
+  return script;
 }
 
 // Clicks the middle of the element under `selector` whose text is `text`.
@@ -68,17 +86,20 @@ async function clickText(page, selector, text) {
 }
 
 // The program (or the message-echo program) running in a fresh browser. `lines` fills with its standard
-// output; `urls` with every request the page made.
-async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel' } = {}) {
-  const server = await serve(name);
+// output; `urls` with every request the page made. `served` as ONDREL_WEB_SERVED; `cpus`, where set,
+// the processors the browser is held to; `beforeLoad` runs in the page before any of its scripts.
+async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', served: how = served, cpus, beforeLoad } = {}) {
+  const server = await serve(name, how);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-chromium-'));
+  const executablePath = browserPath(cpus, profile);
   const args = [
     '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, headless: true });
+  const browser = await puppeteer.launch({ executablePath, args, headless: true });
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport({ width: 1200, height: 700, deviceScaleFactor });
   const lines = [];
   const urls = [];
@@ -156,4 +177,4 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel' } =
   return program;
 }
 
-module.exports = { openProgram, pageDir };
+module.exports = { openProgram, pageDir, served };

@@ -5,7 +5,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
-const { openProgram } = require('./page.js');
+const { openProgram, served } = require('./page.js');
 
 const reference = process.env.ONDREL_HEADLESS_REFERENCE;
 // Where the pixel test leaves a picture of the whole page, when set.
@@ -76,6 +76,27 @@ test('the close box ends a run with the start-up and shutdown lines of the deskt
     const box = await program.canvasBox();
     assert.deepEqual([box.width, box.height], [640, 480]);
     assert.deepEqual(await closeAndWait(program), desktop(['close']).lines);
+  }));
+
+// Served isolated, the page runs the threaded build and its NLI pool;
+// served without isolation, the one-thread build, and the page says so once,
+// beside the program, never on its standard output.
+test(`served ${served}, the page runs the build it can and says so in the page alone`, failsafe, () =>
+  withProgram({}, async (program) => {
+    const isolated = served === 'isolated';
+    const seen = await program.page.evaluate(() => ({
+      isolated: self.crossOriginIsolated, notices: document.querySelectorAll('#one-thread:not([hidden])').length,
+    }));
+    assert.deepEqual(seen, { isolated, notices: isolated ? 0 : 1 });
+    const requested = (name) => program.urls.includes(`${program.origin}/${name}`);
+    assert.deepEqual(['ondrel.wasm', 'ondrel-threads.wasm', 'ondrel-threads.worker.js'].map(requested),
+                     [!isolated, isolated, isolated]);
+    // Twenty points: a curve large enough for the pool to spread.
+    const twenty = Array.from({ length: 20 }, (_, i) => [40 + 28 * i, Math.round(240 + 180 * Math.sin(i * 0.9))]);
+    await clickEach(program, twenty);
+    await press(program, 'D');
+    assert.deepEqual(await closeAndWait(program),
+                     desktop([...twenty.map(([x, y]) => `click:${x},${y}`), 'key:D', 'close']).lines);
   }));
 
 test('clicks, then keys P and D, print the listings of the desktop', failsafe, () =>
