@@ -196,6 +196,7 @@ bool WebBackend::DeleteContext(NativeContext* context) {
 bool WebBackend::SwapBuffers(NativeWindow* window) {
     if (Find(window) == nullptr || current_ == nullptr) return false;
     // The browser shows what was drawn once the program yields to it.
+    FlushGl();
     web_wait_for_animation_frame();
     return true;
 }

@@ -10,5 +10,8 @@ int CreateGlContext();
 bool MakeGlCurrent(int context);
 void ReleaseGlContext();
 void DestroyGlContext(int context);
+// Draws what the current context holds back (web_gl.cpp gathers a frame's
+// lines into one draw call); before the frame is presented.
+void FlushGl();
 
 }  // namespace winlayer::web
