@@ -64,10 +64,31 @@ async function dragRun(served, cpus) {
       mouse.move(box.x + 320 + 60 * Math.sin(++step / 10), box.y + 100 + 40 * Math.cos(step / 10)));
     const after = await memoryBytes(program);
     await mouse.up({ button: 'right' });
-    return { ...summary(gaps), frames: gaps.length + 1, startup, threads, before, after };
+    const growth = threads ? await growthCost(program.page) : null;
+    return { ...summary(gaps), frames: gaps.length + 1, startup, threads, before, after, growth };
   } finally {
     await program.close();
   }
+}
+
+// Milliseconds to grow a WebAssembly memory of 32 MiB by 16 MiB, shared (as
+// the threaded build's) and not, in an isolated page: the median of 9.
+function growthCost(page) {
+  return page.evaluate(() => {
+    const time = (shared) => {
+      const runs = [];
+      for (let i = 0; i < 9; ++i) {
+        const memory = new WebAssembly.Memory({ initial: 512, maximum: 16384, shared });
+        new Uint8Array(memory.buffer).fill(1);
+        const start = performance.now();
+        memory.grow(256);
+        new Uint8Array(memory.buffer)[memory.buffer.byteLength - 1] = 1;
+        runs.push(performance.now() - start);
+      }
+      return runs.sort((x, y) => x - y)[4];
+    };
+    return { shared: time(true), unshared: time(false) };
+  });
 }
 
 // The NLI Recompute benchmark (nli_recompute_bench.js) run by this browser's engine.
@@ -97,6 +118,9 @@ async function recomputeInBrowser(browserPage, script) {
                   `${r.fps.toFixed(1)} frames/s, gaps median ${r.median.toFixed(1)} ms, p99 ${r.p99.toFixed(1)} ms, ` +
                   `${r.over25.toFixed(1)} % over 25 ms (${r.frames} frames); first frame ${r.startup.toFixed(0)} ms ` +
                   `after navigation; memory ${r.before} bytes, ${r.after === r.before ? 'not grown' : 'grew to ' + r.after} during the drag`);
+      if (r.growth) {
+        console.log(`  growing 32 MiB of memory by 16 MiB here: shared ${r.growth.shared.toFixed(2)} ms, not shared ${r.growth.unshared.toFixed(2)} ms`);
+      }
     }
   }
   const program = await openProgram({ served: 'static' });
