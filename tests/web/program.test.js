@@ -80,7 +80,8 @@ test('the close box ends a run with the start-up and shutdown lines of the deskt
 
 // Served isolated, the page runs the threaded build and its NLI pool;
 // served without isolation, the one-thread build, and the page says so once,
-// beside the program, never on its standard output.
+// beside the program, never on its standard output. Either way the points
+// are the desktop's, and each frame is marked for the developer tools.
 test(`served ${served}, the page runs the build it can and says so in the page alone`, failsafe, () =>
   withProgram({}, async (program) => {
     const isolated = served === 'isolated';
@@ -95,6 +96,10 @@ test(`served ${served}, the page runs the build it can and says so in the page a
     const twenty = Array.from({ length: 20 }, (_, i) => [40 + 28 * i, Math.round(240 + 180 * Math.sin(i * 0.9))]);
     await clickEach(program, twenty);
     await press(program, 'D');
+    // Each presented frame is a mark on the page's own timeline.
+    const [marks, frames] = await program.page.evaluate(() =>
+      [performance.getEntriesByName('ondrel-frame', 'mark').length, Module.ondrelPage.presentedFrames]);
+    assert.ok(frames > 20 && marks === frames, `${marks} marks for ${frames} frames`);
     assert.deepEqual(await closeAndWait(program),
                      desktop([...twenty.map(([x, y]) => `click:${x},${y}`), 'key:D', 'close']).lines);
   }));
