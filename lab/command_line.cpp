@@ -15,12 +15,10 @@
 #include "lab/presets.h"
 #include "lab/scene.h"
 #include "lab/svg_render.h"
-#if defined(ONDREL_LAB_HAVE_MPFR)
 #include "lab/measure.h"
 #include "lab/progress.h"
 #include "lab/report.h"
 #include "lab/sweep.h"
-#endif
 #if defined(ONDREL_LAB_HAVE_PNG)
 #include "lab/png_render.h"
 #endif
@@ -43,7 +41,7 @@ const char* const kDescription =
     "([[x, y], ...] or {\"points\": [[x, y], ...]}). 3 to 20 points.\n"
     "Bad input: one line naming the source, the line and what was expected; exit 2.\n"
     "\n"
-    "The true curve is de Casteljau's construction in 256-bit floating point (MPFR)\n"
+    "The true curve is de Casteljau's construction in 128-bit binary floating point\n"
     "at the same float parameters: its error is far below a double's rounding.\n"
     "\n"
     "  ondrel | ondrel-lab compare -     (press P in the window, then close it)\n";
@@ -59,9 +57,6 @@ std::string PresetHelp() {
 
 std::string BuildNotes() {
     std::string notes;
-#if !defined(ONDREL_LAB_HAVE_MPFR)
-    notes += "This build has no MPFR (the high-precision reference): compare and sweep are left out.\n";
-#endif
 #if !defined(ONDREL_LAB_HAVE_PNG)
     notes +=
         "This build has no PNG output: rendering a PNG needs the headless backend of ondrel's\n"
@@ -120,7 +115,6 @@ std::vector<NamedPoints> LoadInputs(const InputOptions& options) {
     return inputs;
 }
 
-#if defined(ONDREL_LAB_HAVE_MPFR)
 // "9", "1-9" or "2,5,7-9".
 std::vector<int> ParseDetails(const std::string& text) {
     std::vector<int> details;
@@ -142,7 +136,6 @@ std::vector<int> ParseDetails(const std::string& text) {
     if (details.empty()) throw CLI::ValidationError("--detail", "expected a level 1 to 9");
     return details;
 }
-#endif
 
 // Writes through `write` to the file, failing with the file's name.
 template <class Write>
@@ -184,9 +177,9 @@ int RunCommandLine(int argc, char** argv) {
     compare->add_option("--runs", compareRuns, "timed runs of each recompute; the median is shown (default 15)")
         ->check(CLI::Range(1, 100000));
     compare->footer(
-        "The true curve is de Casteljau's construction in 256-bit binary floating point\n"
-        "(MPFR), from the exact float control points and parameters: its error is below\n"
-        "the double rounding of its result, far below a float ulp.\n"
+        "The true curve is de Casteljau's construction in 128-bit binary floating point,\n"
+        "from the exact float control points and parameters: its error is below the\n"
+        "double rounding of its result, far below a float ulp.\n"
         "hausdorff_max_px: Hausdorff distance between the drawn polyline and the true curve\n"
         "(2049 curve samples, exact point-to-segment distances; the polyline's side sampled\n"
         "every half pixel). mean_deviation_px: mean distance from the curve samples to the\n"
@@ -246,7 +239,6 @@ int RunCommandLine(int argc, char** argv) {
 
     try {
         if (compare->parsed()) {
-#if defined(ONDREL_LAB_HAVE_MPFR)
             const std::vector<int> details = ParseDetails(compareDetail);
             const NamedPoints input = LoadInputs(compareInput).front();
             const Measurer measurer(input.points);
@@ -260,10 +252,6 @@ int RunCommandLine(int argc, char** argv) {
             }
             WriteReport(std::cout, ParseReportFormat(compareFormat), input.points, results);
             std::cout.flush();
-#else
-            std::cerr << "ondrel-lab: compare needs MPFR, which this build lacks\n";
-            return kExitFailure;
-#endif
         } else if (render->parsed()) {
             RenderOptions options;
             options.algorithm = ParseAlgorithm(renderAlgorithm);
@@ -286,7 +274,6 @@ int RunCommandLine(int argc, char** argv) {
 #endif
             }
         } else if (sweep->parsed()) {
-#if defined(ONDREL_LAB_HAVE_MPFR)
             std::vector<SweepInput> inputs;
             for (NamedPoints& input : LoadInputs(sweepInput)) inputs.push_back({input.name, input.points});
             const std::vector<SweepRow> rows = RunSweep(inputs, sweepRuns);
@@ -294,10 +281,6 @@ int RunCommandLine(int argc, char** argv) {
             if (!sweepCsv.empty()) WriteFile(sweepCsv, [&](std::ostream& out) { WriteSweepCsv(out, rows); });
             if (sweepSvg.empty() && sweepCsv.empty()) WriteSweepCsv(std::cout, rows);
             std::cout.flush();
-#else
-            std::cerr << "ondrel-lab: sweep needs MPFR, which this build lacks\n";
-            return kExitFailure;
-#endif
         }
     } catch (const InputError& e) {
         std::cerr << "ondrel-lab: " << e.what() << "\n";

@@ -1,26 +1,16 @@
 #include "lab/reference.h"
 
-#include <mpfr.h>
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <cstdint>
 
 namespace lab {
 namespace {
 
-// A row of MPFR numbers, initialised and cleared with the row.
-class MpfrRow {
-public:
-    explicit MpfrRow(std::size_t size) : values_(size) {
-        for (mpfr_t& value : values_) mpfr_init2(value, kReferenceBits);
-    }
-    ~MpfrRow() {
-        for (mpfr_t& value : values_) mpfr_clear(value);
-    }
-    MpfrRow(const MpfrRow&) = delete;
-    MpfrRow& operator=(const MpfrRow&) = delete;
-    mpfr_t& operator[](std::size_t i) { return values_[i]; }
-
-private:
-    std::vector<mpfr_t> values_;
-};
+// Binary digits, no expression templates: every operation rounds once, to
+// nearest, as the error bound in reference.h counts them.
+using Wide = boost::multiprecision::number<
+    boost::multiprecision::cpp_bin_float<kReferenceBits, boost::multiprecision::digit_base_2, void, std::int32_t>,
+    boost::multiprecision::et_off>;
 
 }  // namespace
 
@@ -28,27 +18,22 @@ Reference::Reference(const PointList& controlPoints) : controlPoints_(controlPoi
 
 ExactPoint Reference::At(double t) const {
     const std::size_t n = controlPoints_.size();
-    MpfrRow xs(n), ys(n), scratch(4);
-    mpfr_t& u = scratch[0];
-    mpfr_t& oneMinusU = scratch[1];
-    mpfr_t& a = scratch[2];
-    mpfr_t& b = scratch[3];
-    mpfr_set_d(u, t, MPFR_RNDN);
-    mpfr_ui_sub(oneMinusU, 1, u, MPFR_RNDN);
-    for (std::size_t i = 0; i < n; ++i) {
-        mpfr_set_flt(xs[i], controlPoints_[i].x, MPFR_RNDN);
-        mpfr_set_flt(ys[i], controlPoints_[i].y, MPFR_RNDN);
+    std::vector<Wide> xs, ys;
+    xs.reserve(n);
+    ys.reserve(n);
+    for (const Point2& p : controlPoints_) {
+        xs.emplace_back(p.x);
+        ys.emplace_back(p.y);
     }
+    const Wide u = t;
+    const Wide oneMinusU = Wide(1) - u;
     for (std::size_t size = n; size > 1; --size) {
         for (std::size_t i = 0; i + 1 < size; ++i) {
-            for (MpfrRow* row : {&xs, &ys}) {
-                mpfr_mul(a, (*row)[i], oneMinusU, MPFR_RNDN);
-                mpfr_mul(b, (*row)[i + 1], u, MPFR_RNDN);
-                mpfr_add((*row)[i], a, b, MPFR_RNDN);
-            }
+            xs[i] = xs[i] * oneMinusU + xs[i + 1] * u;
+            ys[i] = ys[i] * oneMinusU + ys[i + 1] * u;
         }
     }
-    return {mpfr_get_d(xs[0], MPFR_RNDN), mpfr_get_d(ys[0], MPFR_RNDN)};
+    return {static_cast<double>(xs[0]), static_cast<double>(ys[0])};
 }
 
 std::vector<ExactPoint> Reference::Dense(int count) const {

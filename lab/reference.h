@@ -1,10 +1,13 @@
 // The true curve of a control polygon, for measuring the program's curves
-// against: de Casteljau's construction carried out in 256-bit binary floating
-// point (MPFR) from the exact float coordinates and the exact parameter.
-// A point passes through at most 19 levels of blends, each rounding three
-// times at 2^-256 relative, so its error is far below the rounding to double
-// that ends it: half a double ulp, some 500 million times finer than the
-// float ulps (2^29 double ulps) that the program's points are measured in.
+// against: de Casteljau's construction carried out in 128-bit binary floating
+// point (Boost.Multiprecision's cpp_bin_float, header-only, so every build of
+// the lab has it) from the exact float coordinates and the exact parameter.
+// Each operation rounds once, at 2^-128 relative. A point passes through at
+// most 19 levels of blends of two non-negative weights, each level rounding
+// three times, and 1 − t rounds once: its error is below 58 · 2^-128 times the
+// largest control coordinate's magnitude, about 2^-70 of a double ulp there,
+// far below the rounding to double that ends it (half a double ulp, itself
+// 2^-30 of a float ulp). The tests hold it to a 256-bit MPFR evaluation.
 #pragma once
 
 #include <vector>
@@ -18,7 +21,7 @@ struct ExactPoint {
     double y;
 };
 
-constexpr long kReferenceBits = 256;
+constexpr unsigned kReferenceBits = 128;
 
 class Reference {
 public:

@@ -8,8 +8,8 @@ ONDREL_RUN_PACKAGES=(
   libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   libx11-dev libxft-dev fonts-dejavu-core
 )
-# ondrel-lab: arguments, JSON, the MPFR reference and PNG output.
-ONDREL_LAB_PACKAGES=(libcli11-dev nlohmann-json3-dev libmpfr-dev libgmp-dev libpng-dev)
+# ondrel-lab: arguments, JSON, the high-precision reference (Boost.Multiprecision) and PNG output.
+ONDREL_LAB_PACKAGES=(libcli11-dev nlohmann-json3-dev libboost-dev libpng-dev)
 ONDREL_RUN_PACKAGES+=("${ONDREL_LAB_PACKAGES[@]}")
 ONDREL_TEST_PACKAGES=(
   "${ONDREL_RUN_PACKAGES[@]}"
@@ -19,8 +19,10 @@ ONDREL_TEST_PACKAGES=(
   # the Windows build run under Wine (scripts/test-wine)
   wine wine64
 )
-# The lab's tests parse its SVG files back.
-ONDREL_TEST_PACKAGES+=(libexpat1-dev)
+# The lab's tests parse its SVG files back and check its reference against MPFR.
+ONDREL_TEST_PACKAGES+=(libexpat1-dev libmpfr-dev libgmp-dev)
+# scripts/test-lab-windows compares the two builds' JSON.
+ONDREL_TEST_PACKAGES+=(python3)
 # The desktop install's checks: validators, lintian, the manual page's tools,
 # and weston with XWayland for a Wayland desktop.
 ONDREL_TEST_PACKAGES+=(desktop-file-utils appstream lintian man-db groff-base weston xwayland)

@@ -23,7 +23,7 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
     const LabRun help = RunLab({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* part : {"compare", "render", "sweep", "--version", "ondrel | ondrel-lab compare -", "MPFR"}) {
+    for (const char* part : {"compare", "render", "sweep", "--version", "ondrel | ondrel-lab compare -", "128-bit"}) {
         EXPECT_TRUE(Contains(help.out, part)) << part;
     }
     for (const lab::Preset& preset : lab::Presets()) EXPECT_TRUE(Contains(help.out, preset.name)) << preset.name;
@@ -31,7 +31,7 @@ TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
     const struct {
         const char* command;
         const char* part;
-    } commands[] = {{"compare", "MPFR"},
+    } commands[] = {{"compare", "128-bit"},
                     {"compare", "--runs"},
                     {"render", "PNG (Linux only)"},
                     {"render", "--shells"},
