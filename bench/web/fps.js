@@ -5,11 +5,13 @@
 // thread), the browser on all processors and held to two (taskset -c 0,1).
 // For each: frames per second, the median and 99th percentile of the gaps
 // between frames, the share of gaps over 25 ms, the start-up (navigation to
-// the first frame) and whether the memory grew during the drag. Then the NLI
+// the first frame), the processor time each kind of Chromium process spent a
+// frame, and whether the memory grew during the drag. Then the NLI
 // Recompute benchmark in the same browser's engine. Run by scripts/bench-web.
 const fs = require('node:fs');
 const path = require('node:path');
 const { openProgram } = require('../../tests/web/page.js');
+const { processTimes, perFrame } = require('./process_times.js');
 
 const dragMilliseconds = Number(process.env.ONDREL_BENCH_DRAG_MS || 5000);
 
@@ -59,13 +61,16 @@ async function dragRun(served, cpus) {
     await mouse.move(box.x + 320, box.y + 100);
     await mouse.down({ button: 'right' });
     const before = await memoryBytes(program);
+    const browserPid = program.page.browser().process().pid;
+    const timesBefore = processTimes(browserPid);
     let step = 0;
     const gaps = await frameGaps(program, dragMilliseconds, () =>
       mouse.move(box.x + 320 + 60 * Math.sin(++step / 10), box.y + 100 + 40 * Math.cos(step / 10)));
+    const cpu = perFrame(timesBefore, processTimes(browserPid), gaps.length);
     const after = await memoryBytes(program);
     await mouse.up({ button: 'right' });
     const growth = threads ? await growthCost(program.page) : null;
-    return { ...summary(gaps), frames: gaps.length + 1, startup, threads, before, after, growth };
+    return { ...summary(gaps), frames: gaps.length + 1, startup, threads, before, after, growth, cpu };
   } finally {
     await program.close();
   }
@@ -118,6 +123,7 @@ async function recomputeInBrowser(browserPage, script) {
                   `${r.fps.toFixed(1)} frames/s, gaps median ${r.median.toFixed(1)} ms, p99 ${r.p99.toFixed(1)} ms, ` +
                   `${r.over25.toFixed(1)} % over 25 ms (${r.frames} frames); first frame ${r.startup.toFixed(0)} ms ` +
                   `after navigation; memory ${r.before} bytes, ${r.after === r.before ? 'not grown' : 'grew to ' + r.after} during the drag`);
+      console.log(`  processor time a frame (ms): ${r.cpu}`);
       if (r.growth) {
         console.log(`  growing 32 MiB of memory by 16 MiB here: shared ${r.growth.shared.toFixed(2)} ms, not shared ${r.growth.unshared.toFixed(2)} ms`);
       }

@@ -10,9 +10,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
+const { processTimes, perFrame } = require('./process_times.js');
 
 const measureMilliseconds = 3000;
-const ticksPerMillisecond = 100 / 1000;   // USER_HZ
 
 // The scene's primitives: [mode (3 strip, 2 loop), vertices], as the program draws them.
 function scene() {
@@ -103,27 +103,6 @@ function drawLoop(how, attributes, primitives) {
   requestAnimationFrame(frame);
 }
 
-// Processor time (ms) of each kind of process under the browser's.
-function processTimes(rootPid) {
-  const times = {};
-  const children = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
-      const type = (cmdline.match(/--type=([a-z-]+)/) || [, 'browser'])[1];
-      children.set(+entry, { ppid: +fields[1], type, ms: (+fields[11] + +fields[12]) / ticksPerMillisecond });
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  const under = (pid) => pid === rootPid || (children.has(pid) && under(children.get(pid).ppid));
-  for (const [pid, info] of children) if (under(pid)) times[info.type] = (times[info.type] || 0) + info.ms;
-  return times;
-}
-
 async function run(browser, rootPid, how, attributes) {
   const page = await browser.newPage();
   try {
@@ -134,11 +113,9 @@ async function run(browser, rootPid, how, attributes) {
     await new Promise((resolve) => setTimeout(resolve, measureMilliseconds));
     const after = { times: processTimes(rootPid), ...(await page.evaluate(() => ({ frames, scriptMilliseconds }))) };
     const frames = after.frames - before.frames;
-    const perFrame = Object.keys(after.times).sort()
-      .map((type) => `${type} ${((after.times[type] - (before.times[type] || 0)) / frames).toFixed(1)}`).join(', ');
     const script = (after.scriptMilliseconds - before.scriptMilliseconds) / frames;
     console.log(`${how.padEnd(10)} ${JSON.stringify(attributes).padEnd(34)} ${((frames * 1000) / measureMilliseconds).toFixed(1)} frames/s; ` +
-                `ms a frame: ${perFrame} (of it the page's drawing calls ${script.toFixed(2)})`);
+                `ms a frame: ${perFrame(before.times, after.times, frames)} (of it the page's drawing calls ${script.toFixed(2)})`);
   } finally {
     await page.close();
   }
