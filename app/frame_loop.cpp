@@ -1,6 +1,6 @@
 #include "app/frame_loop.h"
 
-#include <GL/gl.h>
+#include <vector>
 
 #include "render/draw.h"
 
@@ -9,27 +9,73 @@ namespace {
 // One frame at 60 Hz, in the milliseconds that Sleep takes.
 constexpr DWORD kFrameMilliseconds = 1000 / 60;
 
-void ClearFrame() {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+// A recompute that the requests served so far call for, made once for a run
+// of them: before a listing of the display points and after the last request.
+class PendingRecompute {
+public:
+    void Ask(CurveAlgorithm algorithm) {
+        due_ = true;
+        algorithm_ = algorithm;
+    }
+
+    void MakeIfDue(const InputState& input, Math_Manager& mathManager, int detailLevel) {
+        if (!due_) return;
+        mathManager.showShells = input.displayShells;
+        mathManager.Recompute(algorithm_, detailLevel);
+        due_ = false;
+    }
+
+private:
+    bool due_ = false;
+    CurveAlgorithm algorithm_ = CurveAlgorithm::NLI;
+};
+
+void MoveNearestPointTo(Math_Manager& mathManager, Point2 position) {
+    mathManager.controlPoints[mathManager.FindNearestControlPoint(position)] = position;
 }
 
-void DrawInColour(const PointList& points, const Colour& colour) { DrawPolyline(points, colour.r, colour.g, colour.b); }
-
-void DrawScene(const Math_Manager& mathManager, CurveAlgorithm algorithm) {
-    const PointList& controlPoints = mathManager.controlPoints;
-    if (controlPoints.size() >= 2) {
-        if (algorithm == CurveAlgorithm::NLI) {
-            for (const PointList& shell : mathManager.shells) {
-                DrawInColour(shell, kShellColour);
+// Every request recorded since the last pass, in the order it came, each with
+// the cursor and algorithm of its moment; then the list is emptied.
+void ServeRequests(InputState& input, Math_Manager& mathManager, int& detailLevel) {
+    PendingRecompute recompute;
+    for (const InputRequest& request : input.requests) {
+        switch (request.kind) {
+        case InputRequestKind::AddPoint:
+            // One beyond the limit is dropped without a word.
+            if (mathManager.controlPoints.size() < MAX_CONTROL_POINTS) {
+                mathManager.controlPoints.push_back(request.position);
+                recompute.Ask(request.algorithm);
             }
-        }
-        DrawInColour(controlPoints, kControlPolygonColour);
-        if (controlPoints.size() >= 3) {
-            DrawInColour(mathManager.displayPoints, kCurveColour);
+            break;
+        case InputRequestKind::DetailUp:
+            detailLevel = ClampedCurveDetail(detailLevel + 1);
+            recompute.Ask(request.algorithm);
+            break;
+        case InputRequestKind::DetailDown:
+            detailLevel = ClampedCurveDetail(detailLevel - 1);
+            recompute.Ask(request.algorithm);
+            break;
+        case InputRequestKind::Recompute: recompute.Ask(request.algorithm); break;
+        case InputRequestKind::PrintControlPoints: mathManager.PrintControlPoints(); break;
+        case InputRequestKind::PrintDisplayPoints:
+            recompute.MakeIfDue(input, mathManager, detailLevel);
+            mathManager.PrintDisplayPoints();
+            break;
+        case InputRequestKind::Clear:
+            ClearFrame();
+            mathManager.controlPoints.clear();
+            mathManager.displayPoints.clear();
+            break;
+        case InputRequestKind::DragTo:
+            if (!mathManager.controlPoints.empty()) {
+                MoveNearestPointTo(mathManager, request.position);
+                recompute.Ask(request.algorithm);
+            }
+            break;
         }
     }
-    DrawPointMarkers(controlPoints);
+    recompute.MakeIfDue(input, mathManager, detailLevel);
+    input.requests.clear();
 }
 
 // One pass, after the messages of this pass have been dispatched; whether its
@@ -39,58 +85,22 @@ bool ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC devi
 
     mathManager.t = input.t;
 
-    if (input.addPointRequest && mathManager.controlPoints.size() < MAX_CONTROL_POINTS) {
-        mathManager.controlPoints.push_back(Point2{input.cursorX, input.cursorY});
-        mathManager.Recompute(input.algorithm, detailLevel);
-    }
-    input.addPointRequest = false;
-
-    if (input.detailUpRequest) {
-        ++detailLevel;
-        input.detailUpRequest = false;
-        input.recomputeRequest = true;
-    }
-    if (input.detailDownRequest) {
-        --detailLevel;
-        input.detailDownRequest = false;
-        input.recomputeRequest = true;
-    }
-    if (detailLevel < kMinDetailLevel) {
-        detailLevel = kMinDetailLevel;
-    } else if (detailLevel > kMaxDetailLevel) {
-        detailLevel = kMaxDetailLevel;
-    }
-
-    if (input.recomputeRequest) {
-        mathManager.showShells = input.displayShells;
-        mathManager.Recompute(input.algorithm, detailLevel);
-        input.recomputeRequest = false;
-    }
-
-    if (input.printControlPointsRequest) {
-        mathManager.PrintControlPoints();
-        input.printControlPointsRequest = false;
-    }
-    if (input.printDisplayPointsRequest) {
-        mathManager.PrintDisplayPoints();
-        input.printDisplayPointsRequest = false;
-    }
-
-    if (input.clearRequest) {
-        ClearFrame();
-        mathManager.controlPoints.clear();
-        mathManager.displayPoints.clear();
-        input.clearRequest = false;
-    }
+    ServeRequests(input, mathManager, detailLevel);
 
     // Every pass while the right button is held, moved or not.
-    if (input.dragging && !mathManager.controlPoints.empty()) {
-        const Point2 cursor{input.cursorX, input.cursorY};
-        mathManager.controlPoints[mathManager.FindNearestControlPoint(cursor)] = cursor;
-        mathManager.Recompute(input.algorithm, detailLevel);
+    if (input.dragging) {
+        input.dragMoved = false;
+        if (!mathManager.controlPoints.empty()) {
+            MoveNearestPointTo(mathManager, Point2{input.cursorX, input.cursorY});
+            mathManager.Recompute(input.algorithm, detailLevel);
+        }
     }
 
-    DrawScene(mathManager, input.algorithm);
+    // The shells are drawn under nested linear interpolation only.
+    static const std::vector<PointList> kNoShells;
+    const CurveLine curve{&mathManager.displayPoints, kCurveColour};
+    DrawScene(mathManager.controlPoints, input.algorithm == CurveAlgorithm::NLI ? mathManager.shells : kNoShells,
+              &curve, 1);
     return SwapBuffers(deviceContext) != FALSE;
 }
 

@@ -9,11 +9,12 @@
 #include "curves/math_manager.h"
 #include "window/ondrel_window.h"
 
-constexpr std::size_t MAX_CONTROL_POINTS = 20;
+constexpr std::size_t MAX_CONTROL_POINTS = kMaxCurvePoints;
 
-constexpr int kStartDetailLevel = 9;
-constexpr int kMinDetailLevel = 1;
-constexpr int kMaxDetailLevel = 9;
+// The program starts at the finest detail.
+constexpr int kStartDetailLevel = kMaxCurveDetail;
+constexpr int kMinDetailLevel = kMinCurveDetail;
+constexpr int kMaxDetailLevel = kMaxCurveDetail;
 
 // Dispatches every waiting message without waiting for more.
 void PumpMessages();

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr WindowSize kWindowSize{645, 532};
 constexpr const char* kWindowTitle = "Ondrel Project 1 (640x480) - Vantrigg -";
 
 // The entry that the start-up line shows: row 7, position 5 of the binomial table.
@@ -24,7 +23,7 @@ constexpr int kCheckPosition = 5;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    OndrelWindow window(kWindowSize, std::string(kWindowTitle));
+    OndrelWindow window(kCurveWindowSize, std::string(kWindowTitle));
     window.Setup();
 
     auto mathManager = std::make_unique<Math_Manager>();

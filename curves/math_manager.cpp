@@ -34,12 +34,8 @@ void Math_Manager::Recompute(CurveAlgorithm algorithm, int detail) {
     // reallocate the curve.
     displayPoints.clear();
     shells.clear();
-    if (detail < 1) {
-        detail = 1;
-    } else if (detail > kMaxCurveDetail) {
-        detail = kMaxCurveDetail;
-    }
-    if (controlPoints.size() < 3 || controlPoints.size() > kMaxCurvePoints) {
+    detail = ClampedCurveDetail(detail);
+    if (controlPoints.size() < kMinCurvePoints || controlPoints.size() > kMaxCurvePoints) {
         return;
     }
     switch (algorithm) {

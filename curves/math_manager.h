@@ -4,14 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "curves/curve_limits.h"
 #include "curves/point.h"
-
-// The largest curve and the finest detail that the model computes: the
-// binomial table's rows cover curves of 20 points (and nested linear
-// interpolation doubles its work with every further point), and every detail
-// step past 9 would double a subdivided curve again.
-constexpr std::size_t kMaxCurvePoints = 20;
-constexpr int kMaxCurveDetail = 9;
 
 // The curve model: control points placed by the user, the computed curve
 // (display points), the shells of nested linear interpolation at t and the
@@ -30,8 +24,8 @@ public:
     ~Math_Manager();
 
     // Empties displayPoints and shells and refills them from controlPoints
-    // with `algorithm`; a detail below 1 computes as 1, one above 9 as 9.
-    // Fewer than three or more than kMaxCurvePoints control points, or an
+    // with `algorithm` at ClampedCurveDetail(detail) (curve_limits.h).
+    // Fewer than kMinCurvePoints or more than kMaxCurvePoints control points, or an
     // unknown algorithm, leave both lists empty.
     void Recompute(CurveAlgorithm algorithm, int detail);
 

@@ -62,11 +62,7 @@ void AppendSubdivision(const PointList& points, int levels, PointList& out) {
         out.push_back(points.front());
         return;
     }
-    if (levels < 1) {
-        levels = 1;
-    } else if (levels > kMaxSubdivisionLevels) {
-        levels = kMaxSubdivisionLevels;
-    }
+    levels = ClampedCurveDetail(levels);
     SubdivisionScratch scratch{points.size(), {}};
     scratch.points.resize(static_cast<std::size_t>(levels) * 3 * points.size());
     AppendSubdivision(points.data(), levels, 0, false, scratch, out);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "curves/curve_limits.h"
 #include "curves/point.h"
 
 // The control polygons of the 2^levels pieces of `levels` midpoint
@@ -9,5 +10,5 @@
 // point to the last. A level below 1 subdivides once, one above
 // kMaxSubdivisionLevels as often as that (the result doubles with each level);
 // an empty list gives an empty list. Exact to the bit.
-constexpr std::int32_t kMaxSubdivisionLevels = 9;
+constexpr std::int32_t kMaxSubdivisionLevels = kMaxCurveDetail;
 PointList Subdivide(const PointList& points, std::int32_t levels);

@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "curves/curve_limits.h"
 #include "lab/algorithm_names.h"
 #include "lab/input.h"
 #include "lab/presets.h"
@@ -26,8 +27,8 @@
 namespace lab {
 namespace {
 
-constexpr int kMinDetail = 1;
-constexpr int kMaxDetail = 9;
+constexpr int kMinDetail = kMinCurveDetail;
+constexpr int kMaxDetail = kMaxCurveDetail;
 constexpr int kDefaultRuns = 15;
 
 const char* const kDescription =
@@ -160,7 +161,7 @@ int RunCommandLine(int argc, char** argv) {
     app.require_subcommand(1);
 
     InputOptions compareInput;
-    std::string compareDetail = "9";
+    std::string compareDetail = std::to_string(kMaxDetail);
     std::vector<std::string> compareAlgorithms{"nli", "bb", "midpoint"};
     std::string compareFormat = "table";
     int compareRuns = kDefaultRuns;
@@ -191,7 +192,7 @@ int RunCommandLine(int argc, char** argv) {
     InputOptions renderInput;
     std::string renderOutput;
     std::string renderAlgorithm = "nli";
-    int renderDetail = 9;
+    int renderDetail = kMaxDetail;
     float shellsT = 0.5f;
     bool renderAll = false;
     CLI::App* render = app.add_subcommand("render", "the curve as the program draws it, to PNG or SVG");
@@ -199,7 +200,8 @@ int RunCommandLine(int argc, char** argv) {
     render->add_option("-o,--output", renderOutput, "FILE.png (the program's pixels) or FILE.svg")->required();
     render->add_option("--algorithm", renderAlgorithm, "nli (default), bb or midpoint")
         ->check(CLI::IsMember({"nli", "bb", "midpoint"}));
-    render->add_option("--detail", renderDetail, "detail level 1 to 9 (default 9)")->check(CLI::Range(1, 9));
+    render->add_option("--detail", renderDetail, "detail level 1 to 9 (default 9)")
+        ->check(CLI::Range(kMinDetail, kMaxDetail));
     CLI::Option* shells =
         render->add_option("--shells", shellsT, "draw the shells at parameter T (NLI)")->check(CLI::Range(0.0f, 1.0f));
     render->add_flag("--all", renderAll, "the three curves overlaid in distinct colours, with a legend (in SVG)");

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "curves/curve_limits.h"
 #include "curves/point.h"
 
 namespace lab {
@@ -13,8 +14,8 @@ enum class InputFormat { Auto, Listing, Csv, Json };
 
 // The program holds at most this many control points (its binomial table has
 // one row per point); fewer than three draw no curve.
-constexpr std::size_t kMinPoints = 3;
-constexpr std::size_t kMaxPoints = 20;
+constexpr std::size_t kMinPoints = kMinCurvePoints;
+constexpr std::size_t kMaxPoints = kMaxCurvePoints;
 
 // Bad input: what() is one line naming the source, the line and what was
 // expected, e.g. "points.csv:4: expected a number, got 'abc'".

@@ -2,12 +2,11 @@
 
 #include <windows.h>
 
-#include <GL/gl.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include <png.h>
 
@@ -20,24 +19,14 @@
 namespace lab {
 namespace {
 
-// The program's outer window size, which gives its 640 × 480 client area.
-constexpr WindowSize kWindowSize{645, 532};
 constexpr const char* kWindowTitle = "ondrel-lab render";
 
-void DrawScene(const Scene& scene) {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    // The program's drawing order: later primitives cover earlier ones.
-    if (scene.controlPoints.size() >= 2) {
-        for (const PointList& shell : scene.shells) DrawPolyline(shell, kShellColour.r, kShellColour.g, kShellColour.b);
-        DrawPolyline(scene.controlPoints, kControlPolygonColour.r, kControlPolygonColour.g, kControlPolygonColour.b);
-        if (scene.controlPoints.size() >= 3) {
-            for (const SceneCurve& curve : scene.curves) {
-                DrawPolyline(curve.points, curve.colour.r, curve.colour.g, curve.colour.b);
-            }
-        }
-    }
-    DrawPointMarkers(scene.controlPoints);
+// As the program draws a frame.
+void DrawFrame(const Scene& scene) {
+    std::vector<CurveLine> curves;
+    for (const SceneCurve& curve : scene.curves) curves.push_back({&curve.points, curve.colour});
+    ClearFrame();
+    DrawScene(scene.controlPoints, scene.shells, curves.data(), curves.size());
 }
 
 }  // namespace
@@ -48,13 +37,13 @@ Image RenderFrame(const Scene& scene) {
     bool drawn = false;
     // The window and the engine announce themselves on standard output.
     WithStdoutSilenced([&] {
-        CWindow window(kWindowSize, kWindowTitle);
+        CWindow window(kCurveWindowSize, kWindowTitle);
         window.Setup();
         {
             GraphicsEngine engine;
             engine.AttachToWindow(window.windowHandle);
             if (engine.renderingContext != nullptr) {
-                DrawScene(scene);
+                DrawFrame(scene);
                 drawn = SwapBuffers(engine.deviceContext) != FALSE && winlayer::headless::PresentedFrameCount() > 0;
                 if (drawn) frame = winlayer::headless::LastPresentedFrame();
             }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "curves/curve_limits.h"
 #include "curves/point.h"
 #include "render/draw.h"
 
@@ -13,7 +14,7 @@ namespace lab {
 
 struct RenderOptions {
     CurveAlgorithm algorithm = NLI;
-    int detail = 9;
+    int detail = kMaxCurveDetail;
     std::optional<float> shellsT;  // shells drawn at this t, with nested linear interpolation
     bool all = false;              // the three curves overlaid
 };

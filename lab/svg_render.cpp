@@ -5,12 +5,13 @@
 #include <string>
 
 #include "lab/algorithm_names.h"
+#include "window/window_geometry.h"
 
 namespace lab {
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kWidth = kClientAreaSize.width;
+constexpr int kHeight = kClientAreaSize.height;
 
 std::string Coordinate(float value) {
     char text[32];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/curve_limits.h"
 #include "curves/point.h"
 #include "lab/measure.h"
 
@@ -22,8 +23,8 @@ struct SweepRow {
     Measurement measurement;
 };
 
-constexpr int kSweepMinDetail = 1;
-constexpr int kSweepMaxDetail = 9;
+constexpr int kSweepMinDetail = kMinCurveDetail;
+constexpr int kSweepMaxDetail = kMaxCurveDetail;
 
 std::vector<SweepRow> RunSweep(const std::vector<SweepInput>& inputs, int runs);
 

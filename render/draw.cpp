@@ -4,9 +4,11 @@
 
 #include "render/draw.h"
 
-float PixelToClipX(float x) { return static_cast<float>(static_cast<double>(x) / 320.0 - 1.0); }
+#include "window/window_geometry.h"
 
-float PixelToClipY(float y) { return static_cast<float>(static_cast<double>(y) / -240.0 + 1.0); }
+float PixelToClipX(float x) { return static_cast<float>(static_cast<double>(x) / kClientHalfWidth - 1.0); }
+
+float PixelToClipY(float y) { return static_cast<float>(static_cast<double>(y) / -kClientHalfHeight + 1.0); }
 
 void DrawPolyline(const PointList& points, float r, float g, float b) {
     glBegin(GL_LINE_STRIP);
@@ -43,4 +45,25 @@ void DrawPointMarkers(const PointList& points) {
     for (const Point2& point : points) {
         DrawPointMarker(point.x, point.y);
     }
+}
+
+void ClearFrame() {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void DrawScene(const PointList& controlPoints, const std::vector<PointList>& shells, const CurveLine* curves,
+               std::size_t curveCount) {
+    if (controlPoints.size() >= 2) {
+        for (const PointList& shell : shells) {
+            DrawPolyline(shell, kShellColour.r, kShellColour.g, kShellColour.b);
+        }
+        DrawPolyline(controlPoints, kControlPolygonColour.r, kControlPolygonColour.g, kControlPolygonColour.b);
+        if (controlPoints.size() >= 3) {
+            for (std::size_t i = 0; i < curveCount; ++i) {
+                DrawPolyline(*curves[i].points, curves[i].colour.r, curves[i].colour.g, curves[i].colour.b);
+            }
+        }
+    }
+    DrawPointMarkers(controlPoints);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <vector>
 
 #include "curves/point.h"
 
@@ -39,3 +41,18 @@ void DrawPointMarker(float x, float y);
 
 // One marker per point; an empty list issues no call.
 void DrawPointMarkers(const PointList& points);
+
+// The colour buffer cleared to black.
+void ClearFrame();
+
+// A curve of a scene: its points and the colour it is drawn in.
+struct CurveLine {
+    const PointList* points;
+    Colour colour;
+};
+
+// A frame's picture, later lines covering earlier ones: from two control
+// points on, the shells, the control polygon and, from three on, the curves;
+// then a marker on every control point.
+void DrawScene(const PointList& controlPoints, const std::vector<PointList>& shells, const CurveLine* curves,
+               std::size_t curveCount);

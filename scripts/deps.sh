@@ -1,7 +1,7 @@
 # Sourced by the other scripts: makes sure Debian's packages are installed,
 # those that building and running the program needs ("run"), or those and
 # what the tests, the benchmarks and the cross build need as well ("test"),
-# or what the web build and its tests need ("web").
+# or what the web build needs ("web"), or that and what its tests need ("web-test").
 
 ONDREL_RUN_PACKAGES=(
   build-essential cmake pkg-config
@@ -14,11 +14,13 @@ ONDREL_RUN_PACKAGES+=("${ONDREL_LAB_PACKAGES[@]}")
 ONDREL_TEST_PACKAGES=(
   "${ONDREL_RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxtst-dev libpng-dev xvfb
+  libxtst-dev libxrandr-dev libpng-dev xvfb
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
   # the Windows build run under Wine (scripts/test-wine)
   wine wine64
 )
+# The desktop tests' window manager, and keyboard layouts set on their servers.
+ONDREL_TEST_PACKAGES+=(openbox x11-xkb-utils xkb-data)
 # The lab's tests parse its SVG files back and check its reference against MPFR.
 ONDREL_TEST_PACKAGES+=(libexpat1-dev libmpfr-dev libgmp-dev)
 # scripts/test-lab-windows compares the two builds' JSON.
@@ -45,13 +47,19 @@ ondrel_missing_packages() {
   echo "${missing[@]}"
 }
 
-# ondrel_install_deps run|package|test|web
+# ondrel_install_deps run|package|test|web|web-test
 ondrel_install_deps() {
   local missing
   case "${1:-test}" in
     run) missing=$(ondrel_missing_packages ONDREL_RUN_PACKAGES) ;;
     package) missing=$(ondrel_missing_packages ONDREL_PACKAGE_PACKAGES) ;;
     web) missing=$(ondrel_missing_packages ONDREL_WEB_PACKAGES) ;;
+    # The browser tests install puppeteer-core with npm, which Debian packages
+    # apart from nodejs; a nodejs of another make may bring its own.
+    web-test)
+      missing=$(ondrel_missing_packages ONDREL_WEB_PACKAGES)
+      command -v npm >/dev/null || missing+=" npm"
+      missing=${missing# } ;;
     *) missing=$(ondrel_missing_packages ONDREL_TEST_PACKAGES) ;;
   esac
   [ -z "$missing" ] && return 0

@@ -6,14 +6,7 @@
 
 #include <string>
 
-struct WindowSize {
-    int width;  // the requested outer size; the window is sized from kClientAreaSize
-    int height;
-};
-
-// The client area that the window is sized for: the 640 x 480 pixels that
-// the scene maps onto.
-constexpr WindowSize kClientAreaSize{640, 480};
+#include "window/window_geometry.h"
 
 class CWindow {
 public:

@@ -1,23 +1,50 @@
 // What the curve window's message handling records and the frame loop serves.
-// The window only sets request flags; the frame loop only clears them (and
-// raises recomputeRequest itself when it serves a detail change).
+// The window only adds requests; the frame loop serves every one of them, in
+// the order they came, and empties the list in each pass.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "curves/point.h"
 
+enum class InputRequestKind : std::uint8_t {
+    AddPoint,            // left button: a control point where it was pressed
+    DetailUp,            // key Q
+    DetailDown,          // key A
+    Recompute,           // a click, the wheel, an algorithm or the shells setting chosen
+    PrintControlPoints,  // key P
+    PrintDisplayPoints,  // key D
+    Clear,               // key C, "Clear Control Points"
+    DragTo,              // a drag ended before its last move was served: the point goes there
+};
+
+// One request with what the window knew as it came: the cursor (where the
+// click or the drag's end was) and the algorithm then chosen.
+struct InputRequest {
+    InputRequestKind kind;
+    Point2 position;
+    CurveAlgorithm algorithm;
+};
+
 struct InputState {
+    // Room for many more requests than a pass gets, so recording one does not allocate.
+    static constexpr std::size_t kReservedRequests = 256;
+
+    // The first pass prints the display points unasked.
+    InputState() {
+        requests.reserve(kReservedRequests);
+        requests.push_back(InputRequest{InputRequestKind::PrintDisplayPoints, Point2{0.0f, 0.0f}, algorithm});
+    }
+
     float cursorX = 0.0f;  // client pixels, from a mouse message's lParam
     float cursorY = 0.0f;
-    bool addPointRequest = false;            // left button
-    bool printControlPointsRequest = false;  // key P
-    bool printDisplayPointsRequest = true;   // key D; set at start, so the first pass prints
-    bool clearRequest = false;               // key C, "Clear Control Points"
-    bool dragging = false;                   // right button held
-    bool trackCursor = false;                // right button held: mouse messages move the cursor
-    bool recomputeRequest = false;
-    bool detailDownRequest = false;  // key A
-    bool detailUpRequest = false;    // key Q
-    bool displayShells = true;       // "Display Shells"
+    std::vector<InputRequest> requests;  // not yet served, in the order they came
+    bool dragging = false;               // right button held
+    bool trackCursor = false;            // right button held: mouse messages move the cursor
+    bool dragMoved = false;              // the pointer moved in the drag since the frame loop last followed it
+    bool displayShells = true;           // "Display Shells"
     CurveAlgorithm algorithm = CurveAlgorithm::NLI;
     float t = 0.5f;       // kept in [0, 1]
     float tStep = 0.02f;  // one wheel message

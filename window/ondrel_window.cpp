@@ -6,12 +6,9 @@
 
 namespace {
 
-// The client area's last column and row: a position the capture reports
-// outside the client area is brought back to its edge, so a dragged point
-// stays visible and can be taken again.
-constexpr int kLastClientX = 639;
-constexpr int kLastClientY = 479;
-
+// A position the capture reports outside the client area is brought back to
+// its edge (kLastClientX, kLastClientY), so a dragged point stays visible and
+// can be taken again.
 float Clamped(int value, int last) { return static_cast<float>(value < 0 ? 0 : (value > last ? last : value)); }
 float ClientX(LPARAM lParam) { return Clamped(GET_X_LPARAM(lParam), kLastClientX); }
 float ClientY(LPARAM lParam) { return Clamped(GET_Y_LPARAM(lParam), kLastClientY); }
@@ -33,6 +30,7 @@ LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (input.trackCursor && IsClientMouseMessage(message)) {
         input.cursorX = ClientX(lParam);
         input.cursorY = ClientY(lParam);
+        if (message == WM_MOUSEMOVE) input.dragMoved = true;
     }
 
     switch (message) {
@@ -50,7 +48,7 @@ LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // Outside the client area only while the right drag holds the capture.
         input.cursorX = ClientX(lParam);
         input.cursorY = ClientY(lParam);
-        input.addPointRequest = true;
+        Request(InputRequestKind::AddPoint);
         // A button message carries no wheel delta: t stays, the curve is recomputed.
         StepT(wParam);
         break;
@@ -61,14 +59,13 @@ LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         input.trackCursor = true;
         break;
     case WM_RBUTTONUP:
+        // The release's own position, recorded above, is where the drag ends.
         ReleaseCapture();
-        input.dragging = false;
-        input.trackCursor = false;
+        EndDrag();
         break;
     case WM_CAPTURECHANGED:
         // Released above, or lost to another window: the drag ends either way.
-        input.dragging = false;
-        input.trackCursor = false;
+        EndDrag();
         break;
     case WM_MOUSEWHEEL: StepT(wParam); break;
     default: break;
@@ -78,11 +75,11 @@ LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void OndrelWindow::OnKeyDown(WPARAM virtualKey) {
     switch (virtualKey) {
-    case 'A': input.detailDownRequest = true; break;
-    case 'C': input.clearRequest = true; break;
-    case 'D': input.printDisplayPointsRequest = true; break;
-    case 'P': input.printControlPointsRequest = true; break;
-    case 'Q': input.detailUpRequest = true; break;
+    case 'A': Request(InputRequestKind::DetailDown); break;
+    case 'C': Request(InputRequestKind::Clear); break;
+    case 'D': Request(InputRequestKind::PrintDisplayPoints); break;
+    case 'P': Request(InputRequestKind::PrintControlPoints); break;
+    case 'Q': Request(InputRequestKind::DetailUp); break;
     default: break;
     }
 }
@@ -95,21 +92,21 @@ void OndrelWindow::OnCommand(WORD commandId) {
         break;
     case ID_ALGORITHM_NLI:
         input.algorithm = CurveAlgorithm::NLI;
-        input.recomputeRequest = true;
+        Request(InputRequestKind::Recompute);
         break;
     case ID_ALGORITHM_BBFORM:
         input.algorithm = CurveAlgorithm::BBForm;
-        input.recomputeRequest = true;
+        Request(InputRequestKind::Recompute);
         break;
     case ID_ALGORITHM_MIDPOINT:
         input.algorithm = CurveAlgorithm::MidpointSubdivision;
-        input.recomputeRequest = true;
+        Request(InputRequestKind::Recompute);
         break;
-    case ID_FILE_CLEAR: input.clearRequest = true; break;
+    case ID_FILE_CLEAR: Request(InputRequestKind::Clear); break;
     case ID_SHELLS_DISPLAY:
         // Accepted even while the item is grayed.
         input.displayShells = !input.displayShells;
-        input.recomputeRequest = true;
+        Request(InputRequestKind::Recompute);
         break;
     default: break;
     }
@@ -125,6 +122,19 @@ void OndrelWindow::OnInitMenuPopup(HMENU menu) {
     CheckMenuItem(menu, ID_SHELLS_DISPLAY, MF_BYCOMMAND | CheckedIf(input.displayShells));
 }
 
+void OndrelWindow::Request(InputRequestKind kind) {
+    input.requests.push_back(InputRequest{kind, Point2{input.cursorX, input.cursorY}, input.algorithm});
+}
+
+void OndrelWindow::EndDrag() {
+    // A move that came in the pass the drag ends in would otherwise never
+    // reach the point: the point still goes where the drag ended.
+    if (input.dragMoved) Request(InputRequestKind::DragTo);
+    input.dragging = false;
+    input.trackCursor = false;
+    input.dragMoved = false;
+}
+
 void OndrelWindow::StepT(WPARAM wParam) {
     const short delta = GET_WHEEL_DELTA_WPARAM(wParam);
     if (delta > 0) {
@@ -138,5 +148,5 @@ void OndrelWindow::StepT(WPARAM wParam) {
             input.t = 0.0f;
         }
     }
-    input.recomputeRequest = true;
+    Request(InputRequestKind::Recompute);
 }

@@ -21,4 +21,7 @@ private:
     void OnCommand(WORD commandId);
     void OnInitMenuPopup(HMENU menu);
     void StepT(WPARAM wParam);
+    // Adds a request with the cursor and the algorithm as they are now.
+    void Request(InputRequestKind kind);
+    void EndDrag();
 };

@@ -4,10 +4,22 @@
 // contexts) calls only this interface; it never includes a backend's header.
 // A backend reports native input upward through notify.h, so the translation
 // into window messages lives in the core, once.
+//
+// Where each part of a backend goes:
+//  - platform/<name>/: a class derived from Backend, its windows derived from
+//    NativeWindow and its contexts from NativeContext, kept in NativeObjects
+//    (core/native_objects.h), with the CMakeLists.txt that is the backend's
+//    one build list; the folder is named once in platform/CMakeLists.txt
+//  - its factory, declared below beside the others, and its line in
+//    DefaultBackend (core/backend_select.cpp)
+//  - the layer's wait, WaitFor below: core/wait_thread.cpp where the program's
+//    thread may sleep, the backend's own where it must give the thread back
+//    to its host (web/web_wait.cpp)
 #pragma once
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,10 +91,16 @@ public:
     // Gives the window the offered format `format` (1-based, already checked against PixelFormats).
     virtual bool SetPixelFormat(NativeWindow* window, int format) = 0;
 
-    virtual NativeContext* CreateContext(NativeWindow* window) = 0;              // null on failure
-    virtual bool MakeCurrent(NativeWindow* window, NativeContext* context) = 0;  // both null: release
+    // GL contexts. The core keeps each window's pixel format and which context
+    // is current, checks every call against them and passes them in; it
+    // releases a context before deleting it. A backend keeps only native handles.
+    // `pixelFormat` is the window's, as SetPixelFormat gave it.
+    virtual NativeContext* CreateContext(NativeWindow* window, int pixelFormat) = 0;  // null on failure
+    virtual bool MakeCurrent(NativeWindow* window, NativeContext* context, int pixelFormat) = 0;
+    virtual bool ReleaseCurrent() = 0;  // true also when no context is current
     virtual bool DeleteContext(NativeContext* context) = 0;
-    virtual bool SwapBuffers(NativeWindow* window) = 0;
+    // `current` is the context current on the window; null when none is.
+    virtual bool SwapBuffers(NativeWindow* window, NativeContext* current) = 0;
 };
 
 // The backend in use: chosen on first use, headless when ONDREL_BACKEND=headless
@@ -100,5 +118,10 @@ void InstallBackend(std::unique_ptr<Backend> backend);
 std::unique_ptr<Backend> CreateHeadlessBackend();
 std::unique_ptr<Backend> CreateX11Backend();
 std::unique_ptr<Backend> CreateWebBackend();
+
+// Every wait of the layer (Sleep, GetMessageA, the frame pacer) goes through
+// here: the thread sleeps on the desktop; in a browser the program is
+// suspended so that the page's event loop runs meanwhile.
+void WaitFor(std::chrono::nanoseconds duration);
 
 }  // namespace winlayer

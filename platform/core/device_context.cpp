@@ -116,7 +116,10 @@ BOOL WINAPI SwapBuffers(HDC dc) {
         winlayer::Layer().failedSwapPacer.WaitForNextFrame();
         return FALSE;
     }
-    return winlayer::ActiveBackend().SwapBuffers(window->native) ? TRUE : FALSE;
+    if (window->pixelFormat == 0) return FALSE;
+    const winlayer::LayerState& layer = winlayer::Layer();
+    winlayer::NativeContext* current = layer.currentDC == dc ? winlayer::NativeOf(layer.currentContext) : nullptr;
+    return winlayer::ActiveBackend().SwapBuffers(window->native, current) ? TRUE : FALSE;
 }
 
 HGLRC WINAPI wglCreateContext(HDC dc) {
@@ -127,7 +130,7 @@ HGLRC WINAPI wglCreateContext(HDC dc) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return nullptr;
     }
-    NativeContext* native = ActiveBackend().CreateContext(window->native);
+    NativeContext* native = ActiveBackend().CreateContext(window->native, window->pixelFormat);
     if (native == nullptr) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return nullptr;
@@ -143,7 +146,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
     Backend& backend = ActiveBackend();
     if (context == nullptr) {
         // Releases the current context; the device context is not looked at.
-        if (!backend.MakeCurrent(nullptr, nullptr)) return FALSE;
+        if (!backend.ReleaseCurrent()) return FALSE;
         layer.currentContext = nullptr;
         layer.currentDC = nullptr;
         return TRUE;
@@ -151,10 +154,10 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
     NativeContext* native = NativeOf(context);
     Window* window = WindowOfDC(dc);
     const bool made = native != nullptr && window != nullptr && window->pixelFormat != 0 &&
-                      backend.MakeCurrent(window->native, native);
+                      backend.MakeCurrent(window->native, native, window->pixelFormat);
     if (!made) {
         // A failed call leaves no context current.
-        if (layer.currentContext != nullptr) backend.MakeCurrent(nullptr, nullptr);
+        backend.ReleaseCurrent();
         layer.currentContext = nullptr;
         layer.currentDC = nullptr;
         SetLastError(native == nullptr || window == nullptr ? ERROR_INVALID_HANDLE : ERROR_INVALID_PIXEL_FORMAT);
@@ -176,7 +179,7 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
     Backend& backend = ActiveBackend();
     // The current context stops being current first.
     if (layer.currentContext == context) {
-        backend.MakeCurrent(nullptr, nullptr);
+        backend.ReleaseCurrent();
         layer.currentContext = nullptr;
         layer.currentDC = nullptr;
     }

@@ -1,6 +1,6 @@
 #include "core/frame_pacer.h"
 
-#include "core/wait.h"
+#include "core/backend.h"
 
 namespace winlayer {
 namespace {

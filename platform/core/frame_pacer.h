@@ -6,8 +6,7 @@
 
 namespace winlayer {
 
-// The time source and the wait of a pacer. A backend whose loop must give
-// control back to its host while it waits (a browser) brings its own.
+// The time source and the wait of a pacer; tests bring their own clock.
 class FrameClock {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;

@@ -140,11 +140,11 @@ void NotifyWheel(HWND hwnd, int notches, int screenX, int screenY) {
     }
 }
 
-void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool autoRepeat, bool altHeld) {
+void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool altHeld) {
     if (LookUpWindow(hwnd) == nullptr || virtualKey > 0xFF) return;
     LayerState& layer = Layer();
     std::vector<bool>& keysDown = layer.keysDown;
-    const bool wasDown = keysDown[virtualKey] || (pressed && autoRepeat);
+    const bool wasDown = keysDown[virtualKey];
     keysDown[virtualKey] = pressed;
     if (pressed && !wasDown) layer.menuKeyAlone = virtualKey == VK_MENU || virtualKey == VK_F10;
     if (MenuTakesKey(hwnd, virtualKey, pressed)) {
@@ -214,11 +214,14 @@ void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY) {
     CallProcedure(hwnd, WM_MOVE, 0, PointParam(clientScreenX, clientScreenY));
 }
 
+void NotifyDestroyed(HWND hwnd) {
+    if (LookUpWindow(hwnd) != nullptr) DestroyWindow(hwnd);
+}
+
 void NotifyDisplayLost() {
     std::vector<HWND> live;
     for (const auto& [hwnd, window] : Layer().windows) live.push_back(hwnd);
-    for (HWND hwnd : live)
-        if (LookUpWindow(hwnd) != nullptr) DestroyWindow(hwnd);
+    for (HWND hwnd : live) NotifyDestroyed(hwnd);
 }
 
 }  // namespace winlayer

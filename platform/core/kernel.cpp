@@ -1,7 +1,7 @@
 // KERNEL32: the module handle, the last error, time and the command line.
+#include "core/backend.h"
 #include "core/layer_state.h"
 #include "core/startup.h"
-#include "core/wait.h"
 
 #include <winlayer_resources.h>
 

@@ -30,7 +30,7 @@ LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void ResetLayer() {
     LayerState& layer = Layer();
     Backend& backend = ActiveBackend();
-    if (layer.currentContext != nullptr) backend.MakeCurrent(nullptr, nullptr);
+    if (layer.currentContext != nullptr) backend.ReleaseCurrent();
     for (auto& [handle, context] : layer.glContexts) backend.DeleteContext(context.native);
     for (auto& [hwnd, window] : layer.windows)
         if (window->native != nullptr) backend.DestroyNativeWindow(window->native);

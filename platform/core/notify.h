@@ -19,8 +19,10 @@ void NotifyButton(HWND hwnd, MouseButton button, bool pressed, int clientX, int 
 void NotifyPointerMotion(HWND hwnd, int clientX, int clientY, WPARAM held);
 // notches > 0: away from the user. Screen coordinates, as WM_MOUSEWHEEL carries them.
 void NotifyWheel(HWND hwnd, int notches, int screenX, int screenY);
-// virtualKey: 'A'..'Z' for letters whatever the case, VK_* otherwise.
-void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool autoRepeat, bool altHeld);
+// virtualKey: 'A'..'Z' for letters whatever the case, VK_* otherwise. A
+// held key's auto-repeat is reported as one more press: the core keeps which
+// keys are down, and a press of one is a repeat.
+void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool altHeld);
 
 // Made by the core's menu tracking (menu_tracking.h), to which backends
 // report the menu's pointer events. A drop-down of the menu bar is about to
@@ -39,6 +41,10 @@ void NotifyCloseRequested(HWND hwnd);
 void NotifyExposed(HWND hwnd);
 // The window manager placed the window: its client area's top-left corner on the screen.
 void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY);
+// Another program destroyed the native window: the window is destroyed as
+// DestroyWindow destroys it (WM_DESTROY, WM_NCDESTROY), and the backend is
+// then asked to destroy what is left of the native one.
+void NotifyDestroyed(HWND hwnd);
 // The connection to the window system is gone: every window counts as destroyed.
 void NotifyDisplayLost();
 

@@ -1,4 +1,4 @@
-#include "core/wait.h"
+#include "core/backend.h"
 
 #include <thread>
 

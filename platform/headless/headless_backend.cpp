@@ -3,6 +3,7 @@
 #include "core/menu_model.h"
 #include "core/menu_tracking.h"
 #include "core/notify.h"
+#include "core/pc_keys.h"
 
 #include <algorithm>
 
@@ -14,27 +15,6 @@ namespace headless {
 namespace {
 
 HeadlessBackend* current = nullptr;
-
-// PC scan codes (set 1) of the keys a script presses; the desktop backend
-// reports the same codes (X key code - 8).
-UINT ScanCode(UINT virtualKey) {
-    static const UINT letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-                                     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-    if (virtualKey >= 'A' && virtualKey <= 'Z') return letters[virtualKey - 'A'];
-    if (virtualKey >= '1' && virtualKey <= '9') return 0x02 + (virtualKey - '1');
-    if (virtualKey >= VK_F1 && virtualKey <= VK_F10) return 0x3B + (virtualKey - VK_F1);
-    switch (virtualKey) {
-    case '0': return 0x0B;
-    case VK_ESCAPE: return 0x01;
-    case VK_BACK: return 0x0E;
-    case VK_TAB: return 0x0F;
-    case VK_RETURN: return 0x1C;
-    case VK_SPACE: return 0x39;
-    case VK_F11: return 0x57;
-    case VK_F12: return 0x58;
-    default: return 0;
-    }
-}
 
 WPARAM ButtonFlag(ScriptEvent::Kind kind) {
     using Kind = ScriptEvent::Kind;
@@ -53,12 +33,6 @@ HeadlessBackend::~HeadlessBackend() {
 
 HeadlessBackend* HeadlessBackend::Current() { return current; }
 
-HeadlessWindow* HeadlessBackend::Find(NativeWindow* window) const {
-    for (const auto& owned : windows_)
-        if (owned.get() == window) return owned.get();
-    return nullptr;
-}
-
 bool HeadlessBackend::Fails(Failure failure) {
     const auto found = failures_.find(failure);
     if (found == failures_.end()) return false;
@@ -68,84 +42,57 @@ bool HeadlessBackend::Fails(Failure failure) {
 
 NativeWindow* HeadlessBackend::CreateNativeWindow(const NativeWindowParams& params) {
     if (displayLost_) return nullptr;
-    windows_.push_back(std::make_unique<HeadlessWindow>(params));
-    return windows_.back().get();
+    return windows_.Add(std::make_unique<HeadlessWindow>(params));
 }
 
 void HeadlessBackend::ShowNativeWindow(NativeWindow*) {}
 
-void HeadlessBackend::DestroyNativeWindow(NativeWindow* window) {
-    if (currentWindow_ == window) currentWindow_ = nullptr;
-    windows_.erase(
-        std::remove_if(windows_.begin(), windows_.end(), [window](const auto& owned) { return owned.get() == window; }),
-        windows_.end());
-}
+void HeadlessBackend::DestroyNativeWindow(NativeWindow* window) { windows_.Take(window); }
 
 void HeadlessBackend::MenuChanged(NativeWindow*) {}
 
 bool HeadlessBackend::HasDrawable(NativeWindow* window) {
-    return !displayLost_ && Find(window) != nullptr && !Fails(Failure::GetDC);
+    return !displayLost_ && windows_.Find(window) != nullptr && !Fails(Failure::GetDC);
 }
 
 std::vector<PIXELFORMATDESCRIPTOR> HeadlessBackend::PixelFormats(NativeWindow* window) {
-    if (Find(window) == nullptr || Fails(Failure::ChoosePixelFormat) || !egl_.Usable()) return {};
+    if (windows_.Find(window) == nullptr || Fails(Failure::ChoosePixelFormat) || !egl_.Usable()) return {};
     return OfferedPixelFormats();
 }
 
-bool HeadlessBackend::SetPixelFormat(NativeWindow* window, int format) {
-    HeadlessWindow* found = Find(window);
-    if (found == nullptr || Fails(Failure::SetPixelFormat) || !egl_.Usable()) return false;
-    found->pixelFormat = format;
-    return true;
+bool HeadlessBackend::SetPixelFormat(NativeWindow* window, int) {
+    return windows_.Find(window) != nullptr && !Fails(Failure::SetPixelFormat) && egl_.Usable();
 }
 
-NativeContext* HeadlessBackend::CreateContext(NativeWindow* window) {
-    const HeadlessWindow* found = Find(window);
-    if (found == nullptr || found->pixelFormat == 0 || Fails(Failure::CreateContext)) return nullptr;
+NativeContext* HeadlessBackend::CreateContext(NativeWindow* window, int) {
+    if (windows_.Find(window) == nullptr || Fails(Failure::CreateContext)) return nullptr;
     std::unique_ptr<EglContext> context = egl_.CreateContext();
-    if (!context) return nullptr;
-    contexts_.push_back(std::move(context));
-    return contexts_.back().get();
+    return context ? contexts_.Add(std::move(context)) : nullptr;
 }
 
-bool HeadlessBackend::MakeCurrent(NativeWindow* window, NativeContext* context) {
-    if (context == nullptr) {
-        if (Fails(Failure::ReleaseCurrent) || !egl_.MakeCurrent(nullptr, 0, 0, nullptr)) return false;
-        current_ = nullptr;
-        currentWindow_ = nullptr;
-        return true;
-    }
-    HeadlessWindow* target = Find(window);
-    const auto owned = std::find_if(contexts_.begin(), contexts_.end(),
-                                    [context](const auto& candidate) { return candidate.get() == context; });
-    if (target == nullptr || target->pixelFormat == 0 || owned == contexts_.end() || Fails(Failure::MakeCurrent))
-        return false;
-    const PIXELFORMATDESCRIPTOR& format = OfferedPixelFormats()[static_cast<size_t>(target->pixelFormat - 1)];
-    if (!egl_.MakeCurrent(owned->get(), target->params.clientWidth, target->params.clientHeight, &format)) {
-        egl_.MakeCurrent(nullptr, 0, 0, nullptr);
-        current_ = nullptr;
-        currentWindow_ = nullptr;
-        return false;
-    }
-    current_ = owned->get();
-    currentWindow_ = target;
-    return true;
+bool HeadlessBackend::MakeCurrent(NativeWindow* window, NativeContext* context, int pixelFormat) {
+    const HeadlessWindow* target = windows_.Find(window);
+    EglContext* owned = contexts_.Find(context);
+    if (target == nullptr || owned == nullptr || Fails(Failure::MakeCurrent)) return false;
+    const PIXELFORMATDESCRIPTOR& format = OfferedPixelFormats()[static_cast<size_t>(pixelFormat - 1)];
+    return egl_.MakeCurrent(owned, target->params.clientWidth, target->params.clientHeight, &format);
+}
+
+bool HeadlessBackend::ReleaseCurrent() {
+    return !Fails(Failure::ReleaseCurrent) && egl_.MakeCurrent(nullptr, 0, 0, nullptr);
 }
 
 bool HeadlessBackend::DeleteContext(NativeContext* context) {
-    const auto owned = std::find_if(contexts_.begin(), contexts_.end(),
-                                    [context](const auto& candidate) { return candidate.get() == context; });
-    if (owned == contexts_.end()) return false;
-    if (current_ == owned->get()) MakeCurrent(nullptr, nullptr);
-    egl_.Destroy(**owned);
-    contexts_.erase(owned);
+    const std::unique_ptr<EglContext> owned = contexts_.Take(context);
+    if (!owned) return false;
+    egl_.Destroy(*owned);
     return true;
 }
 
-bool HeadlessBackend::SwapBuffers(NativeWindow* window) {
-    if (current_ == nullptr || currentWindow_ == nullptr || currentWindow_ != window || Fails(Failure::SwapBuffers))
-        return false;
-    if (!current_->ReadFramebuffer(lastFrame_.width, lastFrame_.height, lastFrame_.rgba)) return false;
+bool HeadlessBackend::SwapBuffers(NativeWindow* window, NativeContext* current) {
+    const EglContext* context = contexts_.Find(current);
+    if (windows_.Find(window) == nullptr || context == nullptr || Fails(Failure::SwapBuffers)) return false;
+    if (!context->ReadFramebuffer(lastFrame_.width, lastFrame_.height, lastFrame_.rgba)) return false;
     ++presentedFrames_;
     return true;
 }
@@ -173,14 +120,14 @@ void HeadlessBackend::MovePointerTo(HeadlessWindow& target, int x, int y) {
 }
 
 void HeadlessBackend::CapturePointer(NativeWindow* window, bool captured) {
-    if (Find(window) != nullptr) pointerCaptured_ = captured;
+    if (windows_.Find(window) != nullptr) pointerCaptured_ = captured;
 }
 
 void HeadlessBackend::Deliver(const ScriptEvent& event) {
     using Kind = ScriptEvent::Kind;
     if (displayLost_ || windows_.empty()) return;
     // Input goes to the newest window, the program's one.
-    HeadlessWindow& target = *windows_.back();
+    HeadlessWindow& target = windows_.newest();
     const HWND hwnd = target.params.hwnd;
     switch (event.kind) {
     case Kind::LeftDown:
@@ -206,11 +153,11 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
         return;
     }
     case Kind::Key:
-        NotifyKey(hwnd, event.key, ScanCode(event.key), true, false, event.alt);
-        NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt);
+        NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), true, event.alt);
+        NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), false, event.alt);
         return;
-    case Kind::KeyDown: NotifyKey(hwnd, event.key, ScanCode(event.key), true, event.repeat, event.alt); return;
-    case Kind::KeyUp: NotifyKey(hwnd, event.key, ScanCode(event.key), false, false, event.alt); return;
+    case Kind::KeyDown: NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), true, event.alt); return;
+    case Kind::KeyUp: NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), false, event.alt); return;
     case Kind::OpenMenu: {
         const MenuHit title{MenuHit::Kind::Title, event.barIndex};
         NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, title);
@@ -232,6 +179,7 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
     }
     case Kind::FocusAway: NotifyFocusLost(hwnd); return;
     case Kind::CloseBox: NotifyCloseRequested(hwnd); return;
+    case Kind::DestroyedElsewhere: NotifyDestroyed(hwnd); return;
     case Kind::LoseDisplay:
         displayLost_ = true;
         NotifyDisplayLost();

@@ -20,11 +20,11 @@
 #pragma once
 
 #include "core/backend.h"
+#include "core/native_objects.h"
 #include "headless/egl_context.h"
 #include "headless/headless_script.h"
 
 #include <deque>
-#include <memory>
 #include <set>
 #include <vector>
 
@@ -34,7 +34,6 @@ class HeadlessWindow : public NativeWindow {
 public:
     explicit HeadlessWindow(const NativeWindowParams& params) : params(params) {}
     NativeWindowParams params;
-    int pixelFormat = 0;
 };
 
 struct ScriptEvent {
@@ -52,6 +51,7 @@ struct ScriptEvent {
         ChooseItem,
         FocusAway,
         CloseBox,
+        DestroyedElsewhere,
         LoseDisplay
     };
     Kind kind = Kind::Motion;
@@ -60,7 +60,6 @@ struct ScriptEvent {
     int notches = 0;
     UINT key = 0;
     bool alt = false;
-    bool repeat = false;
     int barIndex = 0;
     UINT commandId = 0;
 };
@@ -82,10 +81,11 @@ public:
     bool HasDrawable(NativeWindow* window) override;
     std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) override;
     bool SetPixelFormat(NativeWindow* window, int format) override;
-    NativeContext* CreateContext(NativeWindow* window) override;
-    bool MakeCurrent(NativeWindow* window, NativeContext* context) override;
+    NativeContext* CreateContext(NativeWindow* window, int pixelFormat) override;
+    bool MakeCurrent(NativeWindow* window, NativeContext* context, int pixelFormat) override;
+    bool ReleaseCurrent() override;
     bool DeleteContext(NativeContext* context) override;
-    bool SwapBuffers(NativeWindow* window) override;
+    bool SwapBuffers(NativeWindow* window, NativeContext* current) override;
 
     // The script (headless_script.h).
     void Queue(const ScriptEvent& event) { passes_.back().push_back(event); }
@@ -99,16 +99,13 @@ public:
     static HeadlessBackend* Current();
 
 private:
-    HeadlessWindow* Find(NativeWindow* window) const;
     bool Fails(Failure failure);  // once per injection
     void Deliver(const ScriptEvent& event);
     void MovePointerTo(HeadlessWindow& target, int x, int y);
 
-    std::vector<std::unique_ptr<HeadlessWindow>> windows_;
-    std::vector<std::unique_ptr<EglContext>> contexts_;
+    NativeObjects<HeadlessWindow> windows_;
+    NativeObjects<EglContext> contexts_;
     EglDisplay& egl_ = EglDisplay::Shared();
-    EglContext* current_ = nullptr;
-    HeadlessWindow* currentWindow_ = nullptr;
 
     std::deque<std::vector<ScriptEvent>> passes_ = std::deque<std::vector<ScriptEvent>>(1);
     int deliveredPasses_ = 0;

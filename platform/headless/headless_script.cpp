@@ -15,12 +15,11 @@ void Queue(ScriptEvent::Kind kind, int x = 0, int y = 0) {
     if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
 }
 
-void QueueKey(ScriptEvent::Kind kind, UINT virtualKey, bool altHeld, bool autoRepeat) {
+void QueueKey(ScriptEvent::Kind kind, UINT virtualKey, bool altHeld) {
     ScriptEvent event;
     event.kind = kind;
     event.key = virtualKey;
     event.alt = altHeld;
-    event.repeat = autoRepeat;
     if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
 }
 
@@ -41,11 +40,9 @@ void Wheel(int notches) {
     if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
 }
 
-void Key(UINT virtualKey, bool altHeld) { QueueKey(ScriptEvent::Kind::Key, virtualKey, altHeld, false); }
-void KeyDown(UINT virtualKey, bool altHeld, bool autoRepeat) {
-    QueueKey(ScriptEvent::Kind::KeyDown, virtualKey, altHeld, autoRepeat);
-}
-void KeyUp(UINT virtualKey, bool altHeld) { QueueKey(ScriptEvent::Kind::KeyUp, virtualKey, altHeld, false); }
+void Key(UINT virtualKey, bool altHeld) { QueueKey(ScriptEvent::Kind::Key, virtualKey, altHeld); }
+void KeyDown(UINT virtualKey, bool altHeld) { QueueKey(ScriptEvent::Kind::KeyDown, virtualKey, altHeld); }
+void KeyUp(UINT virtualKey, bool altHeld) { QueueKey(ScriptEvent::Kind::KeyUp, virtualKey, altHeld); }
 
 void OpenMenu(int barIndex) {
     ScriptEvent event;
@@ -63,6 +60,7 @@ void ChooseMenuItem(UINT commandId) {
 
 void FocusAway() { Queue(ScriptEvent::Kind::FocusAway); }
 void CloseBox() { Queue(ScriptEvent::Kind::CloseBox); }
+void DestroyedElsewhere() { Queue(ScriptEvent::Kind::DestroyedElsewhere); }
 void LoseDisplay() { Queue(ScriptEvent::Kind::LoseDisplay); }
 
 void EndPass() {

@@ -24,15 +24,16 @@ void LeftUp(int x, int y);
 void RightDown(int x, int y);
 void RightUp(int x, int y);
 void PointerMotion(int x, int y);
-void Wheel(int notches);                                       // > 0 away from the user
-void Key(UINT virtualKey, bool altHeld = false);               // press and release
-void KeyDown(UINT virtualKey, bool altHeld, bool autoRepeat);  // a press, or a repeat of a held key
+void Wheel(int notches);                          // > 0 away from the user
+void Key(UINT virtualKey, bool altHeld = false);  // press and release
+void KeyDown(UINT virtualKey, bool altHeld);      // a press; of a key held down, its auto-repeat
 void KeyUp(UINT virtualKey, bool altHeld);
 void OpenMenu(int barIndex);          // a click on a title of the menu bar
 void ChooseMenuItem(UINT commandId);  // a click on an item of the open drop-down
 void FocusAway();                     // another window takes the keyboard
 void CloseBox();
-void LoseDisplay();  // the connection to the window system breaks
+void DestroyedElsewhere();  // another program destroys the native window
+void LoseDisplay();         // the connection to the window system breaks
 void EndPass();
 
 // Failures the next run meets, for the paths where a platform call fails.

@@ -3,6 +3,7 @@
 #include "core/menu_model.h"
 #include "core/menu_tracking.h"
 #include "core/notify.h"
+#include "core/pc_keys.h"
 #include "web/web_gl.h"
 
 #include <emscripten.h>
@@ -25,6 +26,7 @@ EM_JS(void, web_page_create_window, (const char* title, int width, int height),
       { Module.ondrelPage.createWindow(UTF8ToString(title), width, height); });
 EM_JS(void, web_page_show, (), { Module.ondrelPage.show(); });
 EM_JS(void, web_page_destroy_window, (), { Module.ondrelPage.destroyWindow(); });
+EM_JS(void, web_page_set_keys, (const char* json), { Module.ondrelPage.setKeys(UTF8ToString(json)); });
 EM_JS(void, web_page_set_menu, (const char* json), { Module.ondrelPage.setMenu(UTF8ToString(json)); });
 EM_JS(void, web_page_set_icon, (int width, int height, const std::uint32_t* argb),
       { Module.ondrelPage.setIcon(width, height, HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height)); });
@@ -80,6 +82,16 @@ std::string MenuJson(HWND hwnd, HMENU menuBar) {
            ",\"hot\":" + std::to_string(tracking.hotItem) + ",\"bar\":[" + bar + "]}";
 }
 
+// The PC keys by position, as web_page.js looks up the DOM's key codes.
+std::string KeysJson() {
+    std::string json = "{";
+    for (const PcKey& key : PcKeys()) {
+        json += (json.size() > 1 ? "," : "") + JsonString(key.position) + ":[" + std::to_string(key.virtualKey) + "," +
+                std::to_string(key.scanCode) + "]";
+    }
+    return json + "}";
+}
+
 // The icon image nearest to a favicon's 32 pixels.
 const IconImage* FaviconImage(const std::vector<IconImage>& icons) {
     const IconImage* best = nullptr;
@@ -111,90 +123,72 @@ public:
 
 }  // namespace
 
-WebBackend::~WebBackend() {
-    if (current_ != nullptr) ReleaseGlContext();
-}
+WebBackend::~WebBackend() { ReleaseGlContext(); }
 
-bool WebBackend::OpenDisplay() { return web_page_present() != 0; }
-
-WebWindow* WebBackend::Find(NativeWindow* window) const {
-    return window != nullptr && window == window_.get() ? window_.get() : nullptr;
+bool WebBackend::OpenDisplay() {
+    if (web_page_present() == 0) return false;
+    web_page_set_keys(KeysJson().c_str());
+    return true;
 }
 
 NativeWindow* WebBackend::CreateNativeWindow(const NativeWindowParams& params) {
-    if (window_) return nullptr;
-    window_ = std::make_unique<WebWindow>(params);
+    if (!windows_.empty()) return nullptr;
     web_page_create_window(params.title.c_str(), params.clientWidth, params.clientHeight);
     web_page_set_menu(MenuJson(params.hwnd, params.menuBar).c_str());
     if (const IconImage* icon = FaviconImage(params.icons))
         web_page_set_icon(icon->width, icon->height, icon->argb.data());
-    return window_.get();
+    return windows_.Add(std::make_unique<WebWindow>(params));
 }
 
 void WebBackend::ShowNativeWindow(NativeWindow* window) {
-    if (Find(window) != nullptr) web_page_show();
+    if (windows_.Find(window) != nullptr) web_page_show();
 }
 
 void WebBackend::DestroyNativeWindow(NativeWindow* window) {
-    if (Find(window) == nullptr) return;
+    if (!windows_.Take(window)) return;
     web_page_destroy_window();
-    window_.reset();
 }
 
 void WebBackend::MenuChanged(NativeWindow* window) {
-    if (WebWindow* found = Find(window)) web_page_set_menu(MenuJson(found->params.hwnd, found->params.menuBar).c_str());
+    if (const WebWindow* found = windows_.Find(window))
+        web_page_set_menu(MenuJson(found->params.hwnd, found->params.menuBar).c_str());
 }
 
 void WebBackend::PumpNativeEvents() {
     int event[6];
-    while (window_ && web_page_next_event(event) != 0) Deliver(event);
+    while (!windows_.empty() && web_page_next_event(event) != 0) Deliver(event);
 }
 
-bool WebBackend::HasDrawable(NativeWindow* window) { return Find(window) != nullptr; }
+bool WebBackend::HasDrawable(NativeWindow* window) { return windows_.Find(window) != nullptr; }
 
 std::vector<PIXELFORMATDESCRIPTOR> WebBackend::PixelFormats(NativeWindow* window) {
-    if (Find(window) == nullptr) return {};
+    if (windows_.Find(window) == nullptr) return {};
     return {CanvasFormat()};
 }
 
-bool WebBackend::SetPixelFormat(NativeWindow* window, int format) {
-    WebWindow* found = Find(window);
-    if (found == nullptr) return false;
-    found->pixelFormat = format;
-    return true;
-}
+bool WebBackend::SetPixelFormat(NativeWindow* window, int) { return windows_.Find(window) != nullptr; }
 
-NativeContext* WebBackend::CreateContext(NativeWindow* window) {
-    const WebWindow* found = Find(window);
-    if (found == nullptr || found->pixelFormat == 0 || context_) return nullptr;
+NativeContext* WebBackend::CreateContext(NativeWindow* window, int) {
+    if (windows_.Find(window) == nullptr || !contexts_.empty()) return nullptr;
     const int handle = CreateGlContext();
     if (handle == 0) return nullptr;
-    context_ = std::make_unique<WebContext>(handle);
-    return context_.get();
+    return contexts_.Add(std::make_unique<WebContext>(handle));
 }
 
-bool WebBackend::MakeCurrent(NativeWindow* window, NativeContext* context) {
-    if (context == nullptr) {
-        ReleaseGlContext();
-        current_ = nullptr;
-        return true;
-    }
-    const WebWindow* found = Find(window);
-    if (found == nullptr || found->pixelFormat == 0 || context != context_.get()) return false;
-    if (!MakeGlCurrent(static_cast<WebContext*>(context)->handle)) return false;
-    current_ = context;
+bool WebBackend::MakeCurrent(NativeWindow* window, NativeContext* context, int) {
+    if (windows_.Find(window) == nullptr || contexts_.Find(context) == nullptr) return false;
+    return MakeGlCurrent(static_cast<WebContext*>(context)->handle);
+}
+
+bool WebBackend::ReleaseCurrent() {
+    ReleaseGlContext();
     return true;
 }
 
-bool WebBackend::DeleteContext(NativeContext* context) {
-    if (context == nullptr || context != context_.get()) return false;
-    if (current_ == context) MakeCurrent(nullptr, nullptr);
-    context_.reset();
-    return true;
-}
+bool WebBackend::DeleteContext(NativeContext* context) { return contexts_.Take(context) != nullptr; }
 
-bool WebBackend::SwapBuffers(NativeWindow* window) {
-    if (Find(window) == nullptr || current_ == nullptr) return false;
+bool WebBackend::SwapBuffers(NativeWindow* window, NativeContext* current) {
+    if (windows_.Find(window) == nullptr || current == nullptr) return false;
     // The browser shows what was drawn once the program yields to it.
     FlushGl();
     web_wait_for_animation_frame();

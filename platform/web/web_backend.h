@@ -23,8 +23,7 @@
 #pragma once
 
 #include "core/backend.h"
-
-#include <memory>
+#include "core/native_objects.h"
 
 namespace winlayer::web {
 
@@ -32,7 +31,6 @@ class WebWindow : public NativeWindow {
 public:
     explicit WebWindow(const NativeWindowParams& params) : params(params) {}
     NativeWindowParams params;
-    int pixelFormat = 0;
 };
 
 class WebBackend final : public Backend {
@@ -51,19 +49,18 @@ public:
 
     std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) override;
     bool SetPixelFormat(NativeWindow* window, int format) override;
-    NativeContext* CreateContext(NativeWindow* window) override;
-    bool MakeCurrent(NativeWindow* window, NativeContext* context) override;
+    NativeContext* CreateContext(NativeWindow* window, int pixelFormat) override;
+    bool MakeCurrent(NativeWindow* window, NativeContext* context, int pixelFormat) override;
+    bool ReleaseCurrent() override;
     bool DeleteContext(NativeContext* context) override;
-    bool SwapBuffers(NativeWindow* window) override;
+    bool SwapBuffers(NativeWindow* window, NativeContext* current) override;
 
 private:
-    WebWindow* Find(NativeWindow* window) const;
     // web_input.cpp: one queued page event to notifications.
     void Deliver(const int* event);
 
-    std::unique_ptr<WebWindow> window_;  // the page has one canvas
-    std::unique_ptr<NativeContext> context_;
-    NativeContext* current_ = nullptr;
+    NativeObjects<WebWindow> windows_;       // the page has one canvas: one window
+    NativeObjects<NativeContext> contexts_;  // and one WebGL context
 };
 
 }  // namespace winlayer::web

@@ -14,7 +14,7 @@ enum EventKind {
     kButton = 1,       // button (0 left, 1 right, 2 middle), pressed, x, y, DOM buttons held before
     kMotion = 2,       // x, y, DOM buttons held
     kWheel = 3,        // notches (> 0 away from the user), x, y
-    kKey = 4,          // virtual key, scan code, pressed, repeat, Alt held
+    kKey = 4,          // virtual key, scan code, pressed, Alt held
     kMenuPointer = 5,  // press, release or motion (0, 1, 2), button, what is hit (MenuHit::Kind), index
     kCloseBox = 7,
     kExposed = 8,
@@ -39,7 +39,7 @@ MouseButton ButtonOf(int index) {
 }  // namespace
 
 void WebBackend::Deliver(const int* event) {
-    const HWND hwnd = window_->params.hwnd;
+    const HWND hwnd = windows_.newest().params.hwnd;
     switch (event[0]) {
     case kButton:
         NotifyButton(hwnd, ButtonOf(event[1]), event[2] != 0, event[3], event[4], HeldButtons(event[5]));
@@ -52,8 +52,7 @@ void WebBackend::Deliver(const int* event) {
         return;
     }
     case kKey:
-        NotifyKey(hwnd, static_cast<UINT>(event[1]), static_cast<UINT>(event[2]), event[3] != 0, event[4] != 0,
-                  event[5] != 0);
+        NotifyKey(hwnd, static_cast<UINT>(event[1]), static_cast<UINT>(event[2]), event[3] != 0, event[4] != 0);
         return;
     case kMenuPointer: {
         static const MenuPointer kWhat[] = {MenuPointer::Press, MenuPointer::Release, MenuPointer::Motion};

@@ -21,22 +21,9 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   let origin = null;      // the canvas's place on the page as last queued
   let presentedFrames = 0;
 
-  // PC scan codes (set 1) by DOM key code, and the virtual-key code of keys
-  // that are not letters or digits.
-  const letterScans = [0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-                       0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C];
-  const keys = {
-    Escape: [0x1B, 0x01], Backspace: [0x08, 0x0E], Tab: [0x09, 0x0F], Enter: [0x0D, 0x1C], Space: [0x20, 0x39],
-    ShiftLeft: [0x10, 0x2A], ShiftRight: [0x10, 0x36], ControlLeft: [0x11, 0x1D], ControlRight: [0x11, 0x1D],
-    AltLeft: [0x12, 0x38], AltRight: [0x12, 0x38], CapsLock: [0x14, 0x3A], Digit0: [0x30, 0x0B],
-    PageUp: [0x21, 0x49], PageDown: [0x22, 0x51], End: [0x23, 0x4F], Home: [0x24, 0x47],
-    ArrowLeft: [0x25, 0x4B], ArrowUp: [0x26, 0x48], ArrowRight: [0x27, 0x4D], ArrowDown: [0x28, 0x50],
-    Insert: [0x2D, 0x52], Delete: [0x2E, 0x53], F11: [0x7A, 0x57], F12: [0x7B, 0x58],
-    Minus: [0xBD, 0x0C], Equal: [0xBB, 0x0D], Comma: [0xBC, 0x33], Period: [0xBE, 0x34], Slash: [0xBF, 0x35],
-  };
-  for (let i = 0; i < 26; ++i) keys['Key' + String.fromCharCode(65 + i)] = [65 + i, letterScans[i]];
-  for (let i = 1; i <= 9; ++i) keys['Digit' + i] = [0x30 + i, 0x01 + i];
-  for (let i = 1; i <= 10; ++i) keys['F' + i] = [0x6F + i, 0x3A + i];
+  // [virtual-key code, PC scan code] by DOM key code: the layer's table of
+  // PC keys (platform/core/pc_keys.cpp), given by the module (setKeys).
+  let keys = {};
 
   // Letters and digits take the code of the character the layout gives.
   const virtualKey = (event) => {
@@ -98,7 +85,7 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     const vk = virtualKey(event);
     if (vk === 0) return;
     const scan = keys[event.code] ? keys[event.code][1] : 0;
-    queue.push([Event.Key, vk, scan, pressed ? 1 : 0, event.repeat ? 1 : 0, event.altKey ? 1 : 0]);
+    queue.push([Event.Key, vk, scan, pressed ? 1 : 0, event.altKey ? 1 : 0]);
   };
 
   // Pointer events on the bar and its drop-down go to the core's menu tracking.
@@ -197,6 +184,7 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
       menu = { active: false, title: -1, open: -1, hot: -1, bar: [] };
       renderMenuBar();
     },
+    setKeys(json) { keys = JSON.parse(json); },
     setMenu(json) {
       menu = JSON.parse(json);
       renderMenuBar();

@@ -1,6 +1,6 @@
 // The layer's waits in the browser: the program is suspended and the page's
 // event loop runs until the time is up (the thread must never block there).
-#include "core/wait.h"
+#include "core/backend.h"
 
 #include <emscripten.h>
 

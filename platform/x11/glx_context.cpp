@@ -57,7 +57,7 @@ PIXELFORMATDESCRIPTOR Describe(Display* display, GLXFBConfig config) {
 // them lives in this process.
 Glx::~Glx() {
     if (connection_.display() != nullptr) {
-        if (current_ != nullptr) glXMakeContextCurrent(connection_.display(), None, None, nullptr);
+        if (OwnsCurrentContext()) glXMakeContextCurrent(connection_.display(), None, None, nullptr);
         for (const auto& context : contexts_) glXDestroyContext(connection_.display(), context->context);
     }
     if (configs_ != nullptr) XFree(configs_);
@@ -97,23 +97,20 @@ std::vector<PIXELFORMATDESCRIPTOR> Glx::PixelFormats() {
 }
 
 bool Glx::SetPixelFormat(X11Window& window, int format) {
-    if (!connection_.Usable() || !LoadFormats() || format < 1 || format > static_cast<int>(formats_.size()))
-        return false;
+    if (!connection_.Usable() || !LoadFormats()) return false;
     XVisualInfo* visual =
         glXGetVisualFromFBConfig(connection_.display(), formats_[static_cast<std::size_t>(format - 1)]);
     if (visual == nullptr) return false;
     const bool ok = window.UseVisual(visual);
     XFree(visual);
-    if (ok) window.pixelFormat = format;
     return ok;
 }
 
-GlxContext* Glx::CreateContext(X11Window& window) {
-    if (!connection_.Usable() || window.pixelFormat == 0) return nullptr;
+GlxContext* Glx::CreateContext(int format) {
+    if (!connection_.Usable()) return nullptr;
     ErrorTrap trap(connection_.display());
-    GLXContext context =
-        glXCreateNewContext(connection_.display(), formats_[static_cast<std::size_t>(window.pixelFormat - 1)],
-                            GLX_RGBA_TYPE, nullptr, True);
+    GLXContext context = glXCreateNewContext(connection_.display(), formats_[static_cast<std::size_t>(format - 1)],
+                                             GLX_RGBA_TYPE, nullptr, True);
     if (!trap.Succeeded() || context == nullptr) {
         ReportFailure("glXCreateNewContext", context == nullptr ? "no context" : trap.ErrorText());
         if (context != nullptr) glXDestroyContext(connection_.display(), context);
@@ -121,69 +118,50 @@ GlxContext* Glx::CreateContext(X11Window& window) {
     }
     auto owned = std::make_unique<GlxContext>();
     owned->context = context;
-    contexts_.push_back(std::move(owned));
-    return contexts_.back().get();
+    return contexts_.Add(std::move(owned));
 }
 
-GlxContext* Glx::Owned(NativeContext* native) const {
-    for (const auto& context : contexts_)
-        if (context.get() == native) return context.get();
-    return nullptr;
+bool Glx::OwnsCurrentContext() const {
+    const GLXContext current = glXGetCurrentContext();
+    return current != nullptr &&
+           std::any_of(contexts_.begin(), contexts_.end(), [current](const auto& c) { return c->context == current; });
 }
 
-bool Glx::MakeCurrent(X11Window* window, NativeContext* native) {
-    GlxContext* context = Owned(native);
-    if (window == nullptr && native == nullptr) {
-        if (current_ == nullptr) return true;
-        if (!connection_.Usable()) return false;
-        ErrorTrap trap(connection_.display());
-        const Bool released = glXMakeContextCurrent(connection_.display(), None, None, nullptr);
-        if (!trap.Succeeded() || !released) return false;
-        current_ = nullptr;
-        currentWindow_ = nullptr;
-        return true;
-    }
-    if (window == nullptr || context == nullptr || !connection_.Usable() || window->pixelFormat == 0) return false;
+bool Glx::MakeCurrent(X11Window& window, NativeContext* native) {
+    GlxContext* context = contexts_.Find(native);
+    if (context == nullptr || !connection_.Usable()) return false;
     ErrorTrap trap(connection_.display());
-    const Bool made =
-        glXMakeContextCurrent(connection_.display(), window->client(), window->client(), context->context);
+    const Bool made = glXMakeContextCurrent(connection_.display(), window.client(), window.client(), context->context);
     if (!trap.Succeeded() || !made) {
         ReportFailure("glXMakeContextCurrent", made ? trap.ErrorText() : "refused");
         return false;
     }
-    current_ = context;
-    currentWindow_ = window;
-    if (!window->swapIntervalSet) EnableSwapControl(*window);
+    if (!window.swapIntervalSet) EnableSwapControl(window);
     return true;
+}
+
+bool Glx::ReleaseCurrent() {
+    if (!OwnsCurrentContext()) return true;
+    if (!connection_.Usable()) return false;
+    ErrorTrap trap(connection_.display());
+    const Bool released = glXMakeContextCurrent(connection_.display(), None, None, nullptr);
+    return trap.Succeeded() && released;
 }
 
 bool Glx::DeleteContext(NativeContext* native) {
-    auto found =
-        std::find_if(contexts_.begin(), contexts_.end(), [native](const auto& c) { return c.get() == native; });
-    if (found == contexts_.end()) return false;
-    {
-        ErrorTrap trap(connection_.display());
-        if (current_ == found->get()) glXMakeContextCurrent(connection_.display(), None, None, nullptr);
-        glXDestroyContext(connection_.display(), (*found)->context);
-        if (!trap.Succeeded() && connection_.Usable()) ReportFailure("glXDestroyContext", trap.ErrorText());
-    }
-    if (current_ == found->get()) {
-        current_ = nullptr;
-        currentWindow_ = nullptr;
-    }
-    contexts_.erase(found);
+    const std::unique_ptr<GlxContext> context = contexts_.Take(native);
+    if (!context) return false;
+    ErrorTrap trap(connection_.display());
+    glXDestroyContext(connection_.display(), context->context);
+    if (!trap.Succeeded() && connection_.Usable()) ReportFailure("glXDestroyContext", trap.ErrorText());
     return true;
 }
 
-void Glx::ForgetWindow(X11Window& window) {
-    if (currentWindow_ != &window) return;
+void Glx::ForgetWindow(const X11Window& window) {
     // GL loses its drawable with the window, as on Windows: the context is no longer current.
-    {
-        ErrorTrap trap(connection_.display());
-        glXMakeContextCurrent(connection_.display(), None, None, nullptr);
-    }
-    current_ = nullptr;
-    currentWindow_ = nullptr;
+    if (!OwnsCurrentContext() || glXGetCurrentDrawable() != window.client()) return;
+    ErrorTrap trap(connection_.display());
+    glXMakeContextCurrent(connection_.display(), None, None, nullptr);
 }
 
 void Glx::EnableSwapControl(X11Window& window) {
@@ -214,7 +192,7 @@ void Glx::EnableSwapControl(X11Window& window) {
 }
 
 bool Glx::SwapBuffers(X11Window& window) {
-    if (!connection_.Usable() || window.pixelFormat == 0) return false;
+    if (!connection_.Usable()) return false;
     // Without swap control the frame waits for its deadline before it is
     // shown, as a swap synchronised to the display would: the frames appear on
     // the 60 Hz grid however long each one took to draw.

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "core/frame_pacer.h"
+#include "core/native_objects.h"
 #include "x11/x11_display.h"
 #include "x11/x11_window.h"
 
 #include <GL/glx.h>
 
-#include <memory>
 #include <vector>
 
 namespace winlayer::x11 {
@@ -27,18 +27,20 @@ public:
 
     std::vector<PIXELFORMATDESCRIPTOR> PixelFormats();
     bool SetPixelFormat(X11Window& window, int format);
-    GlxContext* CreateContext(X11Window& window);
-    bool MakeCurrent(X11Window* window, NativeContext* context);
+    GlxContext* CreateContext(int format);
+    bool MakeCurrent(X11Window& window, NativeContext* context);
+    bool ReleaseCurrent();
     bool DeleteContext(NativeContext* context);
     bool SwapBuffers(X11Window& window);
     // The window is about to go: a context current on it is released first.
-    void ForgetWindow(X11Window& window);
+    void ForgetWindow(const X11Window& window);
 
 private:
     enum class SwapControl { Absent, Ext, Mesa, Sgi };
 
     bool LoadFormats();
-    GlxContext* Owned(NativeContext* context) const;
+    // Whether the thread's current GLX context is one of these.
+    bool OwnsCurrentContext() const;
     void EnableSwapControl(X11Window& window);
 
     const Connection& connection_;
@@ -47,9 +49,7 @@ private:
     std::vector<GLXFBConfig> formats_;                // those offered as pixel formats, index + 1
     std::vector<PIXELFORMATDESCRIPTOR> descriptors_;  // the same, as pixel formats describe them
     SwapControl swapControl_ = SwapControl::Absent;
-    std::vector<std::unique_ptr<GlxContext>> contexts_;
-    GlxContext* current_ = nullptr;
-    X11Window* currentWindow_ = nullptr;
+    NativeObjects<GlxContext> contexts_;
     FramePacer pacer_;
 };
 

@@ -6,18 +6,23 @@
 //    WM_DELETE_WINDOW and _NET_WM_PING; _NET_WM_ICON from the icon group
 //  - menu bar and drop-downs drawn by us (DejaVu Sans through Xft, else the
 //    core font "fixed", else a bitmap font of our own; pixmap double
-//    buffering): check marks, grayed items, the title and item that the
-//    core's menu tracking selects, by pointer and by keyboard (F10, Alt);
+//    buffering), its rows and items as tall as the font makes them and the
+//    titles in more rows where one does not hold them: check marks, grayed
+//    items, the title and item that the core's menu tracking selects, by
+//    pointer and by keyboard (F10, Alt);
 //    drop-downs placed by the core's rule, below or above the bar
 //  - every pointer event of the client window reported, inside it or out:
 //    buttons 1, 2, 3 with the held buttons, motion, wheel (buttons 4 and 5);
-//    the mouse capture as a pointer grab; keys with virtual-key codes, scan
+//    the mouse capture as a pointer grab; keys with virtual-key codes (the
+//    letters' by their places where the layout gives no Latin letter), scan
 //    codes, auto-repeat and Alt; the keyboard lost to another window
 //  - the client area's place on the screen, whenever the frame is placed
 //  - GLX 1.3 pixel formats (double-buffered RGBA 8/8/8, closest depth),
 //    legacy contexts, swap control where GLX lists it, else a 60 Hz pace
-//  - X errors trapped into failed calls; a lost connection destroys every
-//    window through the core and the program ends through its normal path
+//  - X errors trapped into failed calls, the others reported once for each
+//    resource; a window that another program destroys, and on a lost
+//    connection every window, is destroyed through the core, and the program
+//    ends through its normal path
 // Missing:
 //  - resizable windows (the size is fixed), several screens, DPI scaling
 //  - menu mnemonics
@@ -25,8 +30,6 @@
 #include "x11/x11_backend.h"
 
 #include "core/notify.h"
-
-#include <algorithm>
 
 namespace winlayer {
 
@@ -41,12 +44,6 @@ X11Backend::~X11Backend() {
 
 bool X11Backend::OpenDisplay() { return connection_.display() != nullptr || connection_.Open(); }
 
-X11Window* X11Backend::Find(NativeWindow* window) const {
-    for (const auto& owned : windows_)
-        if (owned.get() == window) return owned.get();
-    return nullptr;
-}
-
 X11Window* X11Backend::FindByXWindow(Window w) const {
     for (const auto& owned : windows_)
         if (owned->Owns(w)) return owned.get();
@@ -57,24 +54,21 @@ NativeWindow* X11Backend::CreateNativeWindow(const NativeWindowParams& params) {
     if (!connection_.Usable()) return nullptr;
     auto window = std::make_unique<X11Window>(connection_, params);
     if (!window->Created()) return nullptr;
-    windows_.push_back(std::move(window));
-    return windows_.back().get();
+    return windows_.Add(std::move(window));
 }
 
 void X11Backend::ShowNativeWindow(NativeWindow* native) {
-    X11Window* window = Find(native);
+    X11Window* window = windows_.Find(native);
     if (window != nullptr && connection_.Usable()) window->Show();
 }
 
 void X11Backend::DestroyNativeWindow(NativeWindow* native) {
-    auto found = std::find_if(windows_.begin(), windows_.end(), [native](const auto& w) { return w.get() == native; });
-    if (found == windows_.end()) return;
-    glx_.ForgetWindow(**found);
-    windows_.erase(found);
+    const std::unique_ptr<X11Window> window = windows_.Take(native);
+    if (window) glx_.ForgetWindow(*window);
 }
 
 void X11Backend::MenuChanged(NativeWindow* native) {
-    X11Window* window = Find(native);
+    X11Window* window = windows_.Find(native);
     if (window != nullptr && window->menuBar() != nullptr && connection_.Usable()) window->menuBar()->Refresh();
 }
 
@@ -88,33 +82,33 @@ void X11Backend::PumpNativeEvents() {
     if (connection_.TakeLoss()) NotifyDisplayLost();
 }
 
-bool X11Backend::HasDrawable(NativeWindow* window) { return connection_.Usable() && Find(window) != nullptr; }
+bool X11Backend::HasDrawable(NativeWindow* window) { return connection_.Usable() && windows_.Find(window) != nullptr; }
 
 std::vector<PIXELFORMATDESCRIPTOR> X11Backend::PixelFormats(NativeWindow* window) {
-    if (Find(window) == nullptr) return {};
+    if (windows_.Find(window) == nullptr) return {};
     return glx_.PixelFormats();
 }
 
 bool X11Backend::SetPixelFormat(NativeWindow* native, int format) {
-    X11Window* window = Find(native);
+    X11Window* window = windows_.Find(native);
     return window != nullptr && glx_.SetPixelFormat(*window, format);
 }
 
-NativeContext* X11Backend::CreateContext(NativeWindow* native) {
-    X11Window* window = Find(native);
-    return window != nullptr ? glx_.CreateContext(*window) : nullptr;
+NativeContext* X11Backend::CreateContext(NativeWindow* window, int pixelFormat) {
+    return windows_.Find(window) != nullptr ? glx_.CreateContext(pixelFormat) : nullptr;
 }
 
-bool X11Backend::MakeCurrent(NativeWindow* native, NativeContext* context) {
-    if (native == nullptr && context == nullptr) return glx_.MakeCurrent(nullptr, nullptr);
-    X11Window* window = Find(native);
-    return window != nullptr && glx_.MakeCurrent(window, context);
+bool X11Backend::MakeCurrent(NativeWindow* native, NativeContext* context, int) {
+    X11Window* window = windows_.Find(native);
+    return window != nullptr && glx_.MakeCurrent(*window, context);
 }
+
+bool X11Backend::ReleaseCurrent() { return glx_.ReleaseCurrent(); }
 
 bool X11Backend::DeleteContext(NativeContext* context) { return glx_.DeleteContext(context); }
 
-bool X11Backend::SwapBuffers(NativeWindow* native) {
-    X11Window* window = Find(native);
+bool X11Backend::SwapBuffers(NativeWindow* native, NativeContext*) {
+    X11Window* window = windows_.Find(native);
     return window != nullptr && glx_.SwapBuffers(*window);
 }
 

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "core/backend.h"
+#include "core/native_objects.h"
 #include "x11/glx_context.h"
 #include "x11/x11_display.h"
 #include "x11/x11_window.h"
 
-#include <memory>
 #include <vector>
 
 namespace winlayer::x11 {
@@ -29,13 +29,13 @@ public:
 
     std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) override;
     bool SetPixelFormat(NativeWindow* window, int format) override;
-    NativeContext* CreateContext(NativeWindow* window) override;
-    bool MakeCurrent(NativeWindow* window, NativeContext* context) override;
+    NativeContext* CreateContext(NativeWindow* window, int pixelFormat) override;
+    bool MakeCurrent(NativeWindow* window, NativeContext* context, int pixelFormat) override;
+    bool ReleaseCurrent() override;
     bool DeleteContext(NativeContext* context) override;
-    bool SwapBuffers(NativeWindow* window) override;
+    bool SwapBuffers(NativeWindow* window, NativeContext* current) override;
 
 private:
-    X11Window* Find(NativeWindow* window) const;
     X11Window* FindByXWindow(Window w) const;
 
     // x11_input.cpp: native events to notifications.
@@ -47,7 +47,8 @@ private:
 
     Connection connection_;  // declared first: destroyed last
     Glx glx_;
-    std::vector<std::unique_ptr<X11Window>> windows_;
+    NativeObjects<X11Window> windows_;
+    std::vector<UINT> placeLetters_;  // by keycode: the letter of its place; loaded when first needed
 };
 
 }  // namespace winlayer::x11

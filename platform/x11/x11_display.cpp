@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <utility>
 
 namespace winlayer::x11 {
 
@@ -13,10 +15,14 @@ namespace {
 
 ErrorTrap* innermostTrap = nullptr;
 bool connectionBroken = false;
+std::set<std::pair<int, XID>> reportedErrors;  // error code and resource of each untrapped error reported
 
 // Errors outside a trap come from calls whose failure nothing can act on;
-// they are reported and the program runs on.
+// they are reported and the program runs on. Each kind of error about one
+// resource is reported once: a window that another program destroyed fails
+// every request drawn on it until its DestroyNotify is read.
 int HandleUntrappedError(Display* display, XErrorEvent* event) {
+    if (!reportedErrors.insert({event->error_code, event->resourceid}).second) return 0;
     char text[256];
     XGetErrorText(display, event->error_code, text, sizeof text);
     std::fprintf(stderr, "%s: X error: %s (request %d.%d)\n", ProgramName().c_str(), text, event->request_code,
@@ -64,6 +70,9 @@ bool Connection::Open() {
 
     screen_ = DefaultScreen(display_);
     root_ = RootWindow(display_, screen_);
+    screenWidth_ = DisplayWidth(display_, screen_);
+    screenHeight_ = DisplayHeight(display_, screen_);
+    XSelectInput(display_, root_, StructureNotifyMask);
 
     Bool supported = False;
     detectableAutoRepeat_ = XkbSetDetectableAutoRepeat(display_, True, &supported) && supported;
@@ -88,6 +97,11 @@ bool Connection::Open() {
     atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
               atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
     return true;
+}
+
+void Connection::ScreenResized(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
 }
 
 bool Connection::Usable() const { return display_ != nullptr && !connectionBroken; }

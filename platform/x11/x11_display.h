@@ -46,6 +46,12 @@ public:
     Display* display() const { return display_; }
     int screen() const { return screen_; }
     Window root() const { return root_; }
+    // The screen's size as it is now: RANDR resizes it while we run, and
+    // the root window's ConfigureNotify says so (Xlib's DisplayWidth keeps
+    // the size of the start).
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void ScreenResized(int width, int height);
     const Atoms& atoms() const { return atoms_; }
     bool detectableAutoRepeat() const { return detectableAutoRepeat_; }
 
@@ -53,6 +59,8 @@ private:
     Display* display_ = nullptr;
     int screen_ = 0;
     Window root_ = 0;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
     Atoms atoms_{};
     std::string name_;
     bool detectableAutoRepeat_ = false;

@@ -3,8 +3,12 @@
 
 #include "core/notify.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+
+#include <cctype>
+#include <cstring>
 
 namespace winlayer::x11 {
 
@@ -78,6 +82,36 @@ UINT VirtualKeyOf(KeySym keysym) {
     return 0;
 }
 
+// The letters of a US keyboard by their places, as XKB names them: "AD01"
+// is the first key of the row that starts with Q.
+struct LetterRow {
+    char row[3];
+    const char* keys;
+};
+constexpr LetterRow kLetterRows[] = {{"AD", "QWERTYUIOP"}, {"AC", "ASDFGHJKL"}, {"AB", "ZXCVBNM"}};
+
+// The letter of each keycode's place, 0 where it holds none; all 0 without XKB.
+std::vector<UINT> LoadPlaceLetters(Display* display) {
+    std::vector<UINT> keys(256, 0);
+    XkbDescPtr xkb = XkbGetMap(display, 0, XkbUseCoreKbd);
+    if (xkb == nullptr) return keys;
+    if (XkbGetNames(display, XkbKeyNamesMask, xkb) == Success && xkb->names != nullptr && xkb->names->keys != nullptr) {
+        for (int code = xkb->min_key_code; code <= xkb->max_key_code; ++code) {
+            const char* name = xkb->names->keys[code].name;  // four characters, not terminated
+            if (!std::isdigit(static_cast<unsigned char>(name[2])) ||
+                !std::isdigit(static_cast<unsigned char>(name[3])))
+                continue;
+            const int column = (name[2] - '0') * 10 + (name[3] - '0');
+            for (const LetterRow& row : kLetterRows)
+                if (std::strncmp(name, row.row, 2) == 0 && column >= 1 &&
+                    column <= static_cast<int>(std::strlen(row.keys)))
+                    keys[static_cast<std::size_t>(code)] = static_cast<UINT>(row.keys[column - 1]);
+        }
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+    return keys;
+}
+
 // The buttons held, as Win32's MK_ flags, from the state of an X pointer event.
 WPARAM HeldButtons(unsigned int state) {
     WPARAM held = 0;
@@ -92,6 +126,11 @@ WPARAM HeldButtons(unsigned int state) {
 void X11Backend::Dispatch(XEvent& event) {
     if (event.type == MappingNotify) {
         XRefreshKeyboardMapping(&event.xmapping);
+        placeLetters_.clear();
+        return;
+    }
+    if (event.type == ConfigureNotify && event.xconfigure.window == connection_.root()) {
+        connection_.ScreenResized(event.xconfigure.width, event.xconfigure.height);
         return;
     }
     X11Window* window = FindByXWindow(event.xany.window);
@@ -113,7 +152,6 @@ void X11Backend::Dispatch(XEvent& event) {
     case KeyPress:
     case KeyRelease: DispatchKey(*window, event); return;
     case FocusOut:
-        window->keysDown.clear();
         // The focus moving inside the frame, following the pointer, or taken
         // by a keyboard grab (an open drop-down's) stays with the program.
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
@@ -125,6 +163,14 @@ void X11Backend::Dispatch(XEvent& event) {
         if (window->IsClient(event.xexpose.window) && event.xexpose.count == 0) NotifyExposed(window->hwnd());
         return;
     case ClientMessage: DispatchClientMessage(*window, event); return;
+    case DestroyNotify:
+        // The windows that we destroy ourselves are forgotten first; the
+        // client window that a GL one replaced is not the client any more.
+        if (event.xdestroywindow.window == window->frame() || event.xdestroywindow.window == window->client()) {
+            window->DestroyedElsewhere();
+            NotifyDestroyed(window->hwnd());
+        }
+        return;
     case MapNotify:
     case ReparentNotify:
     case ConfigureNotify:
@@ -160,7 +206,7 @@ void X11Backend::DispatchPointer(X11Window& window, const XEvent& event) {
 }
 
 void X11Backend::CapturePointer(NativeWindow* native, bool captured) {
-    X11Window* window = Find(native);
+    X11Window* window = windows_.Find(native);
     if (window == nullptr || !connection_.Usable()) return;
     Display* display = connection_.display();
     // Events are reported to the client window, in its coordinates, wherever the pointer is.
@@ -185,14 +231,19 @@ void X11Backend::DispatchKey(X11Window& window, const XEvent& event) {
     }
 
     const KeySym keysym = XLookupKeysym(&key, 0);
-    const UINT virtualKey = VirtualKeyOf(keysym);
-    bool autoRepeat = false;
-    if (pressed) autoRepeat = !window.keysDown.insert(key.keycode).second;
-    else window.keysDown.erase(key.keycode);
+    UINT virtualKey = VirtualKeyOf(keysym);
+    // A layout without Latin letters (Russian, Greek, Hebrew) gives the keys
+    // at the letters' places the letters' codes, as Windows does.
+    const bool latinLetter = (keysym >= XK_a && keysym <= XK_z) || (keysym >= XK_A && keysym <= XK_Z);
+    if (!latinLetter) {
+        if (placeLetters_.empty()) placeLetters_ = LoadPlaceLetters(display);
+        if (key.keycode < placeLetters_.size() && placeLetters_[key.keycode] != 0)
+            virtualKey = placeLetters_[key.keycode];
+    }
     if (virtualKey == 0) return;
 
     const bool altHeld = (key.state & Mod1Mask) != 0 || (pressed && (keysym == XK_Alt_L || keysym == XK_Alt_R));
-    NotifyKey(window.hwnd(), virtualKey, key.keycode - 8, pressed, autoRepeat, altHeld);
+    NotifyKey(window.hwnd(), virtualKey, key.keycode - 8, pressed, altHeld);
 }
 
 // Keeps the core's screen coordinates (ClientToScreen, WM_CONTEXTMENU) those

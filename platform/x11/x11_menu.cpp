@@ -13,7 +13,8 @@ namespace winlayer::x11 {
 namespace {
 
 constexpr int kTitlePadding = 7;
-constexpr int kItemHeight = 22;
+constexpr int kItemHeight = 22;  // with the default font; larger fonts take more
+constexpr int kTextMargin = 2;   // above and below the text of a title or item, at least
 constexpr int kSeparatorHeight = 9;
 constexpr int kCheckGutter = 28;  // left of the item text: room for the check mark
 constexpr int kItemRightPadding = 40;
@@ -65,7 +66,9 @@ MenuBar::MenuBar(const Connection& connection, Window frame, HWND hwnd, int widt
       hwnd_(hwnd),
       menu_(menu),
       width_(width),
-      font_(MenuFont::Open(connection)) {
+      font_(MenuFont::Open(connection)),
+      rowHeight_(std::max(kNativeMenuBarHeight, font_->Ascent() + font_->Descent() + 2 * kTextMargin)),
+      itemHeight_(std::max(kItemHeight, font_->Ascent() + font_->Descent() + 2 * kTextMargin)) {
     const int screen = connection.screen();
     Visual* visual = DefaultVisual(display_, screen);
     Colormap colormap = DefaultColormap(display_, screen);
@@ -75,12 +78,14 @@ MenuBar::MenuBar(const Connection& connection, Window frame, HWND hwnd, int widt
         XftColorAllocValue(display_, visual, colormap, &value, &(colours_.*entry.colour));
     }
 
+    // The titles never change their text: the rows they take are those of the start.
+    LayOutTitles();
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
     attributes.event_mask = ExposureMask | kPointerEventMask | LeaveWindowMask;
-    bar_ = XCreateWindow(display_, frame, 0, 0, static_cast<unsigned>(width_), kNativeMenuBarHeight, 0, CopyFromParent,
-                         InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
-    barPixmap_ = XCreatePixmap(display_, bar_, static_cast<unsigned>(width_), kNativeMenuBarHeight,
+    bar_ = XCreateWindow(display_, frame, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0,
+                         CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+    barPixmap_ = XCreatePixmap(display_, bar_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
                                static_cast<unsigned>(DefaultDepth(display_, screen)));
     barDraw_ = XftDrawCreate(display_, barPixmap_, visual, colormap);
     gc_ = XCreateGC(display_, barPixmap_, 0, nullptr);
@@ -95,7 +100,6 @@ MenuBar::MenuBar(const Connection& connection, Window frame, HWND hwnd, int widt
                     reinterpret_cast<const unsigned char*>(&type), 1);
     XSetTransientForHint(display_, dropDown_, frame);
 
-    LayOutTitles();
     DrawBar();
 }
 
@@ -134,18 +138,26 @@ void MenuBar::DrawCheckMark(const Surface& surface, const XftColor& colour, int 
     XDrawLines(display_, surface.drawable, gc_, mark, 3, CoordModeOrigin);
 }
 
+// A title that does not fit after the others of its row starts the next row.
 void MenuBar::LayOutTitles() {
     titles_.clear();
     int x = 0;
+    int y = 0;
     for (const MenuItemView& view : MenuItems(menu_)) {
         Title title;
         title.text = WithoutMnemonics(view.text);
         title.grayed = view.grayed;
-        title.x = x;
         title.width = font_->TextWidth(title.text) + 2 * kTitlePadding;
+        if (x > 0 && x + title.width > width_) {
+            x = 0;
+            y += rowHeight_;
+        }
+        title.x = x;
+        title.y = y;
         x += title.width;
         titles_.push_back(title);
     }
+    height_ = y + rowHeight_;
 }
 
 void MenuBar::LayOutItems(HMENU popup) {
@@ -157,7 +169,7 @@ void MenuBar::LayOutItems(HMENU popup) {
         item.view = view;
         item.text = WithoutMnemonics(view.text);
         item.y = y;
-        item.height = view.separator ? kSeparatorHeight : kItemHeight;
+        item.height = view.separator ? kSeparatorHeight : itemHeight_;
         y += item.height;
         widest = std::max(widest, font_->TextWidth(item.text));
         items_.push_back(item);
@@ -168,23 +180,23 @@ void MenuBar::LayOutItems(HMENU popup) {
 
 void MenuBar::DrawBar() {
     const Surface surface{barPixmap_, barDraw_, gc_};
-    XftDrawRect(barDraw_, &colours_.barBack, 0, 0, static_cast<unsigned>(width_), kNativeMenuBarHeight);
+    XftDrawRect(barDraw_, &colours_.barBack, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
     for (std::size_t i = 0; i < titles_.size(); ++i) {
         const Title& title = titles_[i];
         const int index = static_cast<int>(i);
         const bool open = index == selectedTitle_ && shownPopup_ != nullptr;
         const bool hot = !open && (grabbed_ ? index == selectedTitle_ : index == hoverTitle_);
         if (open || hot) {
-            XftDrawRect(barDraw_, &(open ? colours_.titleOpenBorder : colours_.titleHotBorder), title.x, 0,
-                        static_cast<unsigned>(title.width), kNativeMenuBarHeight);
-            XftDrawRect(barDraw_, &(open ? colours_.titleOpen : colours_.titleHot), title.x + 1, 1,
-                        static_cast<unsigned>(title.width - 2), kNativeMenuBarHeight - 2);
+            XftDrawRect(barDraw_, &(open ? colours_.titleOpenBorder : colours_.titleHotBorder), title.x, title.y,
+                        static_cast<unsigned>(title.width), static_cast<unsigned>(rowHeight_));
+            XftDrawRect(barDraw_, &(open ? colours_.titleOpen : colours_.titleHot), title.x + 1, title.y + 1,
+                        static_cast<unsigned>(title.width - 2), static_cast<unsigned>(rowHeight_ - 2));
         }
-        DrawText(surface, title.grayed ? colours_.grayedText : colours_.text, title.x + kTitlePadding, 0,
-                 kNativeMenuBarHeight, title.text);
+        DrawText(surface, title.grayed ? colours_.grayedText : colours_.text, title.x + kTitlePadding, title.y,
+                 rowHeight_, title.text);
     }
     XCopyArea(display_, barPixmap_, bar_, DefaultGC(display_, connection_.screen()), 0, 0,
-              static_cast<unsigned>(width_), kNativeMenuBarHeight, 0, 0);
+              static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0, 0);
 }
 
 void MenuBar::DrawDropDown() {
@@ -224,10 +236,9 @@ void MenuBar::ShowDropDown(HMENU popup) {
     }
     UpdateBarOrigin();
     const Title& title = titles_[static_cast<std::size_t>(selectedTitle_)];
-    const RECT titleOnScreen = {barRootX_ + title.x, barRootY_, barRootX_ + title.x + title.width,
-                                barRootY_ + kNativeMenuBarHeight};
-    const RECT screen = {0, 0, DisplayWidth(display_, connection_.screen()),
-                         DisplayHeight(display_, connection_.screen())};
+    const RECT titleOnScreen = {barRootX_ + title.x, barRootY_ + title.y, barRootX_ + title.x + title.width,
+                                barRootY_ + title.y + rowHeight_};
+    const RECT screen = {0, 0, connection_.screenWidth(), connection_.screenHeight()};
     const POINT at = PlaceDropDown(titleOnScreen, SIZE{dropWidth_, dropHeight_}, screen);
     dropX_ = at.x;
     dropY_ = at.y;
@@ -289,9 +300,10 @@ void MenuBar::UpdateBarOrigin() {
 int MenuBar::TitleAt(int rootX, int rootY) const {
     const int x = rootX - barRootX_;
     const int y = rootY - barRootY_;
-    if (y < 0 || y >= kNativeMenuBarHeight) return -1;
     for (std::size_t i = 0; i < titles_.size(); ++i)
-        if (x >= titles_[i].x && x < titles_[i].x + titles_[i].width) return static_cast<int>(i);
+        if (x >= titles_[i].x && x < titles_[i].x + titles_[i].width && y >= titles_[i].y &&
+            y < titles_[i].y + rowHeight_)
+            return static_cast<int>(i);
     return -1;
 }
 

@@ -18,8 +18,10 @@
 
 namespace winlayer::x11 {
 
-// The bar as X11 draws it, in the frame window above the client window. The
-// layer's non-client metric for a menu bar (kNonClientMenuBarHeight) is
+// The bar as X11 draws it, in the frame window above the client window: one
+// row of titles this high with the default font, taller rows for a larger
+// font, and as on Windows more rows where the titles do not fit the width.
+// The layer's non-client metric for a menu bar (kNonClientMenuBarHeight) is
 // larger; it only splits a Win32 outer size, and the window manager's frame
 // here is its own, so the client area keeps its size either way.
 constexpr int kNativeMenuBarHeight = 20;
@@ -48,6 +50,8 @@ public:
     ~MenuBar();
 
     bool Owns(Window w) const { return w == bar_ || w == dropDown_; }
+    // The bar's height: its rows of titles in the menu font.
+    int Height() const { return height_; }
 
     // The bar's and the drop-down's events but keys, and every pointer event
     // of the window while the menu is tracked.
@@ -63,6 +67,7 @@ private:
         std::string text;
         bool grayed = false;
         int x = 0;
+        int y = 0;  // the top of its row
         int width = 0;
     };
     struct Item {
@@ -92,6 +97,9 @@ private:
     HMENU menu_;
     int width_;
     std::unique_ptr<MenuFont> font_;
+    int rowHeight_;   // of the bar's rows of titles
+    int itemHeight_;  // of a drop-down's items
+    int height_ = 0;
     GC gc_ = nullptr;
     Window bar_ = 0;
     Pixmap barPixmap_ = 0;

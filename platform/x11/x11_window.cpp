@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace {
 // The frame's colour shows in the client area until the first frame is presented.
 constexpr unsigned short kFrameGrey = 0xABAB;
 
-constexpr long kClientEvents = ExposureMask | kPointerEventMask;
+// StructureNotifyMask on both: their DestroyNotify tells that another program destroyed them.
+constexpr long kClientEvents = ExposureMask | kPointerEventMask | StructureNotifyMask;
 constexpr long kFrameEvents = KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
 
 // _MOTIF_WM_HINTS: which functions and decorations the window manager offers.
@@ -45,29 +47,41 @@ X11Window::X11Window(const Connection& connection, const NativeWindowParams& par
       hwnd_(params.hwnd),
       clientWidth_(params.clientWidth > 0 ? params.clientWidth : 1),
       clientHeight_(params.clientHeight > 0 ? params.clientHeight : 1),
-      menuHeight_(params.menuBar != nullptr ? kNativeMenuBarHeight : 0) {
+      menuHeight_(0) {
     ErrorTrap trap(display_);
     background_ = AllocateGrey();
     XSetWindowAttributes attributes{};
     attributes.background_pixel = background_.pixel;
     attributes.event_mask = kFrameEvents;
     frame_ = XCreateWindow(display_, connection.root(), 0, 0, static_cast<unsigned>(clientWidth_),
-                           static_cast<unsigned>(menuHeight_ + clientHeight_), 0, CopyFromParent, InputOutput,
-                           CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+                           static_cast<unsigned>(clientHeight_), 0, CopyFromParent, InputOutput, CopyFromParent,
+                           CWBackPixel | CWEventMask, &attributes);
+    // The bar is as tall as its font makes it; the frame grows by that, the client area keeps its size.
+    if (params.menuBar != nullptr) {
+        menuBar_ = std::make_unique<MenuBar>(connection, frame_, hwnd_, clientWidth_, params.menuBar);
+        menuHeight_ = menuBar_->Height();
+        XResizeWindow(display_, frame_, static_cast<unsigned>(clientWidth_),
+                      static_cast<unsigned>(menuHeight_ + clientHeight_));
+    }
     client_ = CreateClient(CopyFromParent, CopyFromParent, 0, false);
     if (!trap.Succeeded()) {
         ReportFailure("XCreateWindow", trap.ErrorText());
+        {
+            ErrorTrap freeing(display_);  // what the bar made on a frame that failed
+            menuBar_.reset();
+        }
         frame_ = 0;
         client_ = 0;
         return;
     }
     SetHints(params);
-    if (params.menuBar != nullptr)
-        menuBar_ = std::make_unique<MenuBar>(connection, frame_, hwnd_, clientWidth_, params.menuBar);
     XMapSubwindows(display_, frame_);
 }
 
 X11Window::~X11Window() {
+    // What another program destroyed fails to be freed again: nothing to report.
+    std::optional<ErrorTrap> gone;
+    if (destroyedElsewhere_ && connection_.Usable()) gone.emplace(display_);
     menuBar_.reset();
     if (frame_ == 0) return;
     XDestroyWindow(display_, frame_);

@@ -9,7 +9,6 @@
 #include <GL/glx.h>
 
 #include <memory>
-#include <set>
 
 namespace winlayer::x11 {
 
@@ -27,6 +26,10 @@ public:
     // that stood in for it until then is replaced.
     bool UseVisual(XVisualInfo* visual);
 
+    // Another program destroyed the frame or the client window: freeing what
+    // is left of the window may then fail, without a report.
+    void DestroyedElsewhere() { destroyedElsewhere_ = true; }
+
     bool Owns(Window w) const;
     HWND hwnd() const { return hwnd_; }
     Window frame() const { return frame_; }
@@ -37,9 +40,7 @@ public:
     int clientHeight() const { return clientHeight_; }
     MenuBar* menuBar() const { return menuBar_.get(); }
 
-    int pixelFormat = 0;  // 1-based, 0 until SetPixelFormat
     bool swapIntervalSet = false;
-    std::set<unsigned> keysDown;  // keycodes pressed and not yet released: repeats
 
 private:
     void SetHints(const NativeWindowParams& params);
@@ -58,6 +59,7 @@ private:
     Colormap clientColormap_ = 0;
     XColor background_{};
     bool backgroundAllocated_ = false;
+    bool destroyedElsewhere_ = false;
     std::unique_ptr<MenuBar> menuBar_;
 };
 

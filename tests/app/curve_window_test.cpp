@@ -17,22 +17,47 @@
 
 namespace {
 
-// The request flags and switches that are set, by name, in declaration order.
-std::string SetFlags(const InputState& input) {
+const char* KindName(InputRequestKind kind) {
+    switch (kind) {
+    case InputRequestKind::AddPoint: return "AddPoint";
+    case InputRequestKind::DetailUp: return "DetailUp";
+    case InputRequestKind::DetailDown: return "DetailDown";
+    case InputRequestKind::Recompute: return "Recompute";
+    case InputRequestKind::PrintControlPoints: return "PrintControlPoints";
+    case InputRequestKind::PrintDisplayPoints: return "PrintDisplayPoints";
+    case InputRequestKind::Clear: return "Clear";
+    case InputRequestKind::DragTo: return "DragTo";
+    }
+    return "?";
+}
+
+const char* AlgorithmName(CurveAlgorithm algorithm) {
+    switch (algorithm) {
+    case NLI: return "NLI";
+    case BBForm: return "BBForm";
+    case MidpointSubdivision: return "Midpoint";
+    }
+    return "?";
+}
+
+// The requests recorded, in order (with the position where it matters and the
+// algorithm of a recompute), then the switches that are set.
+std::string Recorded(const InputState& input) {
     std::string names;
-    const auto add = [&](bool flag, const char* name) {
-        if (flag) names += names.empty() ? name : std::string(" ") + name;
-    };
-    add(input.addPointRequest, "addPoint");
-    add(input.printControlPointsRequest, "printControlPoints");
-    add(input.printDisplayPointsRequest, "printDisplayPoints");
-    add(input.clearRequest, "clear");
-    add(input.dragging, "dragging");
-    add(input.trackCursor, "trackCursor");
-    add(input.recomputeRequest, "recompute");
-    add(input.detailDownRequest, "detailDown");
-    add(input.detailUpRequest, "detailUp");
-    add(input.displayShells, "displayShells");
+    const auto add = [&](const std::string& name) { names += names.empty() ? name : " " + name; };
+    for (const InputRequest& request : input.requests) {
+        std::string name = KindName(request.kind);
+        if (request.kind == InputRequestKind::AddPoint || request.kind == InputRequestKind::DragTo) {
+            name += "(" + std::to_string(static_cast<int>(request.position.x)) + "," +
+                    std::to_string(static_cast<int>(request.position.y)) + ")";
+        }
+        if (request.kind == InputRequestKind::Recompute) name += std::string("(") + AlgorithmName(request.algorithm) + ")";
+        add(name);
+    }
+    if (input.dragging) add("dragging");
+    if (input.trackCursor) add("trackCursor");
+    if (input.dragMoved) add("dragMoved");
+    if (input.displayShells) add("displayShells");
     return names;
 }
 
@@ -64,8 +89,8 @@ protected:
         std::fflush(stdout);
         setupOutput = testing::internal::GetCapturedStdout();
         ASSERT_NE(window->windowHandle, nullptr);
-        // A start with no request raised, so that each test sees only its own.
-        window->input.printDisplayPointsRequest = false;
+        // A start with no request recorded, so that each test sees only its own.
+        window->input.requests.clear();
     }
 
     void TearDown() override {
@@ -103,7 +128,7 @@ TEST_F(CurveWindowTest, SetupPrintsItsLinesAndGivesA640By480ClientArea) {
 TEST_F(CurveWindowTest, ConstructionGivesTheInitialState) {
     const OndrelWindow fresh(WindowSize{645, 532}, std::string("fresh"));
     const InputState& input = fresh.input;
-    EXPECT_EQ(SetFlags(input), "printDisplayPoints displayShells");
+    EXPECT_EQ(Recorded(input), "PrintDisplayPoints displayShells");
     EXPECT_EQ(input.cursorX, 0.0f);
     EXPECT_EQ(input.cursorY, 0.0f);
     EXPECT_EQ(input.algorithm, NLI);
@@ -131,15 +156,15 @@ class CurveWindowKeys : public CurveWindowTest, public testing::WithParamInterfa
 
 TEST_P(CurveWindowKeys, SetOnlyTheirFlag) {
     Send(GetParam().message, GetParam().key, Halves(1, 0x1E));
-    EXPECT_EQ(SetFlags(window->input), GetParam().flags);
+    EXPECT_EQ(Recorded(window->input), GetParam().flags);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CurveWindowKeys,
-                         testing::Values(KeyCase{"A", WM_KEYDOWN, 'A', "detailDown displayShells"},
-                                         KeyCase{"C", WM_KEYDOWN, 'C', "clear displayShells"},
-                                         KeyCase{"D", WM_KEYDOWN, 'D', "printDisplayPoints displayShells"},
-                                         KeyCase{"P", WM_KEYDOWN, 'P', "printControlPoints displayShells"},
-                                         KeyCase{"Q", WM_KEYDOWN, 'Q', "detailUp displayShells"},
+                         testing::Values(KeyCase{"A", WM_KEYDOWN, 'A', "DetailDown displayShells"},
+                                         KeyCase{"C", WM_KEYDOWN, 'C', "Clear displayShells"},
+                                         KeyCase{"D", WM_KEYDOWN, 'D', "PrintDisplayPoints displayShells"},
+                                         KeyCase{"P", WM_KEYDOWN, 'P', "PrintControlPoints displayShells"},
+                                         KeyCase{"Q", WM_KEYDOWN, 'Q', "DetailUp displayShells"},
                                          KeyCase{"OtherKey", WM_KEYDOWN, 'B', "displayShells"},
                                          KeyCase{"KeyRelease", WM_KEYUP, 'Q', "displayShells"},
                                          KeyCase{"WithAlt", WM_SYSKEYDOWN, 'Q', "displayShells"}),
@@ -159,19 +184,20 @@ class CurveWindowCommands : public CurveWindowTest, public testing::WithParamInt
 TEST_P(CurveWindowCommands, ChangeTheChoiceAndRaiseTheirRequest) {
     Send(WM_COMMAND, GetParam().wParam, 0);
     EXPECT_EQ(window->input.algorithm, GetParam().algorithm);
-    EXPECT_EQ(SetFlags(window->input), GetParam().flags);
+    EXPECT_EQ(Recorded(window->input), GetParam().flags);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CurveWindowCommands,
-                         testing::Values(CommandCase{"Nli", ID_ALGORITHM_NLI, NLI, "recompute displayShells"},
-                                         CommandCase{"BBForm", ID_ALGORITHM_BBFORM, BBForm, "recompute displayShells"},
+                         testing::Values(CommandCase{"Nli", ID_ALGORITHM_NLI, NLI, "Recompute(NLI) displayShells"},
+                                         CommandCase{"BBForm", ID_ALGORITHM_BBFORM, BBForm,
+                                                     "Recompute(BBForm) displayShells"},
                                          CommandCase{"Midpoint", ID_ALGORITHM_MIDPOINT, MidpointSubdivision,
-                                                     "recompute displayShells"},
-                                         CommandCase{"Clear", ID_FILE_CLEAR, NLI, "clear displayShells"},
-                                         CommandCase{"DisplayShells", ID_SHELLS_DISPLAY, NLI, "recompute"},
+                                                     "Recompute(Midpoint) displayShells"},
+                                         CommandCase{"Clear", ID_FILE_CLEAR, NLI, "Clear displayShells"},
+                                         CommandCase{"DisplayShells", ID_SHELLS_DISPLAY, NLI, "Recompute(NLI)"},
                                          // Only the low word names the command.
                                          CommandCase{"HighWordIgnored", MAKEWPARAM(ID_ALGORITHM_BBFORM, 1), BBForm,
-                                                     "recompute displayShells"},
+                                                     "Recompute(BBForm) displayShells"},
                                          CommandCase{"Unknown", 40006, NLI, "displayShells"}),
                          [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
@@ -226,10 +252,10 @@ INSTANTIATE_TEST_SUITE_P(Wheel, CurveWindowWheel,
 
 TEST_F(CurveWindowTest, EveryWheelMessageRaisesARecompute) {
     for (short delta : {120, -120, 0}) {
-        window->input.recomputeRequest = false;
+        window->input.requests.clear();
         const float before = window->input.t;
         Send(WM_MOUSEWHEEL, WheelDelta(delta), Halves(300, 200));
-        EXPECT_TRUE(window->input.recomputeRequest) << "delta " << delta;
+        EXPECT_EQ(Recorded(window->input), "Recompute(NLI) displayShells") << "delta " << delta;
         EXPECT_EQ(window->input.t == before, delta == 0) << "delta " << delta;
     }
 }
@@ -239,7 +265,7 @@ TEST_F(CurveWindowTest, LeftClickRecordsItsPositionAndLeavesT) {
     EXPECT_EQ(window->input.cursorX, 123.0f);
     EXPECT_EQ(window->input.cursorY, 456.0f);
     EXPECT_EQ(window->input.t, 0.5f);
-    EXPECT_EQ(SetFlags(window->input), "addPoint recompute displayShells");
+    EXPECT_EQ(Recorded(window->input), "AddPoint(123,456) Recompute(NLI) displayShells");
 }
 
 // While the right button is held every message moves the cursor to the
@@ -250,7 +276,7 @@ TEST_F(CurveWindowTest, LeftClickRecordsItsPositionAndLeavesT) {
 TEST_F(CurveWindowTest, TrackingTakesTheCursorFromMouseMessagesOnly) {
     Send(WM_LBUTTONDOWN, MK_LBUTTON, Halves(40, 50));
     Send(WM_RBUTTONDOWN, MK_RBUTTON, Halves(300, 200));
-    EXPECT_EQ(SetFlags(window->input), "addPoint dragging trackCursor recompute displayShells");
+    EXPECT_EQ(Recorded(window->input), "AddPoint(40,50) Recompute(NLI) dragging trackCursor displayShells");
     EXPECT_EQ(window->input.cursorX, 40.0f) << "the press itself records no position";
     EXPECT_EQ(GetCapture(), window->windowHandle);
     EXPECT_TRUE(winlayer::headless::PointerCaptured());
@@ -278,7 +304,8 @@ TEST_F(CurveWindowTest, TrackingTakesTheCursorFromMouseMessagesOnly) {
         EXPECT_EQ(window->input.cursorX, step.x) << "message " << step.message;
         EXPECT_EQ(window->input.cursorY, step.y) << "message " << step.message;
     }
-    EXPECT_EQ(SetFlags(window->input), "addPoint recompute displayShells");
+    // The drag's moves were never served: its end is where the point goes.
+    EXPECT_EQ(Recorded(window->input), "AddPoint(40,50) Recompute(NLI) Recompute(NLI) DragTo(320,230) displayShells");
     EXPECT_EQ(GetCapture(), nullptr) << "the release lets the capture go";
     EXPECT_FALSE(winlayer::headless::PointerCaptured());
 }
@@ -303,10 +330,12 @@ TEST_F(CurveWindowTest, LosingTheCaptureEndsTheDrag) {
         {"taken by another window", [](HWND taker) { SetCapture(taker); }},
     };
     for (const auto& ending : endings) {
+        window->input.requests.clear();
         Send(WM_RBUTTONDOWN, MK_RBUTTON, Halves(300, 200));
         Send(WM_MOUSEMOVE, MK_RBUTTON, Halves(310, 220));
         ending.end(other);
-        EXPECT_EQ(SetFlags(window->input), "displayShells") << ending.how;
+        // The point still goes to where the pointer was last seen.
+        EXPECT_EQ(Recorded(window->input), "DragTo(310,220) displayShells") << ending.how;
         Send(WM_MOUSEMOVE, 0, Halves(100, 100));
         EXPECT_EQ(window->input.cursorX, 310.0f) << ending.how;
         ReleaseCapture();
@@ -320,7 +349,7 @@ TEST_F(CurveWindowTest, ALeftPressOutsideTheClientAreaAddsItsPointAtTheEdge) {
     Send(WM_LBUTTONDOWN, MK_LBUTTON, Halves(static_cast<WORD>(-20), 700));
     EXPECT_EQ(window->input.cursorX, 0.0f);
     EXPECT_EQ(window->input.cursorY, 479.0f);
-    EXPECT_TRUE(window->input.addPointRequest);
+    EXPECT_EQ(Recorded(window->input), "AddPoint(0,479) Recompute(NLI) displayShells");
 }
 
 // A handled message goes on to the default handling too: the right-button
@@ -355,10 +384,9 @@ TEST_F(CurveWindowTest, OpeningAMenuShowsTheChoices) {
     EXPECT_EQ(OpenAndReadState(2, ID_SHELLS_DISPLAY) & (checked | grayed), checked | grayed);
 
     // The command is served while its item is grayed.
-    window->input.recomputeRequest = false;
+    window->input.requests.clear();
     Send(WM_COMMAND, ID_SHELLS_DISPLAY, 0);
-    EXPECT_FALSE(window->input.displayShells);
-    EXPECT_TRUE(window->input.recomputeRequest);
+    EXPECT_EQ(Recorded(window->input), "Recompute(BBForm)");
     EXPECT_EQ(OpenAndReadState(2, ID_SHELLS_DISPLAY) & (checked | grayed), grayed);
 
     Send(WM_COMMAND, ID_ALGORITHM_MIDPOINT, 0);

@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_loop.h"
 #include "resources/resource_ids.h"
+#include "tests/support/curve_fixtures.h"
 #include "tests/support/program_run.h"
 
 namespace {
+
+// The transcripts' start detail is the program's.
+static_assert(kStartDetail == kStartDetailLevel);
 
 const PointList kWorked4 = {{100.0f, 400.0f}, {200.0f, 100.0f}, {400.0f, 100.0f}, {500.0f, 400.0f}};
 
@@ -65,9 +70,16 @@ INSTANTIATE_TEST_SUITE_P(Requests, FrameLoopRequests,
                                                          PassesOfKey('Q', 2);
                                                      },
                                                      NLI, 3},
-                                         RequestCase{"SeveralPressesInOnePassCountOnce",
+                                         RequestCase{"EachPressInOnePassCounts",
                                                      [] {
                                                          Keys({'A', 'A', 'A'});
+                                                         headless::EndPass();
+                                                     },
+                                                     NLI, 6},
+                                         // In the order they came: the raise at nine is lost, the lower is not.
+                                         RequestCase{"UpAtNineThenDownInOnePass",
+                                                     [] {
+                                                         Keys({'Q', 'A'});
                                                          headless::EndPass();
                                                      },
                                                      NLI, 8},
@@ -134,6 +146,18 @@ TEST_F(ProgramTest, CloseOnlyRunPrintsTheStartupAndShutdownLines) {
     EXPECT_EQ(run.output, StartupOutput() + kFirstPassLine + ShutdownOutput());
 }
 
+// Another program destroying the window ends the run as the close box does.
+TEST_F(ProgramTest, AWindowDestroyedByAnotherProgramEndsTheRunThroughItsShutdown) {
+    headless::EndPass();
+    headless::DestroyedElsewhere();
+    headless::EndPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, StartupOutput() + kFirstPassLine + ShutdownOutput());
+}
+
 struct ClearCase {
     const char* name;
     std::function<void()> clear;
@@ -183,17 +207,118 @@ TEST_F(ProgramTest, TwentyFirstClickIsDropped) {
     EXPECT_EQ(run.loopOutput, kFirstPassLine + ControlPointListing(twenty) + DisplayPointListing(twenty, NLI, 9));
 }
 
-TEST_F(ProgramTest, PrintAndClearInOnePassPrintTheListBeforeClearing) {
-    ClickEach(kWorked4);
-    Keys({'C', 'P', 'D'});
+struct OnePassCase {
+    const char* name;
+    std::function<void()> pass;  // one pass of input, after the first
+    std::function<std::string()> printed;
+};
+
+void PrintTo(const OnePassCase& c, std::ostream* out) { *out << c.name; }
+
+void ClickAll(const PointList& points) {
+    for (const Point2& point : points) Click(static_cast<int>(point.x), static_cast<int>(point.y));
+}
+
+PointList FirstOf(const PointList& points, std::size_t n) { return PointList(points.begin(), points.begin() + n); }
+
+class FrameLoopOnePass : public ProgramTest, public testing::WithParamInterface<OnePassCase> {};
+
+// However many requests one pass brings, each is served, in the order it came.
+TEST_P(FrameLoopOnePass, ServesEveryRequestInOrder) {
     headless::EndPass();
+    GetParam().pass();
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput, kFirstPassLine + GetParam().printed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnePass, FrameLoopOnePass,
+    testing::Values(
+        OnePassCase{"EachClickAddsItsPoint",
+                    [] {
+                        ClickAll(kWorked4);
+                        Keys({'P', 'D'});
+                    },
+                    [] { return Listing(NLI, 9); }},
+        OnePassCase{"PrintsBetweenClicksShowTheCurveSoFar",
+                    [] {
+                        ClickAll(FirstOf(kWorked4, 3));
+                        Keys({'P', 'D'});
+                        Click(500, 400);
+                        Keys({'P', 'D'});
+                    },
+                    [] {
+                        const PointList three = FirstOf(kWorked4, 3);
+                        return ControlPointListing(three) + DisplayPointListing(three, NLI, 9) + Listing(NLI, 9);
+                    }},
+        OnePassCase{"EachPrintPrints",
+                    [] {
+                        ClickAll(kWorked4);
+                        Keys({'D', 'P', 'P'});
+                    },
+                    [] {
+                        return DisplayPointListing(kWorked4, NLI, 9) + ControlPointListing(kWorked4) +
+                               ControlPointListing(kWorked4);
+                    }},
+        OnePassCase{"ADetailStepBetweenListings",
+                    [] {
+                        ClickAll(kWorked4);
+                        Keys({'D', 'A', 'D'});
+                    },
+                    [] { return DisplayPointListing(kWorked4, NLI, 9) + DisplayPointListing(kWorked4, NLI, 8); }},
+        OnePassCase{"EachListingWithTheAlgorithmThenChosen",
+                    [] {
+                        ClickAll(kWorked4);
+                        ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_BBFORM);
+                        headless::Key('D');
+                        ChooseMenuItem(kAlgorithmMenu, ID_ALGORITHM_MIDPOINT);
+                        headless::Key('D');
+                    },
+                    [] {
+                        return DisplayPointListing(kWorked4, BBForm, 9) +
+                               DisplayPointListing(kWorked4, MidpointSubdivision, 9);
+                    }},
+        OnePassCase{"PrintThenClear",
+                    [] {
+                        ClickAll(kWorked4);
+                        Keys({'P', 'D', 'C', 'P', 'D'});
+                    },
+                    [] { return Listing(NLI, 9) + "\n" + "Number of display points: 0\n"; }},
+        OnePassCase{"ClearThenClick",
+                    [] {
+                        ClickAll(kWorked4);
+                        headless::Key('C');
+                        Click(300, 200);
+                        Keys({'P'});
+                    },
+                    [] { return ControlPointListing({{300, 200}}); }},
+        OnePassCase{"TwentyFirstClickDropped",
+                    [] {
+                        ClickAll(fixtures::Twenty());
+                        Click(600, 240);
+                        Keys({'P', 'D'});
+                    },
+                    [] {
+                        return ControlPointListing(fixtures::Twenty()) +
+                               DisplayPointListing(fixtures::Twenty(), NLI, 9);
+                    }}),
+    [](const testing::TestParamInfo<OnePassCase>& info) { return std::string(info.param.name); });
+
+// Clicks queued before the program's first pass (as points given at start-up
+// arrive) are all served in it, after the listing the first pass always prints.
+TEST_F(ProgramTest, ClicksBeforeTheFirstPassAreAllServedInIt) {
+    ClickAll(fixtures::Twenty());
     Keys({'P'});
     headless::EndPass();
     CloseInNextPass();
 
     const ProgramRun run = RunProgram();
 
-    EXPECT_EQ(run.loopOutput, kFirstPassLine + Listing(NLI, 9) + "\n");
+    EXPECT_EQ(run.loopOutput, kFirstPassLine + ControlPointListing(fixtures::Twenty()));
 }
 
 TEST_F(ProgramTest, ClickAndClearInOnePassLeaveNothing) {
@@ -271,6 +396,78 @@ INSTANTIATE_TEST_SUITE_P(Drags, FrameLoopDrag,
                                                   {{120, 300}, {140, 300}, {175, 300}},
                                                   {{140, 300}, {175, 300}, {400, 100}}}),
                          [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+struct DragEndCase {
+    const char* name;
+    std::function<void()> drag;  // passes of a drag of the middle point, ending with the release
+    PointList after;
+};
+
+void PrintTo(const DragEndCase& c, std::ostream* out) { *out << c.name; }
+
+class FrameLoopDragEnd : public ProgramTest, public testing::WithParamInterface<DragEndCase> {};
+
+// Wherever the passes fall, the dragged point ends where the drag ended.
+TEST_P(FrameLoopDragEnd, LeavesThePointAtTheRelease) {
+    ClickEach({{100, 300}, {300, 100}, {500, 300}});
+    GetParam().drag();
+    headless::EndPass();
+    Keys({'P'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput, kFirstPassLine + ControlPointListing(GetParam().after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DragEnds, FrameLoopDragEnd,
+    testing::Values(
+        DragEndCase{"LastMoveAndReleaseInOnePass",
+                    [] {
+                        headless::RightDown(300, 100);
+                        headless::EndPass();
+                        headless::PointerMotion(310, 120);
+                        headless::EndPass();
+                        headless::PointerMotion(330, 160);
+                        headless::RightUp(330, 160);
+                    },
+                    {{100, 300}, {330, 160}, {500, 300}}},
+        DragEndCase{"AFlickWithinOnePass",
+                    [] {
+                        headless::RightDown(300, 100);
+                        headless::PointerMotion(340, 180);
+                        headless::RightUp(340, 180);
+                    },
+                    {{100, 300}, {340, 180}, {500, 300}}},
+        // A move and a release elsewhere in one pass: the release is where the drag ended.
+        DragEndCase{"ReleasedAwayFromTheLastMove",
+                    [] {
+                        headless::RightDown(300, 100);
+                        headless::EndPass();
+                        headless::PointerMotion(310, 120);
+                        headless::RightUp(320, 150);
+                    },
+                    {{100, 300}, {320, 150}, {500, 300}}},
+        DragEndCase{"ReleasedInTheNextPass",
+                    [] {
+                        headless::RightDown(300, 100);
+                        headless::EndPass();
+                        headless::PointerMotion(330, 160);
+                        headless::EndPass();
+                        headless::RightUp(330, 160);
+                    },
+                    {{100, 300}, {330, 160}, {500, 300}}},
+        // A right click that does not move drags nothing.
+        DragEndCase{"AStillRightClick",
+                    [] {
+                        headless::RightDown(320, 130);
+                        headless::EndPass();
+                        headless::RightUp(320, 130);
+                    },
+                    {{100, 300}, {300, 100}, {500, 300}}}),
+    [](const testing::TestParamInfo<DragEndCase>& info) { return std::string(info.param.name); });
 
 struct DragInputCase {
     const char* name;

@@ -43,7 +43,8 @@ TEST_P(GraphicsFailure, RunGoesOnWithTheSameLines) {
     const ProgramRun run = RunProgram();
 
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, StartupOutput() + requested + kFirstPassLine + ShutdownOutput());
+    // The first pass's own listing was asked for before any input came.
+    EXPECT_EQ(run.output, StartupOutput() + kFirstPassLine + requested + ShutdownOutput());
     EXPECT_EQ(run.presentedFrames > 0, GetParam().contextMade);
 }
 
@@ -128,7 +129,7 @@ protected:
     void SetUp() override {
         headless::Activate();
         Quietly([&] {
-            window = std::make_unique<OndrelWindow>(WindowSize{645, 532}, std::string("Graphics engine test"));
+            window = std::make_unique<OndrelWindow>(kCurveWindowSize, std::string("Graphics engine test"));
             window->Setup();
             engine = std::make_unique<GraphicsEngine>();
             engine->windowHandle = window->windowHandle;

@@ -127,6 +127,28 @@ TEST_F(BackendInputTest, KeysGiveVirtualKeyCodesAndScanCodes) {
     EXPECT_EQ(LinesUpToMarker(), expected);
 }
 
+// Under a layout without Latin letters the keys at the letters' places give
+// the letters' codes, as on Windows; their keysyms are Cyrillic, Greek, Hebrew.
+TEST_F(BackendInputTest, UnderANonLatinLayoutTheLetterKeysKeepTheirCodes) {
+    // The places, taken under the US layout that the server starts with.
+    std::vector<std::pair<KeyCode, unsigned>> letters;
+    for (const char letter : {'P', 'D', 'C', 'Q', 'A'})
+        letters.push_back({session_.driver().KeycodeOf(XK_a + (letter - 'A')), static_cast<unsigned>(letter)});
+    std::vector<std::string> expected;
+    for (const char* layout : {"ru", "gr", "il"}) {
+        ChildProcess setLayout({"/bin/sh", "-c", std::string("exec setxkbmap ") + layout},
+                               {{"DISPLAY", session_.server().display()}});
+        ASSERT_EQ(setLayout.Wait(std::chrono::seconds(30)), 0) << layout << ": " << setLayout.StandardError();
+        for (const auto& [code, vk] : letters) {
+            session_.driver().KeyAt(code);
+            const unsigned long scan = code - 8u;
+            expected.push_back(key_echo::Line("WM_KEYDOWN", vk, 1, scan, false, false));
+            expected.push_back(key_echo::Line("WM_KEYUP", vk, 1, scan, false, true));
+        }
+    }
+    EXPECT_EQ(LinesUpToMarker(), expected);
+}
+
 TEST_F(BackendInputTest, KeysWithAltHeldAreSystemKeys) {
     session_.driver().KeyDown(XK_Alt_L);
     session_.driver().Key(XK_x);

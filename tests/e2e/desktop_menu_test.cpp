@@ -136,6 +136,83 @@ TEST(DesktopMenuTest, WithoutUsableFontsTheMenusStillShowTheirText) {
     }
 }
 
+// The screen shrinks and grows back (RANDR) while the program runs: a
+// drop-down that fits below the bar on the tall screen opens above it on the
+// short one, and below it again once the screen is tall again.
+TEST(DesktopMenuTest, ADropDownIsPlacedForTheScreenSizeOfNow) {
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    ASSERT_TRUE(session.MoveWindowTo(100, 520)) << session.Error();
+    const auto titles = session.Titles();
+    ASSERT_EQ(titles.size(), 3u);
+    XDriver& driver = session.driver();
+    const Rect bar = session.bar();
+    struct Step {
+        int screenHeight;
+        bool above;
+    };
+    for (const Step& step : {Step{kScreenHeight, false}, Step{600, true}, Step{kScreenHeight, false}}) {
+        SCOPED_TRACE("screen height " + std::to_string(step.screenHeight));
+        ASSERT_TRUE(driver.SetScreenSize(1024, step.screenHeight));
+        // Algorithm: 3 items, taller than the 60 pixels below the bar on the short screen.
+        driver.Click(bar.x + (titles[1].first + titles[1].second) / 2, bar.CentreY());
+        Window shown = 0;
+        ASSERT_TRUE(session.WaitFor([&] { return (shown = driver.FindDropDown()) != 0; }));
+        const Rect dropDown = driver.Geometry(shown);
+        EXPECT_EQ(dropDown.y, step.above ? bar.y - dropDown.height : bar.y + bar.height);
+        EXPECT_LE(dropDown.y + dropDown.height, step.screenHeight);
+        driver.Key(XK_Escape);
+        EXPECT_TRUE(session.WaitFor([&] { return driver.FindDropDown() == 0; }));
+    }
+    EXPECT_EQ(session.CloseAndWait(), 0);
+}
+
+// Whether any dark pixel lies in the image's outermost rows or columns: text
+// cut off at an edge.
+bool DarkAtEdge(const Image& image) {
+    for (int x = 0; x < image.width; ++x)
+        if (IsDark(image.Pixel(x, 0)) || IsDark(image.Pixel(x, image.height - 1))) return true;
+    for (int y = 0; y < image.height; ++y)
+        if (IsDark(image.Pixel(0, y)) || IsDark(image.Pixel(image.width - 1, y))) return true;
+    return false;
+}
+
+// A font setting that scales every font four times makes the bar taller, in
+// two rows where the titles no longer fit side by side; nothing is cut off,
+// and the client area keeps its 640 x 480. The drop-downs' items grow too.
+TEST(DesktopMenuTest, TheMenuBarFollowsItsFont) {
+    const std::string config = testing::TempDir() + "ondrel_big_fonts-" + std::to_string(getpid()) + ".conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                             "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+                             "<match target=\"pattern\"><edit name=\"pixelsize\" mode=\"assign\">"
+                             "<times><name>pixelsize</name><double>4</double></times></edit></match>\n"
+                             "</fontconfig>\n";
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle, {{"FONTCONFIG_FILE", config}})) << session.Error();
+    EXPECT_EQ(session.client().width, 640);
+    EXPECT_EQ(session.client().height, 480);
+    const Rect bar = session.bar();
+    EXPECT_EQ(bar.y + bar.height, session.client().y);
+    const Image shown = session.driver().Capture(bar);
+    EXPECT_EQ(DarkRuns(shown, false, 8).size(), 2u) << "two rows of titles";
+    EXPECT_FALSE(DarkAtEdge(shown)) << "a title is cut off";
+
+    // File, opened from the keyboard: below its row, its items as tall as their text.
+    XDriver& driver = session.driver();
+    driver.Key(XK_F10);
+    driver.Key(XK_Down);
+    Window dropDown = 0;
+    ASSERT_TRUE(session.WaitFor([&] { return (dropDown = driver.FindDropDown()) != 0; }));
+    const Rect area = driver.Geometry(dropDown);
+    EXPECT_LT(area.y, bar.y + bar.height) << "below the first row, over the second";
+    EXPECT_TRUE(session.WaitFor([&] { return session.ItemRows(area).size() == 2; })) << "Clear Control Points, Exit";
+    EXPECT_FALSE(DarkAtEdge(driver.Capture(area))) << "an item is cut off";
+    session.driver().Key(XK_Escape);
+    EXPECT_TRUE(session.WaitFor([&] { return session.driver().FindDropDown() == 0; }));
+    EXPECT_EQ(session.CloseAndWait(), 0);
+    EXPECT_EQ(session.program().StandardError(), "");
+}
+
 // At 16 bits a pixel is no 0xRRGGBB value: the frame's grey, seen where the
 // frame is larger than what it holds, is allocated for the screen's visual.
 TEST(DesktopMenuTest, AtSixteenBitsTheFrameIsGrey) {

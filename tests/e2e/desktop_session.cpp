@@ -1,5 +1,7 @@
 #include "desktop_session.h"
 
+#include "tests/pin_llvmpipe.h"
+
 #include <thread>
 
 namespace e2e {
@@ -35,9 +37,9 @@ std::vector<std::pair<int, int>> DarkRuns(const Image& image, bool columns, int 
     return runs;
 }
 
-DesktopSession::DesktopSession(int depth) : server_(depth) {
+DesktopSession::DesktopSession(int depth, BarLayout layout) : layout_(layout), server_(depth) {
     if (server_.display().empty()) {
-        Fail("Xvfb did not start");
+        Fail(server_.failure());
         return;
     }
     driver_ = std::make_unique<XDriver>(server_.display());
@@ -60,9 +62,8 @@ bool DesktopSession::WaitFor(const std::function<bool()>& condition, std::chrono
 
 void AddTestEnvironment(ChildProcess::Environment& environment) {
     // Pixels are compared as llvmpipe draws them.
-    environment["LIBGL_ALWAYS_SOFTWARE"] = "1";
-    environment["GALLIUM_DRIVER"] = "llvmpipe";
-    // As scripts/test sets it: without the dynamic TLS, which the leak checker misreads.
+    for (const EnvironmentSetting& setting : kLlvmpipePin) environment[setting.name] = setting.value;
+    // As scripts/settings.sh sets it: without the dynamic TLS, which the leak checker misreads.
     environment["LSAN_OPTIONS"] =
         std::string("suppressions=") + ONDREL_LSAN_SUPPRESSIONS + ":print_suppressions=0:intercept_tls_get_addr=0";
     const std::string preload = ONDREL_E2E_PRELOAD;
@@ -73,18 +74,24 @@ void AddTestEnvironment(ChildProcess::Environment& environment) {
 
 bool DesktopSession::Start(const std::string& executable, const std::string& title,
                            ChildProcess::Environment environment, const OutputTarget& output) {
+    return Start(std::vector<std::string>{executable}, title, std::move(environment), output, 30s);
+}
+
+bool DesktopSession::Start(const std::vector<std::string>& argv, const std::string& title,
+                           ChildProcess::Environment environment, const OutputTarget& output,
+                           std::chrono::milliseconds windowTimeout) {
     if (!error_.empty()) return false;
     AddTestEnvironment(environment);
     environment["DISPLAY"] = server_.display();
-    program_ = std::make_unique<ChildProcess>(std::vector<std::string>{executable}, environment, output);
-    window_ = driver_->WaitForWindow(title, 30s);
+    program_ = std::make_unique<ChildProcess>(argv, environment, output);
+    window_ = driver_->WaitForWindow(title, windowTimeout);
     if (window_ == 0) return Fail("no window; stderr: " + program_->StandardError());
     // The frame holds the menu bar at its top and the client window under it.
     // The program replaces the client window when it sets its pixel format: a
     // child that is gone when asked about has no size and does not count.
     const bool placed = WaitFor([&] { return FindClientAndBar(); });
     if (!placed) return Fail("no client window under a menu bar");
-    driver_->Focus(window_);
+    if (layout_ == BarLayout::ChildWindow) driver_->Focus(window_);
     // Until the first frame is presented the client area shows the frame's grey.
     if (!WaitFor([&] { return driver_->Capture({client_.CentreX(), client_.CentreY(), 1, 1}).rgb[0] == 0; }))
         return Fail("no frame presented");
@@ -101,9 +108,24 @@ bool DesktopSession::FindClientAndBar() {
     bar_ = {};
     for (const Rect& rect : children)
         if (rect.width * rect.height > client_.width * client_.height) client_ = rect;
+    if (layout_ == BarLayout::InFrame) {
+        const Rect frame = driver_->Geometry(window_);
+        bar_ = {frame.x, frame.y, frame.width, client_.y - frame.y};
+        return client_.width > 0 && bar_.height > 0;
+    }
     for (const Rect& rect : children)
         if (rect.y < client_.y) bar_ = rect;
     return client_.width > 0 && bar_.width > 0;
+}
+
+Window DesktopSession::FindDropDown() {
+    if (layout_ == BarLayout::ChildWindow) return driver_->FindDropDown();
+    // Wine's drop-down is a window of its own, transient for the program's.
+    for (Window window : driver_->Children(driver_->Root())) {
+        const std::vector<long> owner = driver_->Property(window, "WM_TRANSIENT_FOR");
+        if (owner.size() == 1 && static_cast<Window>(owner[0]) == window_ && driver_->Viewable(window)) return window;
+    }
+    return 0;
 }
 
 bool DesktopSession::MoveWindowTo(int x, int y) {
@@ -114,6 +136,10 @@ bool DesktopSession::MoveWindowTo(int x, int y) {
 
 bool DesktopSession::PlaceControlPoint(int x, int y) {
     driver_->Click(client_.x + x, client_.y + y);
+    return AwaitMarker(x, y);
+}
+
+bool DesktopSession::AwaitMarker(int x, int y) {
     if (WaitFor([&] {
             return AnyNear(driver_->Capture({client_.x + x - 4, client_.y + y - 4, 9, 9}), 4, 4, 4, IsYellow);
         }))
@@ -131,7 +157,7 @@ Rect DesktopSession::OpenMenu(std::size_t index) {
     }
     driver_->Click(bar_.x + (titles[index].first + titles[index].second) / 2, bar_.CentreY());
     Window dropDown = 0;
-    if (!WaitFor([&] { return (dropDown = driver_->FindDropDown()) != 0; })) {
+    if (!WaitFor([&] { return (dropDown = FindDropDown()) != 0; })) {
         Fail("no drop-down opened");
         return {};
     }
@@ -152,6 +178,16 @@ Rect DesktopSession::OpenMenu(std::size_t index) {
 
 std::vector<std::pair<int, int>> DesktopSession::ItemRows(const Rect& dropDown) {
     return DarkRuns(driver_->Capture(dropDown), false, 4);
+}
+
+bool DesktopSession::ChooseMenuItem(std::size_t title, std::size_t item) {
+    const Rect area = OpenMenu(title);
+    if (area.width == 0) return false;
+    const auto rows = ItemRows(area);
+    if (item >= rows.size()) return Fail("the drop-down shows " + std::to_string(rows.size()) + " items");
+    driver_->Click(area.CentreX(), area.y + (rows[item].first + rows[item].second) / 2);
+    if (!WaitFor([&] { return FindDropDown() == 0; })) return Fail("the drop-down stayed open");
+    return true;
 }
 
 std::optional<int> DesktopSession::CloseAndWait() {

@@ -27,15 +27,24 @@ bool AnyNear(const Image& image, int x, int y, int radius, bool (*test)(std::uin
 // and under the sanitizers Mesa's driver preloaded (see CMakeLists.txt).
 void AddTestEnvironment(ChildProcess::Environment& environment);
 
+// Where a program's window has its menu bar.
+enum class BarLayout {
+    ChildWindow,  // our layer: the bar and the client area are child windows of the frame
+    InFrame,      // Wine without a window manager: the bar is drawn in the top-level window, above the GL child
+};
+
 class DesktopSession {
 public:
     // Starts a server of this colour depth; check Error() after each step.
-    explicit DesktopSession(int depth = 24);
+    explicit DesktopSession(int depth = 24, BarLayout layout = BarLayout::ChildWindow);
     const std::string& Error() const { return error_; }
 
     // Starts the program and waits until its window with this title shows its first frame.
     bool Start(const std::string& executable, const std::string& title, ChildProcess::Environment environment = {},
                const OutputTarget& output = {});
+    // The same for a command line, with a longer wait for the window (a program that starts slowly).
+    bool Start(const std::vector<std::string>& argv, const std::string& title, ChildProcess::Environment environment,
+               const OutputTarget& output, std::chrono::milliseconds windowTimeout);
 
     // Places the program's window with its top-left corner here, as a window
     // manager would, and waits until its menu bar and client area are there.
@@ -47,11 +56,16 @@ public:
     Image Client() { return driver_->Capture(client_); }
     // Clicks at a client position and waits until the program drew a marker there.
     bool PlaceControlPoint(int x, int y);
+    // Waits until a control point's marker shows at the client position.
+    bool AwaitMarker(int x, int y);
     // Left and right ends of the menu bar's titles, in bar pixels.
     std::vector<std::pair<int, int>> Titles();
     // Opens the drop-down of the bar's title at `index`; its area on the screen, empty when none opened.
     Rect OpenMenu(std::size_t index);
     std::vector<std::pair<int, int>> ItemRows(const Rect& dropDown);
+    // Opens the drop-down of the title at `title`, clicks its item at `item`
+    // and waits until the drop-down has closed.
+    bool ChooseMenuItem(std::size_t title, std::size_t item);
     // Sends the close box's message and waits for the program to end.
     std::optional<int> CloseAndWait();
 
@@ -63,11 +77,16 @@ public:
     const Rect& client() const { return client_; }
     const Rect& bar() const { return bar_; }
 
-private:
-    bool Fail(const std::string& error);
-    // Finds the client window and the menu bar above it; false while they are not both there.
+    // Finds the client window and the menu bar above it, wherever a window
+    // manager put them; false while they are not both there.
     bool FindClientAndBar();
 
+private:
+    bool Fail(const std::string& error);
+    // The open drop-down; 0 when none is shown.
+    Window FindDropDown();
+
+    BarLayout layout_;
     XvfbServer server_;
     std::unique_ptr<XDriver> driver_;
     std::unique_ptr<ChildProcess> program_;

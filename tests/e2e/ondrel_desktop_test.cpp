@@ -219,7 +219,7 @@ TEST_F(DesktopTest, ScreenshotShowsMarkersCurveShellsAndMenu) {
     const Image bar = shot.Crop(0, 0, session_.bar().width, session_.bar().height);
     EXPECT_EQ(DarkRuns(bar, true, 8).size(), 3u);
     EXPECT_FALSE(IsDark(bar.Pixel(bar.width - 2, bar.height / 2)));
-    EXPECT_TRUE(WritePng(shot, "ondrel_desktop_screenshot.png"));
+    EXPECT_TRUE(WritePng(shot, ONDREL_TEST_PICTURES "/ondrel_desktop_screenshot.png"));
     EXPECT_EQ(session_.CloseAndWait(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <cstring>
 #include <thread>
@@ -49,6 +50,16 @@ std::vector<Window> XDriver::Children(Window window) {
         if (children != nullptr) XFree(children);
     }
     return result;
+}
+
+Window XDriver::Parent(Window window) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return 0;
+    if (children != nullptr) XFree(children);
+    return parent;
 }
 
 Window XDriver::FindByTitle(Window under, const std::string& title) {
@@ -176,6 +187,54 @@ void XDriver::ResizeWindow(Window window, int width, int height) {
     XSync(display_, False);
 }
 
+// The first output shows a mode of the new size, made where the server has
+// none; the screen shrinks after its output, or grows before it.
+bool XDriver::SetScreenSize(int width, int height) {
+    XRRScreenResources* resources = XRRGetScreenResources(display_, root_);
+    if (resources == nullptr) return false;
+    if (resources->noutput < 1 || resources->ncrtc < 1) {
+        XRRFreeScreenResources(resources);
+        return false;
+    }
+    RRMode mode = 0;
+    for (int i = 0; i < resources->nmode; ++i)
+        if (static_cast<int>(resources->modes[i].width) == width &&
+            static_cast<int>(resources->modes[i].height) == height)
+            mode = resources->modes[i].id;
+    if (mode == 0) {
+        std::string name = "ondrel-test-" + std::to_string(width) + "x" + std::to_string(height);
+        XRRModeInfo info{};
+        info.width = static_cast<unsigned>(width);
+        info.height = static_cast<unsigned>(height);
+        info.hTotal = info.width;
+        info.vTotal = info.height;
+        info.dotClock = static_cast<unsigned long>(width) * static_cast<unsigned long>(height) * 60;
+        info.name = name.data();
+        info.nameLength = static_cast<unsigned>(name.size());
+        mode = XRRCreateMode(display_, root_, &info);
+        XRRAddOutputMode(display_, resources->outputs[0], mode);
+    }
+    // Xlib's Screen keeps the size of the start; the root window has the size of now.
+    XWindowAttributes now{};
+    XGetWindowAttributes(display_, root_, &now);
+    const bool grows = width > now.width || height > now.height;
+    const int widthMm = WidthMMOfScreen(DefaultScreenOfDisplay(display_));
+    const int heightMm = HeightMMOfScreen(DefaultScreenOfDisplay(display_));
+    if (grows) XRRSetScreenSize(display_, root_, width, height, widthMm, heightMm);
+    const Status shown = XRRSetCrtcConfig(display_, resources, resources->crtcs[0], CurrentTime, 0, 0, mode,
+                                          RR_Rotate_0, &resources->outputs[0], 1);
+    if (!grows) XRRSetScreenSize(display_, root_, width, height, widthMm, heightMm);
+    XRRFreeScreenResources(resources);
+    XSync(display_, False);
+    XGetWindowAttributes(display_, root_, &now);
+    return shown == RRSetConfigSuccess && now.width == width && now.height == height;
+}
+
+void XDriver::DestroyWindow(Window window) {
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+}
+
 void XDriver::MoveTo(int x, int y) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     AwaitServer([&] {
@@ -225,6 +284,12 @@ void XDriver::KeyDown(KeySym keysym) {
 
 void XDriver::KeyUp(KeySym keysym) {
     const KeyCode code = KeycodeOf(keysym);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    AwaitServer([&] { return !KeyIsDown(code); });
+}
+
+void XDriver::KeyAt(KeyCode code) {
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     AwaitServer([&] { return !KeyIsDown(code); });
 }

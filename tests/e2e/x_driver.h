@@ -39,6 +39,7 @@ public:
     Window FindDropDown();
     Rect Geometry(Window window);  // in root coordinates; empty for a window that is gone
     std::vector<Window> Children(Window window);
+    Window Parent(Window window);  // 0 for a window that is gone
     Window Root() const { return root_; }
     bool Viewable(Window window);
 
@@ -53,6 +54,13 @@ public:
     // Places or sizes a top-level window, as a window manager does.
     void MoveWindow(Window window, int x, int y);
     void ResizeWindow(Window window, int width, int height);
+    // Gives the screen this size through RANDR, no larger than the server
+    // started with; false when the server refused. The size lasts while the
+    // driver is connected: the server forgets the modes that a client made
+    // when it goes.
+    bool SetScreenSize(int width, int height);
+    // Destroys another program's window, as `xdotool windowclose` does.
+    void DestroyWindow(Window window);
 
     void MoveTo(int x, int y);
     void Button(unsigned button, bool press);
@@ -60,6 +68,7 @@ public:
     void Key(KeySym keysym);  // press and release
     void KeyDown(KeySym keysym);
     void KeyUp(KeySym keysym);
+    void KeyAt(KeyCode code);  // press and release the key at this place, whatever the layout gives it
     KeyCode KeycodeOf(KeySym keysym);
     void Focus(Window window);
     void SendDeleteWindow(Window window);

@@ -10,11 +10,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace e2e {
 namespace {
+
+// How long a server waits for a number of the range that other tests hold.
+constexpr std::chrono::seconds kDisplayWait{120};
+
+// Whether an X server holds the display number: its lock file or its socket
+// is there (a server started with -displayfd makes no lock file).
+bool Held(int number) {
+    const std::string n = std::to_string(number);
+    return access(("/tmp/.X" + n + "-lock").c_str(), F_OK) == 0 || access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) == 0;
+}
 
 // The display numbers ONDREL_TEST_DISPLAYS names ("130-139", or "130"); none
 // when it is unset or unreadable, and the server then picks a free one.
@@ -37,13 +49,28 @@ XvfbServer::XvfbServer(int depth) {
     const std::string screen = "1024x768x" + std::to_string(depth);
     const std::vector<int> choices = DisplayChoices();
     if (choices.empty()) {
-        Launch("", screen);
+        if (!Launch("", screen)) failure_ = "Xvfb did not start";
         return;
     }
-    // A number that another server holds makes Xvfb give up: the next one is tried.
-    for (int number : choices) {
-        if (Launch(":" + std::to_string(number), screen)) return;
-    }
+    // A number that another server holds makes Xvfb give up: the next one is
+    // tried, and the range again until one comes free.
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        for (int number : choices) {
+            const std::string wanted = ":" + std::to_string(number);
+            bool launched = Launch(wanted, screen);
+            // The server that held it may have just ended.
+            if (!launched && !Held(number)) launched = Launch(wanted, screen);
+            if (launched) return;
+            if (!Held(number)) {
+                failure_ = "Xvfb did not start on :" + std::to_string(number);
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() - start < kDisplayWait);
+    failure_ = "every display number of ONDREL_TEST_DISPLAYS=" + std::string(std::getenv("ONDREL_TEST_DISPLAYS")) +
+               " stayed held by other servers for " + std::to_string(kDisplayWait.count()) + " s";
 }
 
 bool XvfbServer::Launch(const std::string& wanted, const std::string& screen) {

@@ -1,5 +1,6 @@
 // An Xvfb server of its own for each test, on a display number it picks, or
-// on the first free one of ONDREL_TEST_DISPLAYS (for example "130-139").
+// on the first free one of ONDREL_TEST_DISPLAYS (for example "130-139"): when
+// other tests hold every number of the range, it waits for one to come free.
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +18,8 @@ public:
     ~XvfbServer();
 
     const std::string& display() const { return display_; }
+    // Why display() is empty, in one line.
+    const std::string& failure() const { return failure_; }
     // Ends the server, as when the user's X session goes away.
     void Stop();
 
@@ -27,6 +30,7 @@ private:
 
     pid_t pid_ = -1;
     std::string display_;
+    std::string failure_;
 };
 
 }  // namespace e2e

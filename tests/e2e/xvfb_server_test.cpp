@@ -1,10 +1,14 @@
 // The servers of the desktop tests take their display numbers from
-// ONDREL_TEST_DISPLAYS when it is set, skipping those already held.
+// ONDREL_TEST_DISPLAYS when it is set, skipping those already held and
+// waiting when all are.
 #include <gtest/gtest.h>
 
 #include "xvfb_server.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 
 namespace e2e {
 namespace {
@@ -28,6 +32,22 @@ TEST(XvfbServerTest, TakesTheFirstFreeNumberOfTheRangeSet) {
     unsetenv("ONDREL_TEST_DISPLAYS");
     XvfbServer anywhere;
     EXPECT_FALSE(anywhere.display().empty());
+}
+
+// A range narrower than the tests running at once: a server waits for a
+// number to come free instead of failing.
+TEST(XvfbServerTest, WaitsForANumberOfTheRangeThatAnotherServerHolds) {
+    setenv("ONDREL_TEST_DISPLAYS", "187", 1);
+    auto holder = std::make_unique<XvfbServer>();
+    ASSERT_EQ(holder->display(), ":187") << holder->failure();
+    std::thread release([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        holder.reset();
+    });
+    XvfbServer waiting;
+    release.join();
+    unsetenv("ONDREL_TEST_DISPLAYS");
+    EXPECT_EQ(waiting.display(), ":187") << waiting.failure();
 }
 
 }  // namespace

@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr std::size_t kMaxPoints = 25;
+// Past the model's limit, to see that it computes nothing there.
+constexpr std::size_t kMaxPoints = kMaxCurvePoints + 5;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 

@@ -7,20 +7,23 @@
 
 #include "headless/headless_script.h"
 #include "resources/resource_ids.h"
+#include "window/window_geometry.h"
 
 namespace headless = winlayer::headless;
 
 namespace {
 
-constexpr int kClientWidth = 640;
-constexpr int kClientHeight = 480;
+constexpr int kClientWidth = kClientAreaSize.width;
+constexpr int kClientHeight = kClientAreaSize.height;
 constexpr int kMenuBarTitles = 3;
 
 // Coordinates where conversions to 16-bit halves, signed or not, go wrong.
 constexpr int kExtremeCoordinates[] = {INT_MIN, INT_MIN + 1, -70000, -65536, -32769, -32768, -1,
                                        0,       32767,       32768,  65535,  65536,  70000,  INT_MAX};
-constexpr int kEdgeX[] = {-1, 0, 1, 319, 638, 639, 640, 641};
-constexpr int kEdgeY[] = {-1, 0, 1, 239, 478, 479, 480, 481};
+constexpr int kEdgeX[] = {
+    -1, 0, 1, kClientWidth / 2 - 1, kClientWidth - 2, kClientWidth - 1, kClientWidth, kClientWidth + 1};
+constexpr int kEdgeY[] = {
+    -1, 0, 1, kClientHeight / 2 - 1, kClientHeight - 2, kClientHeight - 1, kClientHeight, kClientHeight + 1};
 
 // The program's keys, the menu bar's keys, keys that the layer treats on its
 // own, and a few others.
@@ -135,8 +138,9 @@ void DecodeOne(FuzzBytes& bytes, ScriptWriter& script) {
         if (!released && ((key == VK_F4 && alt) || (key == VK_RETURN && script.MenuBarKeysSeen()))) script.Closing();
         switch (how & 3) {
         case 0: headless::Key(key, alt); return;
-        case 1: headless::KeyDown(key, alt, false); return;
-        case 2: headless::KeyDown(key, alt, true); return;
+        // A press, or a held key's repeat: the core tells them apart.
+        case 1:
+        case 2: headless::KeyDown(key, alt); return;
         default: headless::KeyUp(key, alt); return;
         }
     }

@@ -1,6 +1,7 @@
 #include "output_grammar.h"
 
 #include "tests/support/transcript.h"
+#include "window/window_geometry.h"
 
 #include <cstdio>
 #include <string>
@@ -8,8 +9,8 @@
 
 namespace {
 
-constexpr int kClientWidth = 640;
-constexpr int kClientHeight = 480;
+constexpr int kClientWidth = kClientAreaSize.width;
+constexpr int kClientHeight = kClientAreaSize.height;
 // The longest curve: the most points subdivided at the finest detail.
 constexpr std::size_t kMaxDisplayPoints = (std::size_t{1} << kMaxCurveDetail) * (kMaxCurvePoints - 1) + 1;
 
@@ -69,7 +70,7 @@ std::string At(std::size_t lineNumber, const std::string& what, const std::strin
 
 }  // namespace
 
-std::string OutputFault(const std::string& output) {
+std::string OutputFault(const std::string& output, const AskedListings& asked) {
     if (!output.empty() && output.back() != '\n') return "the output does not end with a line break";
     const std::vector<std::string> lines = Lines(output);
     const std::vector<std::string> startup = Lines(StartupOutput());
@@ -82,9 +83,11 @@ std::string OutputFault(const std::string& output) {
         if (lines[shutdownAt + i] != shutdown[i])
             return At(shutdownAt + i, "not the shutdown line \"" + shutdown[i] + "\"", lines[shutdownAt + i]);
 
-    // The first pass prints the empty curve, after a control-point line at most.
+    // The first pass prints the empty curve before anything else: its listing
+    // was asked for before any input came.
     long listed = 0;  // display-point lines of the listing being printed
     bool firstListing = true;
+    AskedListings printed{0, 0};
     for (std::size_t i = startup.size(); i < shutdownAt; ++i) {
         const std::string& line = lines[i];
         if (IsDisplayPointLine(line, listed)) {
@@ -93,10 +96,12 @@ std::string OutputFault(const std::string& output) {
                 return At(i, "more curve points than any curve has", line);
         } else if (IsCountLine(line, listed)) {
             if (listed != 0 && listed < 3) return At(i, "a curve of fewer than 3 points", line);
+            ++printed.displayPointListings;
             firstListing = false;
             listed = 0;
         } else if (listed == 0 && IsControlPointLine(line)) {
-            if (firstListing && i > startup.size()) return At(i, "a second line before the first listing", line);
+            if (firstListing) return At(i, "a control-point line before the first listing", line);
+            ++printed.controlPointLines;
         } else if (line.rfind("Number of display points: ", 0) == 0) {
             return At(i, "a count that differs from the " + std::to_string(listed) + " points listed", line);
         } else {
@@ -105,5 +110,10 @@ std::string OutputFault(const std::string& output) {
     }
     if (listed > 0) return "a curve listing without its count";
     if (firstListing) return "the first pass printed no curve listing";
+    if (printed.controlPointLines != asked.controlPointLines || printed.displayPointListings != asked.displayPointListings)
+        return std::to_string(printed.controlPointLines) + " control-point lines and " +
+               std::to_string(printed.displayPointListings) + " display-point listings for " +
+               std::to_string(asked.controlPointLines) + " and " + std::to_string(asked.displayPointListings) +
+               " asked";
     return "";
 }

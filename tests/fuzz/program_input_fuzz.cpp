@@ -17,14 +17,15 @@
 #include "output_grammar.h"
 #include "headless/headless_script.h"
 #include "program_observer.h"
+#include "tests/pin_llvmpipe.h"
 
 namespace {
 
-// The frames are not looked at: Mesa's software rasteriser that starts up
-// fastest will do, on one thread.
+// The frames are not looked at, but a run makes its own GL context: llvmpipe
+// makes one and its first frame in about half the time softpipe takes (with
+// its shaders from Mesa's cache); its rasteriser runs on the calling thread.
 const bool kSoftwareRendering = [] {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    if (getenv("GALLIUM_DRIVER") == nullptr) setenv("GALLIUM_DRIVER", "softpipe", 1);
+    for (const EnvironmentSetting& setting : kLlvmpipePin) setenv(setting.name, setting.value, 1);
     setenv("LP_NUM_THREADS", "0", 1);
     return true;
 }();
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string output = capture.Finish();
 
     if (exitCode != 0) Finding("WinMain returned %d", exitCode);
-    const std::string fault = OutputFault(output);
+    const std::string fault = OutputFault(output, ListingsAsked());
     if (!fault.empty()) Finding("standard output, %s\n%s", fault.c_str(), output.c_str());
     return 0;
 }

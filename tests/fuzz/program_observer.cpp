@@ -9,18 +9,23 @@
 #include "app/frame_loop.h"
 #include "curves/math_manager.h"
 #include "headless/headless_script.h"
+#include "resources/resource_ids.h"
 #include "window/ondrel_window.h"
 
 namespace {
 
-constexpr float kClientWidth = 640.0f;
-constexpr float kClientHeight = 480.0f;
+constexpr float kClientWidth = static_cast<float>(kClientAreaSize.width);
+constexpr float kClientHeight = static_cast<float>(kClientAreaSize.height);
 
 struct Observation {
     ScriptPlan plan;
     OndrelWindow* window = nullptr;
     const Math_Manager* model = nullptr;
     int passes = 0;
+    // What the messages given to the window so far must have left: every
+    // click a point up to the limit, every clear none.
+    std::size_t controlPoints = 0;
+    AskedListings asked;
 };
 
 Observation observed;
@@ -32,9 +37,29 @@ void CheckFinite(const PointList& points, const char* list) {
                     observed.passes);
 }
 
+// A message that the window is about to be given, as its procedure reads it.
+void Expect(const MSG& message) {
+    switch (message.message) {
+    case WM_LBUTTONDOWN:
+        if (observed.controlPoints < MAX_CONTROL_POINTS) ++observed.controlPoints;
+        break;
+    case WM_KEYDOWN:
+        if (message.wParam == 'C') observed.controlPoints = 0;
+        if (message.wParam == 'P') ++observed.asked.controlPointLines;
+        if (message.wParam == 'D') ++observed.asked.displayPointListings;
+        break;
+    case WM_COMMAND:
+        if (LOWORD(message.wParam) == ID_FILE_CLEAR) observed.controlPoints = 0;
+        break;
+    default: break;
+    }
+}
+
 void CheckModel(const Math_Manager& model) {
-    if (model.controlPoints.size() > MAX_CONTROL_POINTS)
-        Finding("%zu control points after pass %d", model.controlPoints.size(), observed.passes);
+    // Each request of a pass is served in that pass, however many came.
+    if (model.controlPoints.size() != observed.controlPoints)
+        Finding("%zu control points after pass %d, where the clicks and clears give %zu", model.controlPoints.size(),
+                observed.passes, observed.controlPoints);
     for (const Point2& point : model.controlPoints)
         if (!(point.x >= 0.0f && point.x <= kClientWidth && point.y >= 0.0f && point.y <= kClientHeight))
             Finding("control point (%g, %g) outside the client area after pass %d", static_cast<double>(point.x),
@@ -65,7 +90,9 @@ void CheckRecomputed(const Math_Manager& model, CurveAlgorithm algorithm) {
 
 }  // namespace
 
-void ObserveRun(const ScriptPlan& plan) { observed = Observation{plan, nullptr, nullptr, 0}; }
+void ObserveRun(const ScriptPlan& plan) { observed = Observation{plan, nullptr, nullptr, 0, 0, AskedListings{}}; }
+
+AskedListings ListingsAsked() { return observed.asked; }
 
 // The wrapped symbols are named as the linker sees them (see CMakeLists.txt).
 extern "C" {
@@ -84,6 +111,16 @@ void __wrap__ZN12Math_Manager9RecomputeE14CurveAlgorithmi(Math_Manager* model, C
         Finding("Recompute at detail %d in pass %d", detail, observed.passes + 1);
     __real__ZN12Math_Manager9RecomputeE14CurveAlgorithmi(model, algorithm, detail);
     CheckRecomputed(*model, algorithm);
+}
+
+BOOL WINAPI __real_PeekMessageA(LPMSG message, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+BOOL WINAPI __wrap_PeekMessageA(LPMSG message, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    const BOOL got = __real_PeekMessageA(message, hwnd, filterMin, filterMax, removeFlags);
+    // A message of a window already gone is dispatched to no procedure.
+    if (got && (removeFlags & PM_REMOVE) != 0 && observed.window != nullptr &&
+        message->hwnd == observed.window->windowHandle && IsWindow(message->hwnd))
+        Expect(*message);
+    return got;
 }
 
 BOOL WINAPI __real_SwapBuffers(HDC deviceContext);

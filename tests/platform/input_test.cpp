@@ -179,12 +179,12 @@ TEST_F(InputTest, TheCaptureChangesHands) {
 // key pressed again is a new press and a move holds no button.
 TEST_F(InputTest, FocusLossReleasesHeldKeysButtonsAndTheCapture) {
     SetCapture(hwnd);
-    winlayer::NotifyKey(hwnd, 'Q', 0x10, true, false, false);
+    winlayer::NotifyKey(hwnd, 'Q', 0x10, true, false);
     winlayer::NotifyButton(hwnd, winlayer::MouseButton::Left, true, 10, 20, 0);
     log->PumpAll();
     log->Clear();
     winlayer::NotifyFocusLost(hwnd);
-    winlayer::NotifyKey(hwnd, 'Q', 0x10, true, false, false);
+    winlayer::NotifyKey(hwnd, 'Q', 0x10, true, false);
     winlayer::NotifyWheel(hwnd, 1, 0, 0);
     log->PumpAll();
     const std::vector<Expected> expected = {
@@ -244,24 +244,36 @@ TEST_F(InputTest, AKeyWithAlt) {
     ExpectSequence(log->seen(), kAltQ, "Alt+Q");
 }
 
-TEST_F(InputTest, AnAutoRepeatedKeySetsThePreviousStateBit) {
-    winlayer::NotifyKey(hwnd, 'A', 0x1E, true, false, false);
-    winlayer::NotifyKey(hwnd, 'A', 0x1E, true, true, false);
-    winlayer::NotifyKey(hwnd, 'A', 0x1E, false, false, false);
+// Backends report a held key's auto-repeat as another press; the core knows
+// it is down and sets the previous-state bit. After its release, or once the
+// keyboard went to another window, a press is a new one.
+TEST_F(InputTest, APressOfAKeyThatIsDownIsARepeat) {
+    winlayer::NotifyKey(hwnd, 'A', 0x1E, true, false);
+    winlayer::NotifyKey(hwnd, 'A', 0x1E, true, false);
+    winlayer::NotifyKey(hwnd, 'A', 0x1E, false, false);
+    winlayer::NotifyKey(hwnd, 'A', 0x1E, true, false);
+    winlayer::NotifyFocusLost(hwnd);
+    winlayer::NotifyKey(hwnd, 'A', 0x1E, true, false);
     log->PumpAll();
     const std::vector<Expected> expected = {
-        {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001}, {WM_CHAR, kPosted},
-        {WM_KEYDOWN, kPosted | kLParam, 0, 0x401E0001}, {WM_CHAR, kPosted},
+        {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001},
+        {WM_CHAR, kPosted},
+        {WM_KEYDOWN, kPosted | kLParam, 0, 0x401E0001},
+        {WM_CHAR, kPosted},
         {WM_KEYUP, kPosted | kLParam, 0, 0xC01E0001},
+        {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001},
+        {WM_CHAR, kPosted},
+        {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001},
+        {WM_CHAR, kPosted},
     };
     ExpectSequence(log->seen(), expected, "auto-repeat");
 }
 
-// The script's own press, repeat and release make what the desktop backend
+// The script's press, press again and release make what the desktop backend
 // reports for a held key.
 TEST_F(InputTest, AKeyHeldThenReleasedInTheScript) {
-    headless::KeyDown('Q', false, false);
-    headless::KeyDown('Q', false, true);
+    headless::KeyDown('Q', false);
+    headless::KeyDown('Q', false);
     headless::KeyUp('Q', false);
     Deliver();
     const std::vector<Expected> expected = {
@@ -287,8 +299,8 @@ TEST_F(InputTest, AMenuOpenedAndAnItemChosen) {
 
 // A command chosen right after a key comes after the key's messages.
 TEST_F(InputTest, AMenuCommandKeepsItsPlaceAfterEarlierInput) {
-    winlayer::NotifyKey(hwnd, 'Q', 0x10, true, false, false);
-    winlayer::NotifyKey(hwnd, 'Q', 0x10, false, false, false);
+    winlayer::NotifyKey(hwnd, 'Q', 0x10, true, false);
+    winlayer::NotifyKey(hwnd, 'Q', 0x10, false, false);
     winlayer::NotifyMenuItemChosen(hwnd, kCommandGrid);
     log->PumpAll();
     std::vector<Expected> expected = kKeyQ;
@@ -380,6 +392,24 @@ TEST_F(InputTest, ALostDisplayDestroysEveryWindowThroughTheNormalPath) {
     ExpectSequence(log->seen(), expected, "display lost");
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(Create(), nullptr);
+}
+
+// As DestroyWindow: the focus's messages, WM_DESTROY, WM_NCDESTROY; input
+// still waiting for the window goes with it.
+TEST_F(InputTest, AWindowThatAnotherProgramDestroyedIsDestroyedAsDestroyWindowDoes) {
+    QuitOnDestroy();
+    headless::DestroyedElsewhere();
+    headless::Key('Q');
+    Deliver();
+    const std::vector<Expected> expected = {
+        {WM_ACTIVATE, kSent | kWParam, WA_INACTIVE},
+        {WM_KILLFOCUS, kSent},
+        {WM_DESTROY, kSent},
+        {WM_NCDESTROY, kSent},
+        {WM_QUIT, kPosted},
+    };
+    ExpectSequence(log->seen(), expected, "destroyed by another program");
+    EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST_F(InputTest, ExposedAndMovedWindows) {

@@ -51,8 +51,8 @@ protected:
     }
     // A key pressed and released, and what it made dispatched, as a program's loop does.
     void Key(UINT virtualKey) {
-        winlayer::NotifyKey(hwnd, virtualKey, 0, true, false, virtualKey == VK_MENU);
-        winlayer::NotifyKey(hwnd, virtualKey, 0, false, false, virtualKey == VK_MENU);
+        winlayer::NotifyKey(hwnd, virtualKey, 0, true, virtualKey == VK_MENU);
+        winlayer::NotifyKey(hwnd, virtualKey, 0, false, virtualKey == VK_MENU);
         log->PumpAll();
     }
     winlayer::MenuTrackingView View() const { return winlayer::MenuTrackingOf(hwnd); }
@@ -146,8 +146,8 @@ TEST_F(MenuTrackingTest, KeyboardMode) {
 // Keys typed right after F10, waiting when it selects the bar, are the menu's.
 TEST_F(MenuTrackingTest, KeysWaitingBehindF10AreTheMenus) {
     for (UINT key : {UINT{VK_F10}, UINT{VK_DOWN}, UINT{VK_RETURN}, UINT{'Q'}}) {
-        winlayer::NotifyKey(hwnd, key, 0, true, false, false);
-        winlayer::NotifyKey(hwnd, key, 0, false, false, false);
+        winlayer::NotifyKey(hwnd, key, 0, true, false);
+        winlayer::NotifyKey(hwnd, key, 0, false, false);
     }
     log->PumpAll();
     const std::vector<Expected> expected = {
@@ -167,10 +167,10 @@ TEST_F(MenuTrackingTest, KeysWaitingBehindF10AreTheMenus) {
 
 // Alt with another key between its press and release is Alt held, not the menu.
 TEST_F(MenuTrackingTest, AltWithAnotherKeyDoesNotSelectTheMenuBar) {
-    winlayer::NotifyKey(hwnd, VK_MENU, 0x38, true, false, true);
-    winlayer::NotifyKey(hwnd, 'Q', 0x10, true, false, true);
-    winlayer::NotifyKey(hwnd, 'Q', 0x10, false, false, true);
-    winlayer::NotifyKey(hwnd, VK_MENU, 0x38, false, false, true);
+    winlayer::NotifyKey(hwnd, VK_MENU, 0x38, true, true);
+    winlayer::NotifyKey(hwnd, 'Q', 0x10, true, true);
+    winlayer::NotifyKey(hwnd, 'Q', 0x10, false, true);
+    winlayer::NotifyKey(hwnd, VK_MENU, 0x38, false, true);
     log->PumpAll();
     EXPECT_FALSE(View().active);
     for (const Seen& seen : log->seen()) EXPECT_NE(seen.message, WM_SYSCOMMAND);

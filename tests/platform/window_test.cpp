@@ -2,10 +2,21 @@
 // the frame metrics, and what bad handles and names get.
 #include "layer_fixture.h"
 
+#include "core/frame_metrics.h"
+#include "window/window_geometry.h"
+
 #include <climits>
 
 namespace layer_test {
 namespace {
+
+// The layer's default size and non-client metrics are the curve window's.
+static_assert(kOuterWidth == kCurveWindowSize.width && kOuterHeight == kCurveWindowSize.height);
+static_assert(winlayer::kDefaultWidth == kCurveWindowSize.width && winlayer::kDefaultHeight == kCurveWindowSize.height);
+static_assert(kClientAreaSize.width + 2 * winlayer::kFrameWidth + winlayer::kShadowWidth == kCurveWindowSize.width);
+static_assert(kClientAreaSize.height + 2 * winlayer::kFrameWidth + winlayer::kShadowWidth + winlayer::kCaptionHeight +
+                  winlayer::kNonClientMenuBarHeight ==
+              kCurveWindowSize.height);
 
 // CreateWindowExA of an overlapped window.
 const std::vector<Expected> kCreate = {

@@ -242,3 +242,15 @@ test('the canvas shows the lit pixels of the desktop frame for the same clicks a
     assert.ok(webOnly <= tolerance, `${webOnly} of ${lit} pixels lit on the web only`);
     assert.ok(desktopOnly <= tolerance, `${desktopOnly} of ${lit} pixels lit on the desktop only`);
   }));
+
+test('quick clicks, several to a frame, each add their point', failsafe, () =>
+  withProgram({}, async (program) => {
+    const points = Array.from({ length: 20 }, (_, i) => [20 + 30 * i, i % 2 === 0 ? 100 : 380]);
+    const box = await program.canvasBox();
+    // No wait for a frame between them: they come faster than the program's passes.
+    for (const [x, y] of points) await program.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+    await program.passes();
+    await press(program, 'p');
+    const steps = [...points.map(([x, y]) => `click:${x},${y}`), 'key:P', 'close'];
+    assert.deepEqual(await closeAndWait(program), desktop(steps).lines);
+  }));

@@ -15,8 +15,6 @@
 
 #include "child_process.h"
 #include "desktop_session.h"
-#include "x_driver.h"
-#include "xvfb_server.h"
 
 #include "curves/math_manager.h"
 #include "tests/support/curve_window.h"
@@ -27,10 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <sstream>
-#include <thread>
 
 namespace e2e {
 namespace {
@@ -56,132 +51,42 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// One run of ondrel.exe under Wine on the session's X server.
+// One run of ondrel.exe under Wine, on a desktop session of its own.
 class WineRun {
 public:
-    WineRun(XvfbServer& server, XDriver& driver) : driver_(driver) {
+    // Starts the program and waits for the window, its client area and the first presented frame.
+    bool Start() {
         const char* exe = std::getenv("ONDREL_WINDOWS_EXE");
         const char* wine = std::getenv("ONDREL_WINE");
-        ChildProcess::Environment environment;
-        AddTestEnvironment(environment);
-        environment["DISPLAY"] = server.display();
-        environment["WINEDEBUG"] = "-all";
-        program_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{wine != nullptr ? wine : "/usr/bin/wine", exe != nullptr ? exe : "ondrel.exe"},
-            environment, OutputTarget{OutputTarget::Kind::Pipe, "", 0});
-    }
-
-    // Waits for the window, its client area and the first presented frame.
-    bool Start() {
-        window_ = driver_.WaitForWindow(kTitle, kStartTimeout);
-        if (window_ == 0) return Fail("no window; stderr: " + program_->StandardError());
-        const bool placed = WaitFor([&] {
-            const Rect frame = driver_.Geometry(window_);
-            client_ = {};
-            for (Window child : driver_.Children(window_)) {
-                const Rect rect = driver_.Geometry(child);
-                if (rect.width * rect.height > client_.width * client_.height) client_ = rect;
-            }
-            bar_ = {frame.x, frame.y, frame.width, client_.y - frame.y};
-            return client_.width > 0 && bar_.height > 0;
-        });
-        if (!placed) return Fail("no drawing window under a menu bar");
-        // Until the first frame is presented the client area shows the class's grey.
-        if (!WaitFor([&] { return driver_.Capture({client_.CentreX(), client_.CentreY(), 1, 1}).rgb[0] == 0; }))
-            return Fail("no frame presented");
-        return true;
-    }
-
-    bool PlaceControlPoint(int x, int y) {
-        driver_.Click(client_.x + x, client_.y + y);
-        return AwaitMarker(x, y);
-    }
-
-    // Waits until a control point's marker shows at the client position.
-    bool AwaitMarker(int x, int y) {
-        if (WaitFor([&] {
-                return AnyNear(driver_.Capture({client_.x + x - 4, client_.y + y - 4, 9, 9}), 4, 4, 4, IsYellow);
-            }))
-            return true;
-        return Fail("no marker near " + std::to_string(x) + "," + std::to_string(y));
-    }
-
-    // Opens the drop-down of a menu bar title and clicks one of its items.
-    bool ChooseMenuItem(std::size_t title, std::size_t item) {
-        const auto titles = DarkRuns(driver_.Capture(bar_), true, 8);
-        if (titles.size() != 3) return Fail("the menu bar shows " + std::to_string(titles.size()) + " titles");
-        driver_.Click(bar_.x + (titles[title].first + titles[title].second) / 2, bar_.CentreY());
-        Window dropDown = 0;
-        if (!WaitFor([&] { return (dropDown = FindDropDown()) != 0; })) return Fail("no drop-down opened");
-        // Drawn: its text rows show and hold still between two looks.
-        Rect area;
-        std::vector<std::pair<int, int>> rows;
-        WaitFor([&] {
-            const Rect now = driver_.Geometry(dropDown);
-            auto nowRows = DarkRuns(driver_.Capture(now), false, 4);
-            const bool settled =
-                !nowRows.empty() && nowRows == rows && now.width == area.width && now.height == area.height;
-            area = now;
-            rows = std::move(nowRows);
-            return settled;
-        });
-        if (item >= rows.size()) return Fail("the drop-down shows " + std::to_string(rows.size()) + " items");
-        driver_.Click(area.CentreX(), area.y + (rows[item].first + rows[item].second) / 2);
-        if (!WaitFor([&] { return FindDropDown() == 0; })) return Fail("the drop-down stayed open");
-        return true;
+        return session_.Start({wine != nullptr ? wine : "/usr/bin/wine", exe != nullptr ? exe : "ondrel.exe"}, kTitle,
+                              {{"WINEDEBUG", "-all"}}, OutputTarget{OutputTarget::Kind::Pipe, "", 0}, kStartTimeout);
     }
 
     // Presses a key and waits until the output has grown to `expected` lines.
     bool PressAndAwait(KeySym key, const std::string& expected) {
-        driver_.Key(key);
+        session_.driver().Key(key);
         const std::size_t lines = Lines(expected).size();
-        if (WaitFor([&] { return Lines(program_->StandardOutput()).size() >= lines; })) return true;
-        return Fail(std::string("key ") + XKeysymToString(key) + " printed nothing");
+        if (session_.WaitFor([&] { return Lines(Output()).size() >= lines; })) return true;
+        failure_ = std::string("key ") + XKeysymToString(key) + " printed nothing";
+        return false;
     }
 
     void AltF4() {
-        driver_.KeyDown(XK_Alt_L);
-        driver_.Key(XK_F4);
-        driver_.KeyUp(XK_Alt_L);
+        session_.driver().KeyDown(XK_Alt_L);
+        session_.driver().Key(XK_F4);
+        session_.driver().KeyUp(XK_Alt_L);
     }
 
-    std::optional<int> Wait() { return program_->Wait(kStepTimeout); }
-    std::string Output() { return program_->StandardOutput(); }
-    std::string Errors() { return program_->StandardError(); }
-    const Rect& client() const { return client_; }
-    const std::string& Error() const { return error_; }
+    std::optional<int> Wait() { return session_.program().Wait(kStepTimeout); }
+    std::string Output() { return session_.program().StandardOutput(); }
+    std::string Errors() { return session_.program().StandardError(); }
+    std::string Error() const { return failure_.empty() ? session_.Error() : failure_; }
+    DesktopSession& session() { return session_; }
+    XDriver& driver() { return session_.driver(); }
 
 private:
-    bool WaitFor(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + kStepTimeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-
-    bool Fail(const std::string& error) {
-        if (error_.empty()) error_ = error;
-        return false;
-    }
-
-    // The mapped window that the program shows over its own: the open drop-down.
-    Window FindDropDown() {
-        for (Window window : driver_.Children(driver_.Root())) {
-            const std::vector<long> owner = driver_.Property(window, "WM_TRANSIENT_FOR");
-            if (owner.size() == 1 && static_cast<Window>(owner[0]) == window_ && driver_.Viewable(window))
-                return window;
-        }
-        return 0;
-    }
-
-    XDriver& driver_;
-    std::unique_ptr<ChildProcess> program_;
-    Window window_ = 0;
-    Rect client_;
-    Rect bar_;
-    std::string error_;
+    DesktopSession session_{24, BarLayout::InFrame};
+    std::string failure_;
 };
 
 // The yellow pixels around a clicked point, as a box in client pixels.
@@ -213,13 +118,10 @@ class WineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("ONDREL_WINDOWS_EXE"), nullptr) << "run by scripts/test-wine";
-        ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start";
-        driver_ = std::make_unique<XDriver>(server_.display());
-        ASSERT_TRUE(driver_->Connected());
+        ASSERT_TRUE(run.session().Error().empty()) << run.session().Error();
     }
 
-    XvfbServer server_;
-    std::unique_ptr<XDriver> driver_;
+    WineRun run;
 };
 
 // The Windows program writes its lines with "\r\n", as its C run-time does for
@@ -237,27 +139,27 @@ void ExpectLinesWithCrLf(const std::string& output, const std::string& expected)
 }
 
 TEST_F(WineTest, FileExitEndsARunWithTheStartAndShutdownLinesOnA640By480ClientArea) {
-    WineRun run(server_, *driver_);
     ASSERT_TRUE(run.Start()) << run.Error();
-    EXPECT_EQ(run.client().width, 640);
-    EXPECT_EQ(run.client().height, 480);
-    std::printf("client area under Wine: %d x %d\n", run.client().width, run.client().height);
+    EXPECT_EQ(run.session().Titles().size(), 3u);
+    EXPECT_EQ(run.session().client().width, 640);
+    EXPECT_EQ(run.session().client().height, 480);
+    std::printf("client area under Wine: %d x %d\n", run.session().client().width, run.session().client().height);
 
-    ASSERT_TRUE(run.ChooseMenuItem(kFileMenu, kExitItem)) << run.Error();
+    ASSERT_TRUE(run.session().ChooseMenuItem(kFileMenu, kExitItem)) << run.Error();
     EXPECT_EQ(run.Wait(), 0);
     ExpectLinesWithCrLf(run.Output(), StartupOutput() + kFirstPassLine + ShutdownOutput());
     EXPECT_EQ(run.Errors(), "");
 }
 
 TEST_F(WineTest, ClicksKeysAndTheMenuGiveTheListingsAndMarkersUnderThePointer) {
-    WineRun run(server_, *driver_);
     ASSERT_TRUE(run.Start()) << run.Error();
     for (const Point2& point : kClicks)
-        ASSERT_TRUE(run.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y))) << run.Error();
+        ASSERT_TRUE(run.session().PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y)))
+            << run.Error();
 
     // Each marker is centred on the pixel that was clicked: the square's
     // outline runs 2.5 pixels off the point on every side.
-    const Image client = driver_->Capture(run.client());
+    const Image client = run.driver().Capture(run.session().client());
     for (const Point2& point : kClicks) {
         const Box box = YellowAround(client, static_cast<int>(point.x), static_cast<int>(point.y));
         ASSERT_GE(box.right, 0) << "no marker at " << point.x << "," << point.y;
@@ -265,13 +167,13 @@ TEST_F(WineTest, ClicksKeysAndTheMenuGiveTheListingsAndMarkersUnderThePointer) {
         EXPECT_LE(std::abs(box.CentreX() - point.x), 0.5) << "marker of " << point.x << "," << point.y;
         EXPECT_LE(std::abs(box.CentreY() - point.y), 0.5) << "marker of " << point.x << "," << point.y;
     }
-    EXPECT_TRUE(WritePng(client, "ondrel_wine_screenshot.png"));
+    EXPECT_TRUE(WritePng(client, ONDREL_TEST_PICTURES "/ondrel_wine_screenshot.png"));
 
     std::string expected = StartupOutput() + kFirstPassLine + DisplayPointListing(kClicks, NLI, kStartDetail);
     ASSERT_TRUE(run.PressAndAwait(XK_d, expected)) << run.Error();
     expected += ControlPointListing(kClicks);
     ASSERT_TRUE(run.PressAndAwait(XK_p, expected)) << run.Error();
-    ASSERT_TRUE(run.ChooseMenuItem(kAlgorithmMenu, kBBFormItem)) << run.Error();
+    ASSERT_TRUE(run.session().ChooseMenuItem(kAlgorithmMenu, kBBFormItem)) << run.Error();
     expected += DisplayPointListing(kClicks, BBForm, kStartDetail);
     ASSERT_TRUE(run.PressAndAwait(XK_d, expected)) << run.Error();
 
@@ -285,18 +187,17 @@ TEST_F(WineTest, ClicksKeysAndTheMenuGiveTheListingsAndMarkersUnderThePointer) {
 // drag beyond the window, where the point stays at the client area's edge,
 // and the release there ends it.
 TEST_F(WineTest, ARightDragReleasedOutsideTheWindowEndsThere) {
-    WineRun run(server_, *driver_);
     ASSERT_TRUE(run.Start()) << run.Error();
     for (std::size_t i = 0; i < 3; ++i)
-        ASSERT_TRUE(run.PlaceControlPoint(static_cast<int>(kClicks[i].x), static_cast<int>(kClicks[i].y)))
+        ASSERT_TRUE(run.session().PlaceControlPoint(static_cast<int>(kClicks[i].x), static_cast<int>(kClicks[i].y)))
             << run.Error();
-    const Rect client = run.client();
-    driver_->MoveTo(client.x + 480, client.y + 140);
-    driver_->Button(3, true);
-    driver_->MoveTo(client.x + 700, client.y + 160);
-    ASSERT_TRUE(run.AwaitMarker(639, 160)) << "the point did not reach the right edge; " << run.Error();
-    driver_->Button(3, false);
-    driver_->MoveTo(client.x + 200, client.y + 200);
+    const Rect client = run.session().client();
+    run.driver().MoveTo(client.x + 480, client.y + 140);
+    run.driver().Button(3, true);
+    run.driver().MoveTo(client.x + 700, client.y + 160);
+    ASSERT_TRUE(run.session().AwaitMarker(639, 160)) << "the point did not reach the right edge; " << run.Error();
+    run.driver().Button(3, false);
+    run.driver().MoveTo(client.x + 200, client.y + 200);
     const std::string expected = StartupOutput() + kFirstPassLine + "P0: (230,400), P1: (330,90), P2: (639,160)\n";
     ASSERT_TRUE(run.PressAndAwait(XK_p, expected)) << run.Error();
     run.AltF4();

@@ -1,0 +1,127 @@
+// The real program among other clients of its X server: a window manager
+// (openbox) that comes and goes, and a program that destroys its window.
+// Before any X header: Xlib defines None, which GoogleTest uses as a name.
+#include <gtest/gtest.h>
+
+#include "desktop_session.h"
+#include "tests/support/curve_window.h"
+#include "tests/support/transcript.h"
+
+#include <X11/keysym.h>
+
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Openbox on the session's server, started once the program's window shows,
+// so that it frames the window as it starts (a window mapped while it is
+// still starting up may stay unmanaged), and killed as a crash would end it.
+class WindowManager {
+public:
+    explicit WindowManager(DesktopSession& session) : session_(session) {
+        // The shell finds it on the PATH; a child process is started from a path.
+        const ChildProcess::Environment environment = {{"DISPLAY", session.server().display()}};
+        process_ =
+            std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", "exec openbox"}, environment);
+    }
+    // Waits until the window is framed (reparented away from the root) or, after a crash, back on the root.
+    bool Framed(bool framed) {
+        XDriver& driver = session_.driver();
+        return session_.WaitFor([&] {
+            const Window parent = driver.Parent(session_.window());
+            return parent != 0 && (parent != driver.root()) == framed && driver.Viewable(session_.window()) &&
+                   session_.FindClientAndBar();
+        });
+    }
+    void Crash() { process_.reset(); }
+
+private:
+    DesktopSession& session_;
+    std::unique_ptr<ChildProcess> process_;
+};
+
+// Lines of the standard error that came more than once.
+std::string RepeatedLines(const std::string& text) {
+    std::istringstream lines(text);
+    std::set<std::string> seen;
+    std::string repeated;
+    for (std::string line; std::getline(lines, line);)
+        if (!seen.insert(line).second) repeated += line + "\n";
+    return repeated;
+}
+
+// The program's window under its menu bar, into which it draws.
+Window ClientWindow(DesktopSession& session) {
+    XDriver& driver = session.driver();
+    for (Window child : driver.Children(session.window())) {
+        const Rect rect = driver.Geometry(child);
+        if (rect.width == session.client().width && rect.height == session.client().height) return child;
+    }
+    return 0;
+}
+
+// Destroying the window from another program (xdotool windowclose, a session
+// manager) ends the run as closing it does: its shutdown lines, exit 0; so
+// does destroying the window it draws into. The window's requests that failed
+// before the program heard of it are reported once each, not for ever.
+TEST(DesktopWindowManagerTest, AnotherProgramDestroyingTheWindowEndsTheRunThroughItsShutdown) {
+    struct Case {
+        const char* what;
+        bool managed;
+        bool clientOnly;
+    };
+    const Case cases[] = {
+        {"without a window manager", false, false},
+        {"under openbox", true, false},
+        {"the window it draws into, alone", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopSession session;
+        ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+        std::unique_ptr<WindowManager> manager;
+        if (c.managed) {
+            manager = std::make_unique<WindowManager>(session);
+            ASSERT_TRUE(manager->Framed(true)) << "openbox did not frame the window";
+        }
+        ASSERT_TRUE(session.PlaceControlPoint(200, 200)) << session.Error();
+        const Window target = c.clientOnly ? ClientWindow(session) : session.window();
+        ASSERT_NE(target, 0u);
+        session.driver().DestroyWindow(target);
+        EXPECT_EQ(session.program().Wait(30s), 0);
+        EXPECT_EQ(session.program().StandardOutput(), StartupOutput() + kFirstPassLine + ShutdownOutput());
+        EXPECT_EQ(RepeatedLines(session.program().StandardError()), "");
+    }
+}
+
+// When the window manager dies, the X server gives the window back to the
+// root window; the program goes on as before: keys, clicks, menus, the close box.
+TEST(DesktopWindowManagerTest, TheWindowManagerDyingLeavesTheProgramWorking) {
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    WindowManager manager(session);
+    ASSERT_TRUE(manager.Framed(true)) << "openbox did not frame the window";
+    manager.Crash();
+    ASSERT_TRUE(manager.Framed(false)) << "the window did not return to the root";
+    XDriver& driver = session.driver();
+    driver.Focus(session.window());
+
+    const std::string before = session.program().StandardOutput();
+    driver.Key(XK_p);  // no points yet: an empty line
+    EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput() == before + "\n"; }));
+    EXPECT_TRUE(session.PlaceControlPoint(300, 300)) << session.Error();
+    EXPECT_GT(session.OpenMenu(1).height, 0) << session.Error();
+    driver.Key(XK_Escape);
+    EXPECT_TRUE(session.WaitFor([&] { return driver.FindDropDown() == 0; }));
+    EXPECT_EQ(session.CloseAndWait(), 0);
+    EXPECT_EQ(session.program().StandardOutput(), before + "\n" + ShutdownOutput());
+    EXPECT_EQ(session.program().StandardError(), "");
+}
+
+}  // namespace
+}  // namespace e2e
