@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/frame_loop.h"
+#include "app/output_writer.h"
 #include "curves/math_manager.h"
 #include "render/graphics_engine.h"
 #include "window/ondrel_window.h"
@@ -23,6 +24,8 @@ constexpr int kCheckPosition = 5;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // First made, last gone: every line printed goes through it.
+    const OutputWriter output;
     OndrelWindow window(kCurveWindowSize, std::string(kWindowTitle));
     window.Setup();
 

@@ -12,7 +12,9 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     if (commandLine == nullptr || argc < 2) return std::nullopt;
 
     const char* first = argv[1];
-    if (argc == 2 && std::strcmp(first, "--help") == 0) {
+    // -h as well: the short form that users try first.
+    const bool help = std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0;
+    if (argc == 2 && help) {
         std::fputs(commandLine->usage, stdout);
         return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
     }
@@ -21,7 +23,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
         return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
     }
     // A lone option that is not ours, or anything after one of ours.
-    const bool known = std::strcmp(first, "--help") == 0 || std::strcmp(first, "--version") == 0;
+    const bool known = help || std::strcmp(first, "--version") == 0;
     const char* unexpected = known ? argv[2] : first;
     std::fprintf(stderr, "%s: unexpected argument \"%s\" (try %s --help)\n", commandLine->name, unexpected,
                  commandLine->name);

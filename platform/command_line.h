@@ -6,7 +6,7 @@
 
 namespace winlayer {
 
-// --help and --version print their text on the standard output and end the
+// --help (or -h) and --version print their text on the standard output and end the
 // process with 0, before any display is opened; any other argument gets one
 // line on the standard error and 2. Nothing when the program is to start.
 std::optional<int> AnswerCommandLine(int argc, char** argv);

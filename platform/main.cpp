@@ -24,8 +24,7 @@ int main(int argc, char** argv) {
     }
     winlayer::Backend& backend = winlayer::ActiveBackend();
     if (!backend.OpenDisplay()) {
-        std::fprintf(stderr, "%s: cannot open display \"%s\"\n", winlayer::ProgramName().c_str(),
-                     backend.DisplayName().c_str());
+        std::fprintf(stderr, "%s: %s\n", winlayer::ProgramName().c_str(), backend.DisplayFailure().c_str());
         return 1;
     }
     return WinMain(GetModuleHandleA(nullptr), nullptr, winlayer::CommandLineArguments(), SW_SHOWDEFAULT);

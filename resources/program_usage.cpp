@@ -32,7 +32,7 @@ constexpr char kUsage[] =
     "  ONDREL_BACKEND     'headless' runs without a window, for the tests\n"
     "\n"
     "Options:\n"
-    "  --help             print this text and exit\n"
+    "  -h, --help         print this text and exit\n"
     "  --version          print the version and exit\n";
 
 }  // namespace

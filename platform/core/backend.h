@@ -61,8 +61,8 @@ public:
 
     // Connects to the native window system. False when it cannot.
     virtual bool OpenDisplay() = 0;
-    // The display that OpenDisplay tried, for the message when it failed.
-    virtual std::string DisplayName() const = 0;
+    // Why OpenDisplay failed, for the program's one line about it.
+    virtual std::string DisplayFailure() const = 0;
 
     // Null on failure. The window is created hidden.
     virtual NativeWindow* CreateNativeWindow(const NativeWindowParams& params) = 0;

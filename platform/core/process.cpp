@@ -18,13 +18,24 @@ constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t closeSignal = 0;
 bool closePosted = false;
 
+// Whether a SIGINT, a SIGTERM came before. A second Ctrl+C or kill is a
+// user's deliberate repeat; a hang-up is not counted, because a closing
+// terminal sends two (its shell passes one on, the kernel sends another when
+// the shell is gone).
+volatile std::sig_atomic_t interruptTaken = 0;
+volatile std::sig_atomic_t terminateTaken = 0;
+
 void OnCloseSignal(int signal) {
-    if (closeSignal == signal) {
-        // Asked again while closing: end now, as the signal's default does.
+    volatile std::sig_atomic_t* taken = signal == SIGINT    ? &interruptTaken
+                                        : signal == SIGTERM ? &terminateTaken
+                                                            : nullptr;
+    if (taken != nullptr && *taken != 0) {
+        // Asked again: end now, as the signal's default does.
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return;
     }
+    if (taken != nullptr) *taken = 1;
     if (closeSignal == 0) closeSignal = signal;
 }
 

@@ -14,7 +14,8 @@ void OpenClosedStandardDescriptors();
 void PrepareStandardOutput();
 
 // SIGINT, SIGTERM and SIGHUP close the program's windows through the normal
-// path, as a close does; a second signal of the same kind ends the process at once.
+// path, as a close does; a second SIGINT, or a second SIGTERM, ends the
+// process at once. SIGHUP never does: a closing terminal sends it twice.
 void InstallCloseOnSignals();
 
 // Posts WM_CLOSE to every window, once, after one of those signals arrived.

@@ -70,7 +70,7 @@ public:
     ~HeadlessBackend() override;
 
     bool OpenDisplay() override { return true; }
-    std::string DisplayName() const override { return "headless"; }
+    std::string DisplayFailure() const override { return "cannot open display \"headless\""; }
 
     NativeWindow* CreateNativeWindow(const NativeWindowParams& params) override;
     void ShowNativeWindow(NativeWindow* window) override;

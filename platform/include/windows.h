@@ -39,6 +39,8 @@ typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
 
 typedef void* LPVOID;
+typedef DWORD* LPDWORD;
+typedef size_t SIZE_T;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 
@@ -58,6 +60,8 @@ DECLARE_HANDLE(HICON);
 DECLARE_HANDLE(HBRUSH);
 typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
+// A kernel object: here, a thread.
+typedef void* HANDLE;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
@@ -92,6 +96,7 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define ERROR_INVALID_INDEX 1413
 #define ERROR_DC_NOT_FOUND 1425
 #define ERROR_MENU_ITEM_NOT_FOUND 1456
+#define ERROR_TIMEOUT 1460
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814
 #define ERROR_INVALID_PIXEL_FORMAT 2000
 
@@ -405,6 +410,31 @@ static_assert(sizeof(WPARAM) == sizeof(void*) && sizeof(LPARAM) == sizeof(void*)
 static_assert(sizeof(DWORD) == 4 && sizeof(LONG) == 4, "32-bit DWORD and LONG");
 #endif
 
+// ---------------------------------------------------------------- threads
+#define INFINITE 0xFFFFFFFF
+#define WAIT_OBJECT_0 0x00000000
+#define WAIT_TIMEOUT 0x00000102
+#define WAIT_FAILED 0xFFFFFFFF
+
+typedef struct _SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+
+typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(LPVOID parameter);
+
+// The layer's own fields: code passes a critical section by its address and
+// reads nothing of it.
+typedef struct _RTL_CRITICAL_SECTION {
+    void* lock;
+} CRITICAL_SECTION, *LPCRITICAL_SECTION;
+
+typedef struct _RTL_CONDITION_VARIABLE {
+    void* Ptr;
+} CONDITION_VARIABLE, *PCONDITION_VARIABLE;
+#define CONDITION_VARIABLE_INIT {0}
+
 // ---------------------------------------------------------------- functions
 #ifdef __cplusplus
 extern "C" {
@@ -417,6 +447,19 @@ DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD errorCode);
 void WINAPI Sleep(DWORD milliseconds);
 DWORD WINAPI GetTickCount(void);
+
+// KERNEL32: threads and their synchronisation
+HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+                           LPVOID parameter, DWORD creationFlags, LPDWORD threadId);
+DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+BOOL WINAPI CloseHandle(HANDLE handle);
+void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section);
+void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section);
+void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section);
+void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);
+void WINAPI InitializeConditionVariable(PCONDITION_VARIABLE variable);
+BOOL WINAPI SleepConditionVariableCS(PCONDITION_VARIABLE variable, LPCRITICAL_SECTION section, DWORD milliseconds);
+void WINAPI WakeAllConditionVariable(PCONDITION_VARIABLE variable);
 
 // USER32: resources
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName);

@@ -38,7 +38,7 @@ public:
     ~WebBackend() override;
 
     bool OpenDisplay() override;
-    std::string DisplayName() const override { return "the page's canvas"; }
+    std::string DisplayFailure() const override { return "cannot open display \"the page's canvas\""; }
 
     NativeWindow* CreateNativeWindow(const NativeWindowParams& params) override;
     void ShowNativeWindow(NativeWindow* window) override;

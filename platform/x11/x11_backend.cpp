@@ -44,6 +44,12 @@ X11Backend::~X11Backend() {
 
 bool X11Backend::OpenDisplay() { return connection_.display() != nullptr || connection_.Open(); }
 
+// Xlib takes an empty DISPLAY as no display at all.
+std::string X11Backend::DisplayFailure() const {
+    if (connection_.Name().empty()) return "DISPLAY is not set";
+    return "cannot open display \"" + connection_.Name() + "\"";
+}
+
 X11Window* X11Backend::FindByXWindow(Window w) const {
     for (const auto& owned : windows_)
         if (owned->Owns(w)) return owned.get();

@@ -17,7 +17,7 @@ public:
     ~X11Backend() override;
 
     bool OpenDisplay() override;
-    std::string DisplayName() const override { return connection_.Name(); }
+    std::string DisplayFailure() const override;
 
     NativeWindow* CreateNativeWindow(const NativeWindowParams& params) override;
     void ShowNativeWindow(NativeWindow* window) override;

@@ -73,6 +73,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
         if (out[1] < 0) throw std::runtime_error("cannot create " + output.path);
     } else if (output.kind == Kind::Pipe || output.kind == Kind::ShortPipe) {
         if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    } else if (output.kind == Kind::HeldPipe) {
+        if (pipe(out) != 0 || fcntl(out[1], F_SETPIPE_SZ, static_cast<int>(kHeldPipeBytes)) < 0)
+            throw std::runtime_error("pipe failed");
+        reading_ = false;
     }
     if (pipe(err) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
@@ -99,6 +103,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
     close(err[1]);
     if (output.kind == Kind::Terminal || output.kind == Kind::Pipe)
         outReader_ = std::thread(ReadAll, out[0], std::ref(mutex_), std::ref(out_));
+    if (output.kind == Kind::HeldPipe)
+        outReader_ = std::thread([this, fd = out[0]] {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                resumed_.wait(lock, [this] { return reading_; });
+            }
+            ReadAll(fd, mutex_, out_);
+        });
     if (output.kind == Kind::ShortPipe)
         outReader_ = std::thread(ReadSome, out[0], output.pipeBytes, std::ref(mutex_), std::ref(out_));
     errReader_ = std::thread(ReadAll, err[0], std::ref(mutex_), std::ref(err_));
@@ -110,6 +122,7 @@ ChildProcess::~ChildProcess() {
         int status = 0;
         waitpid(pid_, &status, 0);
     }
+    ResumeReading();
     if (outReader_.joinable()) outReader_.join();
     if (errReader_.joinable()) errReader_.join();
 }
@@ -135,10 +148,18 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
         if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    // The pipes close when the program is gone: all of its output is in.
+    // The pipes close when the program is gone: all of its output is in,
+    // once a held pipe's reader takes what the pipe holds.
+    ResumeReading();
     if (outReader_.joinable()) outReader_.join();
     if (errReader_.joinable()) errReader_.join();
     return exitCode_;
+}
+
+void ChildProcess::ResumeReading() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    reading_ = true;
+    resumed_.notify_all();
 }
 
 std::string ChildProcess::StandardOutput() {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -19,10 +20,14 @@ namespace e2e {
 void TerminateAndReap(pid_t pid, std::chrono::milliseconds grace = std::chrono::seconds(5));
 
 // Where the program's standard output goes: a terminal (the default) or a
-// pipe, both read into StandardOutput(); nowhere (closed); a file; or a pipe
-// whose reader takes `pipeBytes` bytes and then goes away, as `| head -c N` does.
+// pipe, both read into StandardOutput(); nowhere (closed); a file; a pipe
+// whose reader takes `pipeBytes` bytes and then goes away, as `| head -c N`
+// does; or a pipe that holds kHeldPipeBytes and whose reader takes nothing
+// until ResumeReading(), as a pager before its first page is read.
+constexpr std::size_t kHeldPipeBytes = 4096;
+
 struct OutputTarget {
-    enum class Kind { Terminal, Pipe, Closed, File, ShortPipe };
+    enum class Kind { Terminal, Pipe, Closed, File, ShortPipe, HeldPipe };
     Kind kind = Kind::Terminal;
     std::string path;
     std::size_t pipeBytes = 0;
@@ -45,6 +50,8 @@ public:
     std::optional<int> Wait(std::chrono::milliseconds timeout);
     std::string StandardOutput();
     std::string StandardError();
+    // An OutputTarget::HeldPipe's reader starts reading.
+    void ResumeReading();
 
 private:
     void Reap(int status);
@@ -53,6 +60,8 @@ private:
     bool reaped_ = false;
     std::optional<int> exitCode_;
     std::mutex mutex_;
+    std::condition_variable resumed_;
+    bool reading_ = true;
     std::string out_;
     std::string err_;
     std::thread outReader_;

@@ -42,9 +42,16 @@ TEST(CommandLineTest, HelpShowsTheUsageTheMouseKeysMenuAndEnvironment) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("Usage: ondrel [--help | --version]\n", 0), 0u) << run.out;
-    for (const char* topic :
-         {"left click", "wheel", "Q, A", "P, D", "Midpoint Subdivision", "Display Shells", "DISPLAY", "ONDREL_BACKEND"})
+    for (const char* topic : {"left click", "wheel", "Q, A", "P, D", "Midpoint Subdivision", "Display Shells",
+                              "DISPLAY", "ONDREL_BACKEND", "-h, --help"})
         EXPECT_NE(run.out.find(topic), std::string::npos) << topic;
+}
+
+TEST(CommandLineTest, ShortHelpIsHelp) {
+    const Answer run = RunProgram({"-h"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, RunProgram({"--help"}).out);
 }
 
 TEST(CommandLineTest, VersionIsTheProjectsVersion) {
@@ -62,7 +69,8 @@ struct Refused {
 TEST(CommandLineTest, AnyOtherArgumentGetsOneLineNamingItAndExitCode2) {
     const Refused cases[] = {
         {{"--bogus"}, "--bogus"},
-        {{"-h"}, "-h"},
+        {{"-x"}, "-x"},
+        {{"-h", "extra"}, "extra"},
         {{""}, ""},
         {{"drawing.txt", "--help"}, "drawing.txt"},
         {{"--help", "extra"}, "extra"},

@@ -60,6 +60,16 @@ bool DesktopSession::WaitFor(const std::function<bool()>& condition, std::chrono
     return false;
 }
 
+std::string FileText(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return "";
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
 void AddTestEnvironment(ChildProcess::Environment& environment) {
     // Pixels are compared as llvmpipe draws them.
     for (const EnvironmentSetting& setting : kLlvmpipePin) environment[setting.name] = setting.value;

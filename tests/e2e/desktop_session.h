@@ -23,6 +23,9 @@ bool IsYellow(std::uint32_t pixel);
 bool IsDark(std::uint32_t pixel);
 bool AnyNear(const Image& image, int x, int y, int radius, bool (*test)(std::uint32_t));
 
+// The whole text of a file; empty when it cannot be read.
+std::string FileText(const std::string& path);
+
 // What every program under test runs with: llvmpipe, the leak suppressions,
 // and under the sanitizers Mesa's driver preloaded (see CMakeLists.txt).
 void AddTestEnvironment(ChildProcess::Environment& environment);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_session.h"
+#include "program_under_test.h"
 #include "weston_server.h"
 
 #include "curves/math_manager.h"
@@ -28,11 +29,7 @@ using namespace std::chrono_literals;
 
 // The program and its desktop entry: the build's, or those that the package
 // installed when its check names them.
-std::string FromEnvironmentOr(const char* name, const char* fallback) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? value : fallback;
-}
-const std::string kProgram = FromEnvironmentOr("ONDREL_TEST_PROGRAM", ONDREL_EXE);
+const std::string kProgram = ProgramUnderTest();
 const std::string kDesktopEntry = FromEnvironmentOr("ONDREL_TEST_DESKTOP_ENTRY", ONDREL_DESKTOP_ENTRY);
 
 // The value of a "key=value" line of the desktop entry, empty when it has none.
@@ -266,16 +263,6 @@ TEST_F(DesktopTest, ARightDragReleasedOutsideTheWindowEndsThere) {
     EXPECT_EQ(Output(), StartupLines() + listing + kShutdownLines);
 }
 
-std::string FileText(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) return "";
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-    std::fclose(file);
-    return text;
-}
-
 // Standard output closed, or a reader that goes away: the output is lost,
 // the window is not. The program runs on through key D and exits 0.
 TEST(DesktopOutputTest, AClosedOrBrokenStandardOutputNeverStopsTheProgram) {
@@ -344,6 +331,8 @@ TEST(DesktopNoServerTest, ACannotStartGivesOneErrorLineAndItsExitCode) {
         std::string errorStart;
     } cases[] = {
         {"an unreachable display", {{"DISPLAY", ":9417"}}, 1, "ondrel: cannot open display \":9417\"\n"},
+        {"DISPLAY unset", {{"DISPLAY", std::nullopt}}, 1, "ondrel: DISPLAY is not set\n"},
+        {"DISPLAY empty", {{"DISPLAY", ""}}, 1, "ondrel: DISPLAY is not set\n"},
         {"the headless backend without a test script",
          {{"ONDREL_BACKEND", "headless"}},
          2,

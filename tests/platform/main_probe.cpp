@@ -1,7 +1,7 @@
 // A program for the start-up test. Without arguments it prints what WinMain
-// received and returns 7. With "signal NAME COUNT" it makes a window, raises
-// the signal COUNT times, and runs a message loop while the window exists,
-// printing the close it sees. It runs on the headless backend, installed
+// received and returns 7. With "signals NAME,NAME,..." it makes a window,
+// raises those signals in that order, and runs a message loop while the
+// window exists, printing the close it sees. It runs on the headless backend, installed
 // before main() as a test does.
 #include <windows.h>
 
@@ -10,6 +10,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,14 +24,14 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-int SignalNumber(const char* name) {
-    if (std::strcmp(name, "INT") == 0) return SIGINT;
-    if (std::strcmp(name, "TERM") == 0) return SIGTERM;
-    if (std::strcmp(name, "HUP") == 0) return SIGHUP;
+int SignalNumber(const std::string& name) {
+    if (name == "INT") return SIGINT;
+    if (name == "TERM") return SIGTERM;
+    if (name == "HUP") return SIGHUP;
     return 0;
 }
 
-int RunUntilClosed(HINSTANCE instance, int signal, int count) {
+int RunUntilClosed(HINSTANCE instance, const std::vector<int>& signals) {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = ProbeProc;
@@ -37,7 +40,7 @@ int RunUntilClosed(HINSTANCE instance, int signal, int count) {
     RegisterClassExA(&windowClass);
     const HWND hwnd =
         CreateWindowExA(0, "Probe", "probe", WS_SYSMENU, 0, 0, 100, 100, nullptr, nullptr, instance, nullptr);
-    for (int i = 0; i < count; ++i) std::raise(signal);
+    for (const int signal : signals) std::raise(signal);
     MSG msg;
     while (IsWindow(hwnd)) {
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -49,10 +52,12 @@ int RunUntilClosed(HINSTANCE instance, int signal, int count) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
-    char name[8] = {};
-    int count = 0;
-    if (std::sscanf(commandLine, "signal %7s %d", name, &count) == 2 && SignalNumber(name) != 0)
-        return RunUntilClosed(instance, SignalNumber(name), count);
+    if (std::strncmp(commandLine, "signals ", 8) == 0) {
+        std::vector<int> signals;
+        std::istringstream names(commandLine + 8);
+        for (std::string name; std::getline(names, name, ',');) signals.push_back(SignalNumber(name));
+        return RunUntilClosed(instance, signals);
+    }
     std::printf("module %s, previous %s, arguments [%s], show %d, command line [%s]\n",
                 instance == GetModuleHandleA(nullptr) ? "own" : "other", previous == nullptr ? "null" : "set",
                 commandLine, showCommand, GetCommandLineA());

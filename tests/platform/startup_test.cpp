@@ -41,19 +41,25 @@ TEST(Startup, MainPassesTheCommandLineAndShowDefaultAndReturnsWinMainsResult) {
 }
 
 // A signal that asks the program to end closes its window through the
-// normal path, once; the same signal again while it closes ends it at once.
-TEST(Startup, SignalsCloseTheWindowOnceAndASecondOneEndsTheProgram) {
+// normal path, once. A second SIGINT, or a second SIGTERM, while it closes
+// ends it at once; a hang-up never does (a closing terminal sends two).
+TEST(Startup, SignalsCloseTheWindowOnceAndOnlyARepeatedInterruptOrTerminateEndsTheProgram) {
     const struct {
-        const char* name;
-        int number;
-    } signals[] = {{"INT", SIGINT}, {"TERM", SIGTERM}, {"HUP", SIGHUP}};
-    for (const auto& signal : signals) {
-        const ProbeRun once = RunProbe(std::string("signal ") + signal.name + " 1");
-        EXPECT_EQ(once.output, "WM_CLOSE\nWM_DESTROY\nended\n") << signal.name;
-        EXPECT_EQ(once.exitCode, 0) << signal.name;
-        const ProbeRun twice = RunProbe(std::string("signal ") + signal.name + " 2");
-        EXPECT_TRUE(twice.EndedBy(signal.number)) << signal.name << ": exit code " << twice.exitCode;
-        EXPECT_EQ(twice.output, "") << signal.name;
+        const char* signals;
+        int endsBy;  // the signal that ends the program at once; 0 when it closes
+    } cases[] = {
+        {"INT", 0},      {"TERM", 0},         {"HUP", 0},          {"HUP,HUP", 0},         {"HUP,INT", 0},
+        {"INT,TERM", 0}, {"TERM,HUP,HUP", 0}, {"INT,INT", SIGINT}, {"TERM,TERM", SIGTERM}, {"INT,HUP,INT", SIGINT},
+    };
+    for (const auto& c : cases) {
+        const ProbeRun run = RunProbe(std::string("signals ") + c.signals);
+        if (c.endsBy == 0) {
+            EXPECT_EQ(run.output, "WM_CLOSE\nWM_DESTROY\nended\n") << c.signals;
+            EXPECT_EQ(run.exitCode, 0) << c.signals;
+        } else {
+            EXPECT_TRUE(run.EndedBy(c.endsBy)) << c.signals << ": exit code " << run.exitCode;
+            EXPECT_EQ(run.output, "") << c.signals;
+        }
     }
 }
 

@@ -55,11 +55,11 @@ std::vector<std::string> Lines(const std::string& text) {
 class WineRun {
 public:
     // Starts the program and waits for the window, its client area and the first presented frame.
-    bool Start() {
+    bool Start(OutputTarget::Kind output = OutputTarget::Kind::Pipe) {
         const char* exe = std::getenv("ONDREL_WINDOWS_EXE");
         const char* wine = std::getenv("ONDREL_WINE");
         return session_.Start({wine != nullptr ? wine : "/usr/bin/wine", exe != nullptr ? exe : "ondrel.exe"}, kTitle,
-                              {{"WINEDEBUG", "-all"}}, OutputTarget{OutputTarget::Kind::Pipe, "", 0}, kStartTimeout);
+                              {{"WINEDEBUG", "-all"}}, OutputTarget{output, "", 0}, kStartTimeout);
     }
 
     // Presses a key and waits until the output has grown to `expected` lines.
@@ -203,6 +203,41 @@ TEST_F(WineTest, ARightDragReleasedOutsideTheWindowEndsThere) {
     run.AltF4();
     EXPECT_EQ(run.Wait(), 0);
     ExpectLinesWithCrLf(run.Output(), expected + ShutdownOutput());
+    EXPECT_EQ(run.Errors(), "");
+}
+
+// A reader that holds still (a pipe that is full): the window takes a click
+// and its close meanwhile, and the program waits for the reader, which gets
+// every line once it reads. Wine keeps what a program writes into a full
+// pipe for it, so here the window would go on without the program's writer
+// too; what this shows is the Windows build's writer: its lines in order and
+// whole, and its wait for the reader at the end.
+TEST_F(WineTest, AReaderThatHoldsStillStopsNothingAndGetsEveryLineOnceItReads) {
+    constexpr int kMidpointItem = 2;
+    const Point2 later = {100, 300};
+    ASSERT_TRUE(run.Start(OutputTarget::Kind::HeldPipe)) << run.Error();
+    for (const Point2& point : kClicks)
+        ASSERT_TRUE(run.session().PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y)))
+            << run.Error();
+    ASSERT_TRUE(run.session().ChooseMenuItem(kAlgorithmMenu, kMidpointItem)) << run.Error();
+    run.driver().Key(XK_d);
+    ASSERT_TRUE(run.session().PlaceControlPoint(static_cast<int>(later.x), static_cast<int>(later.y)))
+        << "the window stopped with its reader; " << run.Error();
+    run.AltF4();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(run.session().program().Running()) << "the program ended without its reader's lines";
+
+    run.session().program().ResumeReading();
+    EXPECT_EQ(run.Wait(), 0);
+    PointList points = kClicks;
+    points.push_back(later);
+    const std::string startup = StartupOutput() + kFirstPassLine;
+    // Key D may have been served in the pass that took the later click, after it.
+    const auto withListing = [&](const PointList& listed) {
+        return Lines(startup + DisplayPointListing(listed, MidpointSubdivision, kStartDetail) + ShutdownOutput());
+    };
+    const auto lines = Lines(run.Output());
+    EXPECT_TRUE(lines == withListing(kClicks) || lines == withListing(points)) << run.Output().substr(0, 2000);
     EXPECT_EQ(run.Errors(), "");
 }
 

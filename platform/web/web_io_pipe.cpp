@@ -1,0 +1,10 @@
+// _pipe (io.h) in the browser: none. The page's output panel takes each line
+// as it is printed, so there is nothing to put a pipe in front of.
+#include <io.h>
+
+#include <cerrno>
+
+int _pipe(int*, unsigned int, int) {
+    errno = ENOSYS;
+    return -1;
+}
