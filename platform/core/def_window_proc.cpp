@@ -4,7 +4,9 @@
 //   WM_NCCALCSIZE         the client area is the window less the frame (frame_metrics.h)
 //   WM_CLOSE              DestroyWindow
 //   WM_SYSCOMMAND         SC_CLOSE sends WM_CLOSE; SC_KEYMENU selects the menu bar's first title
+//   WM_CANCELMODE         ends the menu's tracking and gives up the capture the window holds
 //   WM_SYSKEYDOWN         Alt+F4 sends WM_SYSCOMMAND SC_CLOSE
+//   WM_KEYDOWN, WM_*BUTTONDOWN  a key or button between Alt (or F10) and its release
 //   WM_SYSKEYUP           F10, or Alt pressed and released alone, sends WM_SYSCOMMAND SC_KEYMENU
 //   WM_RBUTTONUP          sends WM_CONTEXTMENU (wParam the window, lParam the screen position)
 //   WM_PAINT              validates the window
@@ -53,12 +55,23 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if ((wParam & kSysCommandBits) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
         if ((wParam & kSysCommandBits) == SC_KEYMENU && window->menu != nullptr) EnterMenuKeyboardMode(hwnd);
         return 0;
+    case WM_CANCELMODE:
+        EndMenu(hwnd);
+        if (GetCapture() == hwnd) ReleaseCapture();
+        return 0;
     case WM_SYSKEYDOWN:
+        // A repeat of the held Alt or F10 leaves it alone.
+        if (wParam == VK_MENU || wParam == VK_F10) Layer().menuKeyAlone |= (HIWORD(lParam) & KF_REPEAT) == 0;
+        else Layer().menuKeyAlone = false;
         if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN) != 0) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: Layer().menuKeyAlone = false; return 0;
     case WM_SYSKEYUP:
-        if ((wParam == VK_MENU || wParam == VK_F10) && Layer().menuKeyReleasedAlone) {
-            Layer().menuKeyReleasedAlone = false;
+        if ((wParam == VK_MENU || wParam == VK_F10) && Layer().menuKeyAlone) {
+            Layer().menuKeyAlone = false;
             SendMessageA(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;

@@ -1,12 +1,12 @@
 // Native input from the backends (notify.h), turned into the messages Win32
 // makes for the same input, with Win32's rules for which window sees the
 // pointer, which buttons and keys are held and how waiting moves merge.
-// Device input, menu commands and the close box are queued as input, in the
-// order they happened: Win32 makes a menu's command only once the messages of
-// the input before it were handled, so a key pressed just before a command
-// that closes the window is still seen. A drop-down about to open is sent to.
+// Device input, the menu's pointer events and the close box are queued as
+// input, in the order they happened: Win32 makes a menu's command only once
+// the messages of the input before it were handled, so a key pressed just
+// before a command that closes the window is still seen. A drop-down about to
+// open is sent to.
 #include "core/layer_state.h"
-#include "core/menu_model.h"
 #include "core/menu_tracking.h"
 #include "core/notify.h"
 
@@ -74,17 +74,6 @@ void QueuePointer(HWND hwnd, UINT message, WPARAM held, int clientX, int clientY
     PostInput(hwnd, message, layer.mouseButtons, PointParam(clientX, clientY));
 }
 
-bool ContainsCommand(HMENU handle, UINT commandId, bool* grayed) {
-    for (const MenuItemView& item : MenuItems(handle)) {
-        if (item.popup != nullptr && ContainsCommand(item.popup, commandId, grayed)) return true;
-        if (item.popup == nullptr && !item.separator && item.commandId == commandId) {
-            *grayed = item.grayed;
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 // As Win32 does when it takes pointer input from the queue: the window that
@@ -112,16 +101,6 @@ void NotifyButton(HWND hwnd, MouseButton button, bool pressed, int clientX, int 
     // wParam holds the buttons as they are after this change.
     if (pressed) held |= ButtonFlag(button);
     else held &= ~ButtonFlag(button);
-    if (!pressed && MenuTakesRelease(button)) {
-        Layer().mouseButtons = held & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON);
-        return;
-    }
-    // While the window's menu is tracked, a press in the client area is a press outside the menu.
-    if (pressed && MenuTrackingOf(hwnd).active) {
-        NotifyMenuPointer(hwnd, MenuPointer::Press, button, MenuHit{});
-        return;
-    }
-    if (pressed) Layer().menuKeyAlone = false;
     QueuePointer(hwnd, ButtonMessage(button, pressed), held, clientX, clientY);
 }
 
@@ -146,15 +125,6 @@ void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool alt
     std::vector<bool>& keysDown = layer.keysDown;
     const bool wasDown = keysDown[virtualKey];
     keysDown[virtualKey] = pressed;
-    if (pressed && !wasDown) layer.menuKeyAlone = virtualKey == VK_MENU || virtualKey == VK_F10;
-    if (MenuTakesKey(hwnd, virtualKey, pressed)) {
-        if (pressed) layer.menuKeyAlone = false;
-        return;
-    }
-    if (!pressed && (virtualKey == VK_MENU || virtualKey == VK_F10) && layer.menuKeyAlone) {
-        layer.menuKeyAlone = false;
-        layer.menuKeyReleasedAlone = true;
-    }
     WORD keyFlags = static_cast<WORD>(scanCode & 0xFF);
     if (altHeld) keyFlags |= KF_ALTDOWN;
     if (wasDown || !pressed) keyFlags |= KF_REPEAT;
@@ -167,8 +137,9 @@ void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool alt
 }
 
 // The held keys and buttons are forgotten at once, for the native input that
-// follows; the capture ends in its place among the queued input, after the
-// messages of the input before it (which may have taken it).
+// follows; the window's modes and the capture end in their place among the
+// queued input, after the messages of the input before it (which may have
+// taken the capture or opened a menu).
 void NotifyFocusLost(HWND hwnd) {
     if (LookUpWindow(hwnd) == nullptr) return;
     LayerState& layer = Layer();
@@ -177,16 +148,17 @@ void NotifyFocusLost(HWND hwnd) {
     PostInput(hwnd, kFocusLostInput, 0, 0);
 }
 
+// A minimised or hidden window is no longer the active one.
+void NotifyHidden(HWND hwnd) { NotifyFocusLost(hwnd); }
+
+void CancelMode(HWND hwnd) {
+    CallProcedure(hwnd, WM_CANCELMODE, 0, 0);
+    EndMenu(hwnd);
+}
+
 void NotifyMenuOpening(HWND hwnd, HMENU popup, int barIndex) {
     if (LookUpWindow(hwnd) == nullptr || LookUpMenu(popup) == nullptr) return;
     CallProcedure(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(barIndex, FALSE));
-}
-
-void NotifyMenuItemChosen(HWND hwnd, UINT commandId) {
-    const Window* window = LookUpWindow(hwnd);
-    bool grayed = false;
-    if (window == nullptr || !ContainsCommand(window->menu, commandId, &grayed) || grayed) return;
-    PostInput(hwnd, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
 }
 
 void NotifyCloseRequested(HWND hwnd) {

@@ -78,7 +78,7 @@ struct MenuTrack {
     bool open = false;        // the title's drop-down is shown
     bool byKeyboard = false;  // opened by a key: Escape goes back to the bar
     int hotItem = -1;
-    int pressedItem = -1;  // the item the left button went down on
+    bool closeOnRelease = false;  // the left button went down on the title whose drop-down was open
 };
 
 struct GlContext {
@@ -114,11 +114,9 @@ struct LayerState {
     HWND capture = nullptr;   // SetCapture: the window that gets the pointer everywhere
     POINT cursorScreen = {};
     std::vector<bool> keysDown = std::vector<bool>(256, false);
-    // Alt or F10 went down, not taken by a tracked menu, and nothing else
-    // since; once it is released alone, the window's default handling of the
-    // release selects the menu bar.
+    // The window's default handling saw Alt or F10 go down and no other key
+    // or button since; released now, it selects the menu bar.
     bool menuKeyAlone = false;
-    bool menuKeyReleasedAlone = false;
     MenuTrack menuTrack;
     unsigned menuTookButtons = 0;  // 1 << MouseButton of each press the menu took, until its release
 
@@ -150,13 +148,21 @@ LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Appends a message to the thread's posted messages, or to its input from the devices.
 void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// In the input queue: the program lost the keyboard here. Never dispatched;
-// taking it ends the capture. Above every message number Win32 uses.
+// In the input queue: the window lost the keyboard, or was hidden, here.
+// Never dispatched; taking it cancels the window's modes (CancelMode) and
+// ends the capture. Above every message number Win32 uses.
 constexpr UINT kFocusLostInput = 0x10000;
+// In the input queue: a pointer event of a menu (NotifyMenuPointer), for
+// its tracking to decide in its place. Never dispatched.
+constexpr UINT kMenuPointerInput = 0x10001;
 
 // Decides which window sees pointer input taken from the queue, and where
 // (input.cpp); false when no window does and it is dropped.
 bool RoutePointerInput(MSG& msg);
+
+// Sends the window WM_CANCELMODE, whose default handling ends its menu's
+// tracking and gives up its capture; the tracking ends either way.
+void CancelMode(HWND hwnd);
 
 // Ends the capture, if any: the backend lets the pointer go, and the window
 // that held it gets WM_CAPTURECHANGED with `next` (the window that takes it).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace winlayer {
@@ -62,6 +63,18 @@ void Redraw(HWND hwnd) {
     if (window != nullptr && window->native != nullptr) ActiveBackend().MenuChanged(window->native);
 }
 
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
+
+unsigned ButtonBit(MouseButton button) { return 1u << static_cast<unsigned>(button); }
+
+// The menu takes the input: a capture that a window holds ends, as Win32's
+// menu loop takes the capture for the menu's window.
+void TakeInputFrom(HWND hwnd) {
+    if (Layer().capture != nullptr) EndCapture(hwnd);
+}
+
 void Leave() {
     const HWND hwnd = Track().hwnd;
     Track() = MenuTrack{};
@@ -74,6 +87,7 @@ void Open(HWND hwnd, int title, bool byKeyboard) {
     const std::vector<MenuItemView> titles = Titles(hwnd);
     if (!CanOpen(titles, title)) return;
     const HMENU popup = titles[static_cast<std::size_t>(title)].popup;
+    if (!Tracking(hwnd)) TakeInputFrom(hwnd);
     NotifyMenuOpening(hwnd, popup, title);
     if (LookUpWindow(hwnd) == nullptr || LookUpMenu(popup) == nullptr) {
         if (Track().hwnd == hwnd) Track() = MenuTrack{};
@@ -84,17 +98,19 @@ void Open(HWND hwnd, int title, bool byKeyboard) {
     track.title = title;
     track.open = true;
     track.byKeyboard = byKeyboard;
-    track.pressedItem = -1;
+    track.closeOnRelease = false;
     track.hotItem = byKeyboard ? NextChoosable(MenuItems(popup), -1, 1) : -1;
     Redraw(hwnd);
 }
 
+// Win32 posts the command of a chosen item: it comes before input that
+// waits behind what chose it.
 void Choose(HWND hwnd, int item) {
     const std::vector<MenuItemView> items = OpenItems(hwnd);
     if (!CanChoose(items, item)) return;
     const UINT command = items[static_cast<std::size_t>(item)].commandId;
     Leave();
-    NotifyMenuItemChosen(hwnd, command);
+    PostToQueue(hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
 void SetHotItem(HWND hwnd, int item) {
@@ -104,13 +120,31 @@ void SetHotItem(HWND hwnd, int item) {
 }
 
 void Press(HWND hwnd, bool left, const MenuHit& hit) {
-    const MenuTrack& track = Track();
+    MenuTrack& track = Track();
     switch (hit.kind) {
     case MenuHit::Kind::Title:
-        if (hit.index == track.title && track.open) Leave();  // a second click on the open title closes it
-        else if (left) Open(hwnd, hit.index, false);
+        if (!left) return;
+        // A press on the open title closes it when it is released there.
+        if (hit.index == track.title && track.open) track.closeOnRelease = true;
+        else Open(hwnd, hit.index, false);
         return;
-    case MenuHit::Kind::Item: Track().pressedItem = left ? hit.index : -1; return;
+    case MenuHit::Kind::Item:
+    case MenuHit::Kind::DropDown: return;
+    case MenuHit::Kind::Outside: Leave(); return;
+    }
+}
+
+// A release on an enabled item chooses it, whether the button went down on
+// it or on a title; on the title that the press opened it leaves the
+// drop-down open; anywhere else than on the menu it leaves the menu.
+void Release(HWND hwnd, const MenuHit& hit) {
+    MenuTrack& track = Track();
+    switch (hit.kind) {
+    case MenuHit::Kind::Title:
+        if (hit.index == track.title && track.closeOnRelease) Leave();
+        else track.closeOnRelease = false;
+        return;
+    case MenuHit::Kind::Item: Choose(hwnd, hit.index); return;
     case MenuHit::Kind::DropDown: return;
     case MenuHit::Kind::Outside: Leave(); return;
     }
@@ -143,62 +177,8 @@ void MoveTitle(HWND hwnd, int step) {
     }
 }
 
-bool IsKeyMessage(UINT message) {
-    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
-}
-
-unsigned ButtonBit(MouseButton button) { return 1u << static_cast<unsigned>(button); }
-
-}  // namespace
-
-bool MenuTakesRelease(MouseButton button) {
-    unsigned& taken = Layer().menuTookButtons;
-    if ((taken & ButtonBit(button)) == 0) return false;
-    taken &= ~ButtonBit(button);
-    return true;
-}
-
-void NotifyMenuPointer(HWND hwnd, MenuPointer what, MouseButton button, const MenuHit& hit) {
-    if (what == MenuPointer::Press) Layer().menuTookButtons |= ButtonBit(button);
-    if (what == MenuPointer::Release) Layer().menuTookButtons &= ~ButtonBit(button);
-    if (LookUpWindow(hwnd) == nullptr) return;
-    const bool leftButton = button == MouseButton::Left;
-    if (!Tracking(hwnd)) {
-        if (what == MenuPointer::Press && leftButton && hit.kind == MenuHit::Kind::Title) Open(hwnd, hit.index, false);
-        return;
-    }
-    switch (what) {
-    case MenuPointer::Press: Press(hwnd, leftButton, hit); return;
-    case MenuPointer::Motion: Motion(hwnd, hit); return;
-    case MenuPointer::Release: {
-        // Only a release on the item the press went down on chooses it: not
-        // the release of the press that opened the drop-down, wherever it lands.
-        const int pressed = Track().pressedItem;
-        Track().pressedItem = -1;
-        if (leftButton && hit.kind == MenuHit::Kind::Item && hit.index == pressed) Choose(hwnd, pressed);
-        return;
-    }
-    }
-}
-
-MenuTrackingView MenuTrackingOf(HWND hwnd) {
-    MenuTrackingView view;
-    if (!Tracking(hwnd)) return view;
-    const MenuTrack& track = Track();
-    view.active = true;
-    view.title = track.title;
-    if (track.open) {
-        const std::vector<MenuItemView> titles = Titles(hwnd);
-        if (track.title >= 0 && track.title < static_cast<int>(titles.size()))
-            view.dropDown = titles[static_cast<std::size_t>(track.title)].popup;
-        view.hotItem = CanChoose(OpenItems(hwnd), track.hotItem) ? track.hotItem : -1;
-    }
-    return view;
-}
-
-bool MenuTakesKey(HWND hwnd, UINT virtualKey, bool pressed) {
-    if (!Tracking(hwnd)) return false;
-    if (!pressed) return true;
+void TakeKey(HWND hwnd, UINT virtualKey, bool pressed) {
+    if (!pressed) return;
     MenuTrack& track = Track();
     switch (virtualKey) {
     case VK_ESCAPE:
@@ -229,7 +209,112 @@ bool MenuTakesKey(HWND hwnd, UINT virtualKey, bool pressed) {
         break;
     default: break;  // no mnemonics: other keys do nothing while the menu is tracked
     }
-    return true;
+}
+
+// The menu's pointer event, queued by NotifyMenuPointer.
+void TakePointer(const MSG& input) {
+    const auto what = static_cast<MenuPointer>(LOWORD(input.wParam));
+    const auto button = static_cast<MouseButton>(HIWORD(input.wParam));
+    const MenuHit hit = {static_cast<MenuHit::Kind>(LOWORD(input.lParam)), static_cast<short>(HIWORD(input.lParam))};
+    if (what == MenuPointer::Press) Layer().menuTookButtons |= ButtonBit(button);
+    if (what == MenuPointer::Release) Layer().menuTookButtons &= ~ButtonBit(button);
+    const HWND hwnd = input.hwnd;
+    const bool left = button == MouseButton::Left;
+    if (!Tracking(hwnd)) {
+        if (what == MenuPointer::Press && left && hit.kind == MenuHit::Kind::Title) Open(hwnd, hit.index, false);
+        return;
+    }
+    switch (what) {
+    case MenuPointer::Press: Press(hwnd, left, hit); return;
+    case MenuPointer::Motion: Motion(hwnd, hit); return;
+    case MenuPointer::Release:
+        if (left) Release(hwnd, hit);
+        return;
+    }
+}
+
+// A pointer message of the window's client area while its menu is tracked:
+// a left press or release leaves the menu and goes on to the window (false);
+// the menu takes the rest, and a press of another button leaves it too.
+bool TakeClientPointer(const MSG& input) {
+    const HWND hwnd = input.hwnd;
+    switch (input.message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: Leave(); return false;
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        Layer().menuTookButtons |=
+            ButtonBit(input.message == WM_RBUTTONDOWN ? MouseButton::Right : MouseButton::Middle);
+        Leave();
+        return true;
+    case WM_MOUSEMOVE: Motion(hwnd, MenuHit{}); return true;
+    default: return true;  // the other releases and the wheel
+    }
+}
+
+std::optional<MouseButton> ReleasedButton(UINT message) {
+    switch (message) {
+    case WM_LBUTTONUP: return MouseButton::Left;
+    case WM_RBUTTONUP: return MouseButton::Right;
+    case WM_MBUTTONUP: return MouseButton::Middle;
+    default: return std::nullopt;
+    }
+}
+
+bool IsPointerMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSEWHEEL; }
+
+}  // namespace
+
+void NotifyMenuPointer(HWND hwnd, MenuPointer what, MouseButton button, const MenuHit& hit) {
+    if (LookUpWindow(hwnd) == nullptr) return;
+    PostInput(hwnd, kMenuPointerInput, MAKEWPARAM(static_cast<WORD>(what), static_cast<WORD>(button)),
+              MAKELPARAM(static_cast<WORD>(hit.kind), static_cast<WORD>(static_cast<short>(hit.index))));
+}
+
+bool MenuDecides(const MSG& input) {
+    if (input.message == kMenuPointerInput) return true;
+    if (Tracking(input.hwnd) && (IsKeyMessage(input.message) || IsPointerMessage(input.message))) return true;
+    const std::optional<MouseButton> released = ReleasedButton(input.message);
+    return released && (Layer().menuTookButtons & ButtonBit(*released)) != 0;
+}
+
+bool MenuTakesFirstInput() {
+    std::deque<MSG>& queue = Layer().input;
+    if (queue.empty() || !MenuDecides(queue.front())) return false;
+    const MSG input = queue.front();
+    // What follows may run window procedures, which may change the queue.
+    queue.pop_front();
+    const std::optional<MouseButton> released = ReleasedButton(input.message);
+    const bool tookPress = released && (Layer().menuTookButtons & ButtonBit(*released)) != 0;
+    if (released) Layer().menuTookButtons &= ~ButtonBit(*released);
+    bool taken = true;
+    if (input.message == kMenuPointerInput) {
+        TakePointer(input);
+    } else if (!Tracking(input.hwnd)) {
+        taken = tookPress;  // the release of a press that the menu took
+    } else if (IsKeyMessage(input.message)) {
+        TakeKey(input.hwnd, static_cast<UINT>(input.wParam),
+                input.message == WM_KEYDOWN || input.message == WM_SYSKEYDOWN);
+    } else {
+        taken = TakeClientPointer(input);
+    }
+    if (!taken) queue.push_front(input);
+    return taken;
+}
+
+MenuTrackingView MenuTrackingOf(HWND hwnd) {
+    MenuTrackingView view;
+    if (!Tracking(hwnd)) return view;
+    const MenuTrack& track = Track();
+    view.active = true;
+    view.title = track.title;
+    if (track.open) {
+        const std::vector<MenuItemView> titles = Titles(hwnd);
+        if (track.title >= 0 && track.title < static_cast<int>(titles.size()))
+            view.dropDown = titles[static_cast<std::size_t>(track.title)].popup;
+        view.hotItem = CanChoose(OpenItems(hwnd), track.hotItem) ? track.hotItem : -1;
+    }
+    return view;
 }
 
 void EnterMenuKeyboardMode(HWND hwnd) {
@@ -237,20 +322,15 @@ void EnterMenuKeyboardMode(HWND hwnd) {
     const std::vector<MenuItemView> titles = Titles(hwnd);
     const int first = Next(static_cast<int>(titles.size()), -1, 1, [&](int i) { return CanOpen(titles, i); });
     if (first < 0) return;
+    TakeInputFrom(hwnd);
     Track() = MenuTrack{};
     Track().hwnd = hwnd;
     Track().title = first;
     Redraw(hwnd);
+}
 
-    // Keys typed after the one that selected the bar, and waiting, are the
-    // menu's: Win32's menu loop reads them from the queue.
-    std::deque<MSG>& input = Layer().input;
-    while (Tracking(hwnd) && !input.empty() && input.front().hwnd == hwnd && IsKeyMessage(input.front().message)) {
-        const MSG key = input.front();
-        input.pop_front();
-        const bool pressed = key.message == WM_KEYDOWN || key.message == WM_SYSKEYDOWN;
-        MenuTakesKey(hwnd, static_cast<UINT>(key.wParam), pressed);
-    }
+void EndMenu(HWND hwnd) {
+    if (Tracking(hwnd)) Leave();
 }
 
 POINT PlaceDropDown(const RECT& title, SIZE size, const RECT& screen) {

@@ -1,8 +1,14 @@
 // How a window's menu bar is tracked: by the pointer (a press on a title
-// opens its drop-down) and by the keyboard (F10 or a lone Alt selects the
-// first title, arrows move, Return opens and chooses, Escape steps back).
-// The rules live here once; a backend reports what lies under the pointer
-// and draws what MenuTrackingOf says whenever the core calls MenuChanged.
+// opens its drop-down, a release on an enabled item chooses it) and by the
+// keyboard (F10 or a lone Alt selects the first title, arrows move, Return
+// opens and chooses, Escape steps back). The rules live here once; a backend
+// reports what lies under the pointer and draws what MenuTrackingOf says
+// whenever the core calls MenuChanged.
+//
+// Everything the menu decides is decided as the input reaches the front of
+// the queue, in the order it came, as Win32's menu loop reads it: a key
+// typed before a click on a title is the window's, one typed after it the
+// menu's.
 #pragma once
 
 #include <windows.h>
@@ -20,13 +26,12 @@ struct MenuHit {
 
 enum class MenuPointer { Press, Release, Motion };
 
-// A pointer event on the menu bar or its drop-down, or anywhere while the
-// menu is being tracked (`button` is not looked at for motion). Only the
-// left button opens and chooses. The release of a press the menu took is
-// the menu's, also when NotifyButton reports it after the menu was left.
+// A pointer event on the menu bar or its drop-down, or, while the menu is
+// tracked, anywhere but over the window's client area, whose pointer events
+// the backend reports through NotifyButton and NotifyPointerMotion as always
+// (`button` is not looked at for motion). Only the left button opens and
+// chooses.
 void NotifyMenuPointer(HWND hwnd, MenuPointer what, MouseButton button, const MenuHit& hit);
-// Core side: whether NotifyButton's release belongs to a press the menu took.
-bool MenuTakesRelease(MouseButton button);
 
 // What the menu of the window shows now.
 struct MenuTrackingView {
@@ -42,9 +47,19 @@ MenuTrackingView MenuTrackingOf(HWND hwnd);
 // else beside it; never over the title itself.
 POINT PlaceDropDown(const RECT& title, SIZE size, const RECT& screen);
 
-// Core side: a key while the menu is tracked is the menu's (true) and not the window's.
-bool MenuTakesKey(HWND hwnd, UINT virtualKey, bool pressed);
+// Core side (message_queue.cpp). Whether the menu decides this input before
+// the window may see it: the menu's pointer events, the keys and pointer
+// messages of a window whose menu is tracked, the release of a press the
+// menu took.
+bool MenuDecides(const MSG& input);
+// Takes the first input of the queue when it is the menu's (true). False
+// when it goes on to the window: a left press or release in the client area
+// ends the tracking first, and the window gets it, as in Win32.
+bool MenuTakesFirstInput();
 // WM_SYSCOMMAND SC_KEYMENU: the first title is selected by keyboard.
 void EnterMenuKeyboardMode(HWND hwnd);
+// The window's menu is no longer tracked (WM_CANCELMODE, the window
+// deactivated, hidden or destroyed); nothing when it was not.
+void EndMenu(HWND hwnd);
 
 }  // namespace winlayer

@@ -57,13 +57,27 @@ void DestroyMenuTree(HMENU handle) {
     Layer().menus.erase(handle);
 }
 
+ShownText ShowMenuText(const std::string& resourceText) {
+    ShownText shown;
+    for (std::size_t i = 0; i < resourceText.size(); ++i) {
+        if (resourceText[i] == '&' && i + 1 < resourceText.size()) {
+            ++i;
+            if (resourceText[i] != '&' && shown.mnemonic < 0) shown.mnemonic = static_cast<int>(shown.text.size());
+        }
+        shown.text += resourceText[i];
+    }
+    return shown;
+}
+
 std::vector<MenuItemView> MenuItems(HMENU handle) {
     std::vector<MenuItemView> views;
     const Menu* menu = LookUpMenu(handle);
     if (menu == nullptr) return views;
     for (const MenuItem& item : menu->items) {
         MenuItemView view;
-        view.text = item.text;
+        const ShownText shown = ShowMenuText(item.text);
+        view.text = shown.text;
+        view.mnemonic = shown.mnemonic;
         view.commandId = item.popup != nullptr ? 0 : item.commandId;
         view.checked = (item.state & MF_CHECKED) != 0;
         view.grayed = (item.state & (MF_GRAYED | MF_DISABLED)) != 0;

@@ -7,6 +7,7 @@
 // from earlier input has been taken, as in Win32, where input becomes
 // messages only as it is retrieved.
 #include "core/layer_state.h"
+#include "core/menu_tracking.h"
 #include "core/process.h"
 
 #include <cctype>
@@ -48,17 +49,33 @@ bool TakeQueued(std::deque<MSG>& queue, MSG* out, HWND filter, UINT filterMin, U
 }
 
 // Input is routed as it is taken, so a capture taken for an earlier message
-// already applies to the input behind it.
+// already applies to the input behind it. What the menu decides is decided
+// at the front of the queue, once all input before it was taken: a look
+// that passes over earlier input stops there.
 bool TakeInput(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
     std::deque<MSG>& queue = Layer().input;
     for (auto it = queue.begin(); it != queue.end();) {
         if (it->message == kFocusLostInput) {
+            const HWND hwnd = it->hwnd;
             queue.erase(it);
-            // WM_CAPTURECHANGED runs the window procedure, which may queue more.
+            // These run the window procedure, which may queue more.
+            if (LookUpWindow(hwnd) != nullptr) CancelMode(hwnd);
             EndCapture(nullptr);
             it = queue.begin();
             continue;
         }
+        if (it == queue.begin()) {
+            const bool taken = MenuTakesFirstInput();
+            // What the menu did may have changed the queue.
+            it = queue.begin();
+            if (taken) {
+                // A command it posted is taken before the input behind it.
+                if (!Layer().posted.empty()) return false;
+                continue;
+            }
+            if (it == queue.end()) return false;
+        }
+        if (it != queue.begin() && MenuDecides(*it)) return false;
         MSG routed = *it;
         if (!RoutePointerInput(routed)) {
             it = queue.erase(it);
@@ -144,9 +161,11 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
     }
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     LayerState& layer = Layer();
+    // A menu that takes input may post a command, which comes before the input behind it.
     auto takeQueued = [&] {
         return TakeQueued(layer.posted, msg, hwnd, filterMin, filterMax, remove) ||
-               TakeInput(msg, hwnd, filterMin, filterMax, remove);
+               TakeInput(msg, hwnd, filterMin, filterMax, remove) ||
+               TakeQueued(layer.posted, msg, hwnd, filterMin, filterMax, remove);
     };
     if (takeQueued()) return TRUE;
     CloseWindowsOnSignal();

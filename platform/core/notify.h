@@ -28,12 +28,14 @@ void NotifyKey(HWND hwnd, UINT virtualKey, UINT scanCode, bool pressed, bool alt
 // report the menu's pointer events. A drop-down of the menu bar is about to
 // open (index on the bar, 0-based).
 void NotifyMenuOpening(HWND hwnd, HMENU popup, int barIndex);
-// An item was chosen; ignored for grayed or disabled items.
-void NotifyMenuItemChosen(HWND hwnd, UINT commandId);
 
 // Another window took the keyboard: the keys and buttons held count as
-// released, and a capture the window held is lost.
+// released, the window's menu is no longer tracked and a capture the window
+// held is lost (WM_CANCELMODE).
 void NotifyFocusLost(HWND hwnd);
+// The window system hid the window: minimised it, or showed another desktop.
+// It is deactivated, as on NotifyFocusLost.
+void NotifyHidden(HWND hwnd);
 
 // The window manager's close box.
 void NotifyCloseRequested(HWND hwnd);

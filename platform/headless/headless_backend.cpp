@@ -49,7 +49,10 @@ void HeadlessBackend::ShowNativeWindow(NativeWindow*) {}
 
 void HeadlessBackend::DestroyNativeWindow(NativeWindow* window) { windows_.Take(window); }
 
-void HeadlessBackend::MenuChanged(NativeWindow*) {}
+void HeadlessBackend::MenuChanged(NativeWindow* window) {
+    if (const HeadlessWindow* found = windows_.Find(window))
+        shownDropDown_ = MenuTrackingOf(found->params.hwnd).dropDown;
+}
 
 bool HeadlessBackend::HasDrawable(NativeWindow* window) {
     return !displayLost_ && windows_.Find(window) != nullptr && !Fails(Failure::GetDC);
@@ -160,13 +163,14 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
     case Kind::KeyUp: NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), false, event.alt); return;
     case Kind::OpenMenu: {
         const MenuHit title{MenuHit::Kind::Title, event.barIndex};
+        shownDropDown_ = GetSubMenu(target.params.menuBar, event.barIndex);
         NotifyMenuPointer(hwnd, MenuPointer::Press, MouseButton::Left, title);
         NotifyMenuPointer(hwnd, MenuPointer::Release, MouseButton::Left, title);
         return;
     }
     case Kind::ChooseItem: {
-        // A click on the item of the open drop-down that has this command.
-        const std::vector<MenuItemView> items = MenuItems(MenuTrackingOf(hwnd).dropDown);
+        // A click on the item of the drop-down shown that has this command.
+        const std::vector<MenuItemView> items = MenuItems(shownDropDown_);
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i].separator || items[i].popup != nullptr || items[i].commandId != event.commandId) continue;
             const MenuHit item{MenuHit::Kind::Item, static_cast<int>(i)};
@@ -177,7 +181,23 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
         }
         return;
     }
+    case Kind::MenuPress:
+    case Kind::MenuRelease:
+    case Kind::MenuMotion: {
+        const MenuPointer what = event.kind == Kind::MenuPress     ? MenuPointer::Press
+                                 : event.kind == Kind::MenuRelease ? MenuPointer::Release
+                                                                   : MenuPointer::Motion;
+        if (what == MenuPointer::Press) buttonsHeld_ |= MK_LBUTTON;
+        if (what == MenuPointer::Release) buttonsHeld_ &= ~static_cast<WPARAM>(MK_LBUTTON);
+        if (what == MenuPointer::Press && event.hit.kind == MenuHit::Kind::Title)
+            shownDropDown_ = GetSubMenu(target.params.menuBar, event.hit.index);
+        // The pointer has left the client area for the menu.
+        pointerKnown_ = false;
+        NotifyMenuPointer(hwnd, what, MouseButton::Left, event.hit);
+        return;
+    }
     case Kind::FocusAway: NotifyFocusLost(hwnd); return;
+    case Kind::Hide: NotifyHidden(hwnd); return;
     case Kind::CloseBox: NotifyCloseRequested(hwnd); return;
     case Kind::DestroyedElsewhere: NotifyDestroyed(hwnd); return;
     case Kind::LoseDisplay:

@@ -12,7 +12,7 @@
 //    repeated and released one by one), drop-downs, the keyboard taken by
 //    another window, the close box, a lost display; every pointer event
 //    reported with the buttons held, wherever it is; menu clicks and keys
-//    tracked by the core's rules, as on the desktop
+//    tracked by the core's rules, as on the desktop; the window hidden
 //  - the mouse capture, as a flag that tests read
 //  - failures injected into the next GetDC, pixel format, context or swap call
 // Missing:
@@ -20,6 +20,7 @@
 #pragma once
 
 #include "core/backend.h"
+#include "core/menu_tracking.h"
 #include "core/native_objects.h"
 #include "headless/egl_context.h"
 #include "headless/headless_script.h"
@@ -49,7 +50,11 @@ struct ScriptEvent {
         KeyUp,
         OpenMenu,
         ChooseItem,
+        MenuPress,
+        MenuRelease,
+        MenuMotion,
         FocusAway,
+        Hide,
         CloseBox,
         DestroyedElsewhere,
         LoseDisplay
@@ -62,6 +67,7 @@ struct ScriptEvent {
     bool alt = false;
     int barIndex = 0;
     UINT commandId = 0;
+    MenuHit hit;
 };
 
 class HeadlessBackend : public Backend {
@@ -114,6 +120,9 @@ private:
     int pointerX_ = 0;
     int pointerY_ = 0;
     WPARAM buttonsHeld_ = 0;  // MK_ flags, as a native system reports them
+    // The drop-down that the user sees: the core's, and in the pass that
+    // clicks a title, that title's, which the core opens as it takes the click.
+    HMENU shownDropDown_ = nullptr;
     bool pointerCaptured_ = false;
     bool displayLost_ = false;
     std::multiset<Failure> failures_;

@@ -23,6 +23,13 @@ void QueueKey(ScriptEvent::Kind kind, UINT virtualKey, bool altHeld) {
     if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
 }
 
+void QueueMenu(ScriptEvent::Kind kind, const MenuHit& hit) {
+    ScriptEvent event;
+    event.kind = kind;
+    event.hit = hit;
+    if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
+}
+
 }  // namespace
 
 void Activate() { InstallBackend(CreateHeadlessBackend()); }
@@ -58,7 +65,12 @@ void ChooseMenuItem(UINT commandId) {
     if (HeadlessBackend* backend = HeadlessBackend::Current()) backend->Queue(event);
 }
 
+void MenuPress(const MenuHit& hit) { QueueMenu(ScriptEvent::Kind::MenuPress, hit); }
+void MenuRelease(const MenuHit& hit) { QueueMenu(ScriptEvent::Kind::MenuRelease, hit); }
+void MenuMotion(const MenuHit& hit) { QueueMenu(ScriptEvent::Kind::MenuMotion, hit); }
+
 void FocusAway() { Queue(ScriptEvent::Kind::FocusAway); }
+void Hide() { Queue(ScriptEvent::Kind::Hide); }
 void CloseBox() { Queue(ScriptEvent::Kind::CloseBox); }
 void DestroyedElsewhere() { Queue(ScriptEvent::Kind::DestroyedElsewhere); }
 void LoseDisplay() { Queue(ScriptEvent::Kind::LoseDisplay); }

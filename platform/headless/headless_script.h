@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "core/menu_tracking.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +32,13 @@ void KeyDown(UINT virtualKey, bool altHeld);      // a press; of a key held down
 void KeyUp(UINT virtualKey, bool altHeld);
 void OpenMenu(int barIndex);          // a click on a title of the menu bar
 void ChooseMenuItem(UINT commandId);  // a click on an item of the open drop-down
-void FocusAway();                     // another window takes the keyboard
+// The left button and the pointer over the menu bar and its drop-down, as
+// a desktop backend reports them (a press, a release, a move over `hit`).
+void MenuPress(const MenuHit& hit);
+void MenuRelease(const MenuHit& hit);
+void MenuMotion(const MenuHit& hit);
+void FocusAway();  // another window takes the keyboard
+void Hide();       // the window system minimises the window or shows another desktop
 void CloseBox();
 void DestroyedElsewhere();  // another program destroys the native window
 void LoseDisplay();         // the connection to the window system breaks

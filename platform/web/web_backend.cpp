@@ -66,10 +66,12 @@ std::string MenuJson(HWND hwnd, HMENU menuBar) {
     std::string bar;
     for (std::size_t i = 0; i < titles.size(); ++i) {
         if (tracking.dropDown != nullptr && titles[i].popup == tracking.dropDown) open = static_cast<int>(i);
-        bar += std::string(i == 0 ? "" : ",") + "{\"text\":" + JsonString(titles[i].text) + ",\"items\":[";
+        bar += std::string(i == 0 ? "" : ",") + "{\"text\":" + JsonString(titles[i].text) +
+               ",\"mnemonic\":" + std::to_string(titles[i].mnemonic) + ",\"items\":[";
         bool first = true;
         for (const MenuItemView& item : MenuItems(titles[i].popup)) {
             bar += std::string(first ? "" : ",") + "{\"text\":" + JsonString(item.text) +
+                   ",\"mnemonic\":" + std::to_string(item.mnemonic) +
                    ",\"checked\":" + (item.checked ? "true" : "false") +
                    ",\"grayed\":" + (item.grayed ? "true" : "false") +
                    ",\"separator\":" + (item.separator ? "true" : "false") + '}';

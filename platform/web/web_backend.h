@@ -8,8 +8,10 @@
 //    favicon, a 640 × 480 CSS-pixel canvas whose backing store follows
 //    devicePixelRatio
 //  - the menu bar from the menu model, drawn as the core's menu tracking says:
-//    check marks, grayed items, the highlighted item; the bar's and the
-//    drop-down's pointer events reported as menu hits
+//    texts as the model shows them with the mnemonic underlined, check marks,
+//    grayed items, the highlighted item; the bar's and the drop-down's pointer
+//    events reported as menu hits, presses and releases elsewhere on the page
+//    as outside the menu
 //  - input queued by the DOM callbacks and reported in PumpNativeEvents:
 //    every pointer event with the buttons held (pointer capture while one is
 //    held, so events outside the canvas come too), wheel notches, keys with

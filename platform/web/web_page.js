@@ -12,8 +12,9 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   const queue = [];
   const byId = (id) => document.getElementById(id);
   const canvas = byId('canvas');
-  // {active, title, open, hot, bar: [{text, items: [{text, checked, grayed, separator}]}]}:
-  // the bar, the selected title, the title whose drop-down is open and its highlighted item.
+  // {active, title, open, hot, bar: [{text, mnemonic, items: [{text, mnemonic, checked, grayed, separator}]}]}:
+  // the bar, the selected title, the title whose drop-down is open and its highlighted item;
+  // texts as shown, with the place of the underlined character (-1 for none).
   let menu = { active: false, title: -1, open: -1, hot: -1, bar: [] };
   let buttons = 0;        // DOM buttons mask as last queued
   let lastX = null, lastY = null;
@@ -88,19 +89,35 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     queue.push([Event.Key, vk, scan, pressed ? 1 : 0, event.altKey ? 1 : 0]);
   };
 
-  // Pointer events on the bar and its drop-down go to the core's menu tracking.
-  let menuHoldsPress = false;   // a press went to the menu: its release goes there too
+  // Pointer events on the bar and its drop-down, and presses and releases
+  // elsewhere on the page, go to the core's menu tracking, which decides
+  // what they do. The buttons they change are held for the canvas's events too.
   const menuPointer = (what, hit, index = -1) => (event) => {
-    if (event.type === 'mousemove' && !menu.active) return;
-    event.preventDefault();   // the keyboard focus stays where it was, as with a menu
     event.stopPropagation();
-    menuHoldsPress = what === MenuPointer.Press || (menuHoldsPress && what === MenuPointer.Motion);
-    queue.push([Event.MenuPointer, what, event.button === 2 ? 1 : event.button === 1 ? 2 : 0, hit, index]);
+    const button = event.button === 2 ? 1 : event.button === 1 ? 2 : 0;
+    if (what === MenuPointer.Press) buttons |= buttonBits[button];
+    if (what === MenuPointer.Release) buttons &= ~buttonBits[button];
+    queue.push([Event.MenuPointer, what, button, hit, index]);
+  };
+  const onMenu = (what, hit, index) => (event) => {
+    event.preventDefault();   // the keyboard focus stays where it was, as with a menu
+    menuPointer(what, hit, index)(event);
   };
   const trackPointer = (element, hit, index) => {
-    element.addEventListener('mousedown', menuPointer(MenuPointer.Press, hit, index));
-    element.addEventListener('mouseup', menuPointer(MenuPointer.Release, hit, index));
-    element.addEventListener('mousemove', menuPointer(MenuPointer.Motion, hit, index));
+    element.addEventListener('mousedown', onMenu(MenuPointer.Press, hit, index));
+    element.addEventListener('mouseup', onMenu(MenuPointer.Release, hit, index));
+    element.addEventListener('mousemove', onMenu(MenuPointer.Motion, hit, index));
+  };
+
+  // The text, its mnemonic underlined.
+  const showText = (element, { text, mnemonic }) => {
+    if (mnemonic < 0 || mnemonic >= text.length) {
+      element.textContent = text;
+      return;
+    }
+    const underlined = document.createElement('u');
+    underlined.textContent = text[mnemonic];
+    element.append(text.slice(0, mnemonic), underlined, text.slice(mnemonic + 1));
   };
 
   const renderMenuBar = () => {
@@ -109,7 +126,7 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     menu.bar.forEach((title, index) => {
       const titleBox = document.createElement('div');
       titleBox.className = 'title' + (index === menu.title ? ' selected' : '') + (index === menu.open ? ' open' : '');
-      titleBox.textContent = title.text;
+      showText(titleBox, title);
       trackPointer(titleBox, MenuHit.Title, index);
       bar.appendChild(titleBox);
       if (index !== menu.open) return;
@@ -123,7 +140,7 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
         } else {
           row.className = 'item' + (item.grayed ? ' grayed' : '') + (item.checked ? ' checked' : '') +
                           (itemIndex === menu.hot ? ' hot' : '');
-          row.textContent = item.text;
+          showText(row, item);
           trackPointer(row, MenuHit.Item, itemIndex);
         }
         dropDown.appendChild(row);
@@ -143,13 +160,15 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     document.body.classList.add('ended');
   };
 
-  // While the menu is tracked, a press elsewhere on the page is a press outside it.
-  document.addEventListener('mousedown', (event) => {
-    if (menu.active && event.target !== canvas) menuPointer(MenuPointer.Press, MenuHit.Outside)(event);
-  });
-  document.addEventListener('mouseup', (event) => {
-    if (menuHoldsPress && event.target !== canvas) menuPointer(MenuPointer.Release, MenuHit.Outside)(event);
-  });
+  // A press or release elsewhere on the page is outside the menu; while a
+  // menu shows, a press there keeps the keyboard focus where it was.
+  const outside = (what) => (event) => {
+    if (event.target === canvas) return;
+    if (menu.active && what === MenuPointer.Press) event.preventDefault();
+    menuPointer(what, MenuHit.Outside)(event);
+  };
+  document.addEventListener('mousedown', outside(MenuPointer.Press));
+  document.addEventListener('mouseup', outside(MenuPointer.Release));
   canvas.addEventListener('pointerdown', onPointer);
   canvas.addEventListener('pointermove', onPointer);
   canvas.addEventListener('pointerup', onPointer);

@@ -138,7 +138,12 @@ void X11Backend::Dispatch(XEvent& event) {
     // the menu bar's grab window; they are found above.
     if (window == nullptr) return;
 
-    if (MenuBar* menu = window->menuBar(); menu != nullptr && menu->Takes(event)) {
+    // Over the client window the pointer's events are the client's, also while
+    // the menu's grab holds the pointer: the core's tracking decides them.
+    const bool clientPointer =
+        (event.type == ButtonPress || event.type == ButtonRelease || event.type == MotionNotify) &&
+        window->IsClient(event.xany.window);
+    if (MenuBar* menu = window->menuBar(); menu != nullptr && !clientPointer && menu->Takes(event)) {
         menu->HandleEvent(event);
         return;
     }
@@ -163,6 +168,10 @@ void X11Backend::Dispatch(XEvent& event) {
         if (window->IsClient(event.xexpose.window) && event.xexpose.count == 0) NotifyExposed(window->hwnd());
         return;
     case ClientMessage: DispatchClientMessage(*window, event); return;
+    case UnmapNotify:
+        // The window manager minimised the window or showed another desktop.
+        if (event.xunmap.window == window->frame()) NotifyHidden(window->hwnd());
+        return;
     case DestroyNotify:
         // The windows that we destroy ourselves are forgotten first; the
         // client window that a GL one replaced is not the client any more.

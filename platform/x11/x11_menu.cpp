@@ -40,17 +40,6 @@ constexpr PaletteEntry kPalette[] = {
 };
 static_assert(std::size(kPalette) == sizeof(MenuColours) / sizeof(XftColor), "every colour has its entry");
 
-// "&&" stands for "&"; a single "&" marks the next letter as a mnemonic,
-// which the bar does not underline.
-std::string WithoutMnemonics(const std::string& text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        shown += text[i];
-    }
-    return shown;
-}
-
 XRenderColor Rgb(unsigned rgb) {
     auto channel = [rgb](int shift) { return static_cast<unsigned short>(((rgb >> shift) & 0xFFu) * 0x101u); };
     return XRenderColor{channel(16), channel(8), channel(0), 0xFFFF};
@@ -121,11 +110,18 @@ MenuBar::~MenuBar() {
     font_.reset();
 }
 
+// The text as the menu model shows it, its mnemonic underlined.
 void MenuBar::DrawText(const Surface& surface, const XftColor& colour, int x, int top, int height,
-                       const std::string& text) {
+                       const std::string& text, int mnemonic) {
     if (text.empty()) return;
     const int baseline = top + (height - (font_->Ascent() + font_->Descent())) / 2 + font_->Ascent();
     font_->Draw(surface, colour, x, baseline, text);
+    if (mnemonic < 0 || mnemonic >= static_cast<int>(text.size())) return;
+    const auto at = static_cast<std::size_t>(mnemonic);
+    const int left = x + font_->TextWidth(text.substr(0, at));
+    XSetForeground(display_, gc_, colour.pixel);
+    XFillRectangle(display_, surface.drawable, gc_, left, baseline + 1,
+                   static_cast<unsigned>(std::max(1, font_->TextWidth(text.substr(at, 1)))), 1);
 }
 
 // Drawn, not a glyph: every menu font shows it.
@@ -145,7 +141,8 @@ void MenuBar::LayOutTitles() {
     int y = 0;
     for (const MenuItemView& view : MenuItems(menu_)) {
         Title title;
-        title.text = WithoutMnemonics(view.text);
+        title.text = view.text;
+        title.mnemonic = view.mnemonic;
         title.grayed = view.grayed;
         title.width = font_->TextWidth(title.text) + 2 * kTitlePadding;
         if (x > 0 && x + title.width > width_) {
@@ -167,11 +164,10 @@ void MenuBar::LayOutItems(HMENU popup) {
     for (const MenuItemView& view : MenuItems(popup)) {
         Item item;
         item.view = view;
-        item.text = WithoutMnemonics(view.text);
         item.y = y;
         item.height = view.separator ? kSeparatorHeight : itemHeight_;
         y += item.height;
-        widest = std::max(widest, font_->TextWidth(item.text));
+        widest = std::max(widest, font_->TextWidth(view.text));
         items_.push_back(item);
     }
     dropWidth_ = std::max(kMinDropDownWidth, kCheckGutter + widest + kItemRightPadding);
@@ -193,7 +189,7 @@ void MenuBar::DrawBar() {
                         static_cast<unsigned>(title.width - 2), static_cast<unsigned>(rowHeight_ - 2));
         }
         DrawText(surface, title.grayed ? colours_.grayedText : colours_.text, title.x + kTitlePadding, title.y,
-                 rowHeight_, title.text);
+                 rowHeight_, title.text, title.mnemonic);
     }
     XCopyArea(display_, barPixmap_, bar_, DefaultGC(display_, connection_.screen()), 0, 0,
               static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0, 0);
@@ -217,7 +213,7 @@ void MenuBar::DrawDropDown() {
             XftDrawRect(dropDraw_, &colours_.itemHot, 2, item.y, width - 4, static_cast<unsigned>(item.height));
         const XftColor& colour = item.view.grayed ? colours_.grayedText : colours_.text;
         if (item.view.checked) DrawCheckMark(surface, colour, item.y, item.height);
-        DrawText(surface, colour, kCheckGutter, item.y, item.height, item.text);
+        DrawText(surface, colour, kCheckGutter, item.y, item.height, item.view.text, item.view.mnemonic);
     }
     XCopyArea(display_, dropPixmap_, dropDown_, DefaultGC(display_, connection_.screen()), 0, 0, width, height, 0, 0);
 }
@@ -313,7 +309,8 @@ bool MenuBar::InDropDown(int rootX, int rootY) const {
 }
 
 // Keys are never the bar's: the core decides whether the menu takes them,
-// also when the keyboard grab brings them to the bar's window.
+// also when the keyboard grab brings them to the bar's window. Nor are the
+// pointer's events over the client window (x11_input.cpp).
 bool MenuBar::Takes(const XEvent& event) const {
     if (event.type == KeyPress || event.type == KeyRelease) return false;
     return Owns(event.xany.window) || (grabbed_ && IsPointerEvent(event.type));

@@ -65,6 +65,7 @@ public:
 private:
     struct Title {
         std::string text;
+        int mnemonic = -1;
         bool grayed = false;
         int x = 0;
         int y = 0;  // the top of its row
@@ -72,14 +73,14 @@ private:
     };
     struct Item {
         MenuItemView view;
-        std::string text;
         int y = 0;
         int height = 0;
     };
 
     void LayOutTitles();
     void LayOutItems(HMENU popup);
-    void DrawText(const Surface& surface, const XftColor& colour, int x, int top, int height, const std::string& text);
+    void DrawText(const Surface& surface, const XftColor& colour, int x, int top, int height, const std::string& text,
+                  int mnemonic);
     void DrawCheckMark(const Surface& surface, const XftColor& colour, int top, int height);
     void DrawBar();
     void DrawDropDown();

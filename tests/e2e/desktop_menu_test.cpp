@@ -6,6 +6,7 @@
 
 #include "desktop_session.h"
 #include "tests/support/curve_window.h"
+#include "tests/support/transcript.h"
 
 #include <X11/keysym.h>
 
@@ -76,30 +77,18 @@ TEST(DesktopMenuTest, ADropDownOpensBelowTheBarOrAboveItAndAClickOnItsTitleChoos
     EXPECT_EQ(session.CloseAndWait(), 0);
 }
 
-// An item is chosen only by a press and a release on it: a press on a title
-// and a release on an item of its drop-down choose nothing.
-TEST(DesktopMenuTest, APressOnATitleAndAReleaseOnAnItemChooseNothing) {
+// A press on a title, a drag down its drop-down and a release on an item
+// choose the item, as on Win32: here "Exit", which ends the program.
+TEST(DesktopMenuTest, APressOnATitleAndAReleaseOnAnItemChooseIt) {
     DesktopSession session;
     ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
-    const std::string before = session.program().StandardOutput();
-    const auto titles = session.Titles();
-    ASSERT_EQ(titles.size(), 3u);
-    XDriver& driver = session.driver();
-    const Rect bar = session.bar();
-    driver.MoveTo(bar.x + (titles[0].first + titles[0].second) / 2, bar.CentreY());
-    driver.Button(1, true);
-    Window dropDown = 0;
-    ASSERT_TRUE(session.WaitFor([&] { return (dropDown = driver.FindDropDown()) != 0; }));
-    const Rect area = driver.Geometry(dropDown);
-    const auto items = session.ItemRows(area);
-    ASSERT_EQ(items.size(), 2u) << "Clear Control Points, Exit";
-    driver.MoveTo(area.CentreX(), area.y + (items[1].first + items[1].second) / 2);
-    driver.Button(1, false);
-    EXPECT_NE(driver.FindDropDown(), 0u);
-    driver.Key(XK_Escape);
-    EXPECT_TRUE(session.WaitFor([&] { return driver.FindDropDown() == 0; }));
-    EXPECT_TRUE(PrintsAfterP(session, before)) << "Exit was chosen";
-    EXPECT_EQ(session.CloseAndWait(), 0);
+    const Rect dropDown = session.OpenMenu(0, true);
+    const auto items = session.ItemRows(dropDown);
+    ASSERT_EQ(items.size(), 2u) << "Clear Control Points, Exit; " << session.Error();
+    session.driver().MoveTo(dropDown.CentreX(), dropDown.y + (items[1].first + items[1].second) / 2);
+    session.driver().Button(1, false);
+    EXPECT_EQ(session.program().Wait(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(session.program().StandardOutput(), StartupOutput() + kFirstPassLine + ShutdownOutput());
 }
 
 // Without a font that fontconfig finds, the menus fall back to the server's

@@ -159,13 +159,15 @@ bool DesktopSession::AwaitMarker(int x, int y) {
 
 std::vector<std::pair<int, int>> DesktopSession::Titles() { return DarkRuns(driver_->Capture(bar_), true, 8); }
 
-Rect DesktopSession::OpenMenu(std::size_t index) {
+Rect DesktopSession::OpenMenu(std::size_t index, bool holdButton) {
     const auto titles = Titles();
     if (index >= titles.size()) {
         Fail("the menu bar shows " + std::to_string(titles.size()) + " titles");
         return {};
     }
-    driver_->Click(bar_.x + (titles[index].first + titles[index].second) / 2, bar_.CentreY());
+    driver_->MoveTo(bar_.x + (titles[index].first + titles[index].second) / 2, bar_.CentreY());
+    driver_->Button(1, true);
+    if (!holdButton) driver_->Button(1, false);
     Window dropDown = 0;
     if (!WaitFor([&] { return (dropDown = FindDropDown()) != 0; })) {
         Fail("no drop-down opened");

@@ -63,8 +63,9 @@ public:
     bool AwaitMarker(int x, int y);
     // Left and right ends of the menu bar's titles, in bar pixels.
     std::vector<std::pair<int, int>> Titles();
-    // Opens the drop-down of the bar's title at `index`; its area on the screen, empty when none opened.
-    Rect OpenMenu(std::size_t index);
+    // Opens the drop-down of the bar's title at `index` with a click, or a
+    // press that holds the button; its area on the screen, empty when none opened.
+    Rect OpenMenu(std::size_t index, bool holdButton = false);
     std::vector<std::pair<int, int>> ItemRows(const Rect& dropDown);
     // Opens the drop-down of the title at `title`, clicks its item at `item`
     // and waits until the drop-down has closed.

@@ -9,6 +9,7 @@
 
 #include <X11/keysym.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -121,6 +122,49 @@ TEST(DesktopWindowManagerTest, TheWindowManagerDyingLeavesTheProgramWorking) {
     EXPECT_EQ(session.CloseAndWait(), 0);
     EXPECT_EQ(session.program().StandardOutput(), before + "\n" + ShutdownOutput());
     EXPECT_EQ(session.program().StandardError(), "");
+}
+
+// Minimised, or left on another desktop, the window's drop-down closes
+// (WM_CANCELMODE); back again, the keys are the window's: P prints its
+// listing, an empty line.
+TEST(DesktopWindowManagerTest, MinimisedOrOnAnotherDesktopTheMenuIsCancelled) {
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    WindowManager windowManager(session);
+    ASSERT_TRUE(windowManager.Framed(true));
+    XDriver& driver = session.driver();
+    const Window window = session.window();
+    auto backAndDrawn = [&] {
+        return session.WaitFor(
+            [&] { return driver.Viewable(window) && session.FindClientAndBar() && session.Titles().size() == 3; });
+    };
+    ASSERT_TRUE(backAndDrawn());
+    struct Case {
+        const char* what;
+        std::function<void()> away;
+        std::function<void()> back;
+    };
+    const Case cases[] = {
+        {"minimised", [&] { driver.Iconify(window); }, [&] { driver.Restore(window); }},
+        {"another desktop", [&] { driver.ShowDesktop(1); }, [&] { driver.ShowDesktop(0); }},
+    };
+    std::string expected = StartupOutput() + kFirstPassLine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(session.OpenMenu(kAlgorithmMenu).height, 0) << session.Error();
+        c.away();
+        EXPECT_TRUE(session.WaitFor([&] { return driver.FindDropDown() == 0; })) << "the drop-down stayed";
+        c.back();
+        ASSERT_TRUE(backAndDrawn()) << "the window did not come back";
+        EXPECT_EQ(driver.FindDropDown(), 0u);
+        driver.Focus(window);
+        driver.Key(XK_p);
+        expected += "\n";
+        EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput() == expected; }))
+            << "the key P was swallowed: " << session.program().StandardOutput();
+    }
+    EXPECT_EQ(session.CloseAndWait(), 0);
+    EXPECT_EQ(session.program().StandardOutput(), expected + ShutdownOutput());
 }
 
 }  // namespace

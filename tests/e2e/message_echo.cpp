@@ -24,7 +24,7 @@ constexpr winlayer::MenuResourceItem kFileItems[] = {
     {"Disabled", kDisabledId, MF_GRAYED, nullptr, 0},
 };
 constexpr winlayer::MenuResourceItem kViewItems[] = {
-    {"Checked", kCheckedId, MF_CHECKED, nullptr, 0},
+    {"&Checked", kCheckedId, MF_CHECKED, nullptr, 0},  // its C underlined
 };
 constexpr winlayer::MenuResourceItem kMenuBar[] = {
     {"File", 0, 0, kFileItems, 3},
@@ -56,7 +56,7 @@ LRESULT CALLBACK EchoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_CAPTURECHANGED:
-        std::printf("%s\n", pointer_cases::Describe(message, wParam, lParam).c_str());
+        std::printf("%s\n", pointer_cases::Describe(hwnd, message, wParam, lParam).c_str());
         std::fflush(stdout);
         pointer_cases::FollowRightDrag(hwnd, message);
         break;

@@ -220,16 +220,19 @@ TEST_F(DesktopTest, ScreenshotShowsMarkersCurveShellsAndMenu) {
     EXPECT_EQ(session_.CloseAndWait(), 0);
 }
 
-TEST_F(DesktopTest, EscapeOrAClickElsewhereClosesTheDropDownAndPlacesNoPoint) {
+// Escape closes a drop-down; a click in the client area closes it too, and
+// places its point, as a Win32 window gets that click.
+TEST_F(DesktopTest, EscapeOrAClickInTheClientAreaClosesTheDropDownAndTheClickPlacesItsPoint) {
     session_.OpenMenu(kFileMenu);
     session_.driver().Key(XK_Escape);
     EXPECT_TRUE(DropDownCloses()) << "Escape; " << session_.Error();
     session_.OpenMenu(kShellsMenu);
     session_.driver().Click(session_.client().x + 500, session_.client().y + 300);
-    EXPECT_TRUE(DropDownCloses()) << "a click elsewhere; " << session_.Error();
-    PressAndAwait(XK_p, StartupLines() + "\n");
+    EXPECT_TRUE(DropDownCloses()) << "a click in the client area; " << session_.Error();
+    const std::string listing = "P0: (500,300)\n";
+    PressAndAwait(XK_p, StartupLines() + listing);
     EXPECT_EQ(session_.CloseAndWait(), 0);
-    EXPECT_EQ(Output(), StartupLines() + "\n" + kShutdownLines);
+    EXPECT_EQ(Output(), StartupLines() + listing + kShutdownLines);
 }
 
 TEST_F(DesktopTest, LostConnectionEndsTheProgramThroughItsShutdown) {

@@ -187,6 +187,28 @@ void XDriver::ResizeWindow(Window window, int width, int height) {
     XSync(display_, False);
 }
 
+void XDriver::Iconify(Window window) {
+    XIconifyWindow(display_, window, DefaultScreen(display_));
+    XSync(display_, False);
+}
+
+void XDriver::Restore(Window window) {
+    XMapWindow(display_, window);
+    XSync(display_, False);
+}
+
+void XDriver::ShowDesktop(long desktop) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = root_;
+    event.xclient.message_type = AtomNamed("_NET_CURRENT_DESKTOP");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = desktop;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    XSync(display_, False);
+}
+
 // The first output shows a mode of the new size, made where the server has
 // none; the screen shrinks after its output, or grows before it.
 bool XDriver::SetScreenSize(int width, int height) {

@@ -54,6 +54,11 @@ public:
     // Places or sizes a top-level window, as a window manager does.
     void MoveWindow(Window window, int x, int y);
     void ResizeWindow(Window window, int width, int height);
+    // Asks the window manager, as a user would: minimise the window (the
+    // window mapped again restores it), or show another desktop (from 0).
+    void Iconify(Window window);
+    void Restore(Window window);
+    void ShowDesktop(long desktop);
     // Gives the screen this size through RANDR, no larger than the server
     // started with; false when the server refused. The size lasts while the
     // driver is connected: the server forgets the modes that a client made

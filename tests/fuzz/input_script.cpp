@@ -133,7 +133,8 @@ void DecodeOne(FuzzBytes& bytes, ScriptWriter& script) {
         const std::uint8_t how = bytes.Byte();
         const bool alt = (how & 4) != 0;
         const bool released = (how & 3) == 3;
-        if (key == VK_MENU || key == VK_F10) script.MenuBarKeys();
+        // The arrows move in a drop-down that a click opened, as in one that F10 or Alt opened.
+        if (key == VK_MENU || key == VK_F10 || (key >= VK_LEFT && key <= VK_DOWN)) script.MenuBarKeys();
         // Alt+F4 closes; once the menu bar may take the keys, Return may choose "Exit".
         if (!released && ((key == VK_F4 && alt) || (key == VK_RETURN && script.MenuBarKeysSeen()))) script.Closing();
         switch (how & 3) {
@@ -147,7 +148,9 @@ void DecodeOne(FuzzBytes& bytes, ScriptWriter& script) {
     case 12: headless::OpenMenu(bytes.Byte() % (kMenuBarTitles + 2) - 1); return;
     case 13: {
         const UINT command = bytes.Pick(kCommands);
-        if (command == ID_FILE_EXIT) script.Closing();
+        // Keys taken with the click in one pass may have moved to the File drop-down, where the
+        // click's place holds "Exit".
+        if (command == ID_FILE_EXIT || script.MenuBarKeysSeen()) script.Closing();
         headless::ChooseMenuItem(command);
         return;
     }

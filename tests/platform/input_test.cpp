@@ -3,6 +3,7 @@
 #include "layer_fixture.h"
 #include "test_resources.h"
 
+#include "core/menu_tracking.h"
 #include "core/notify.h"
 #include "tests/support/pointer_cases.h"
 #include "tests/support/pointer_echo.h"
@@ -110,7 +111,7 @@ TEST_P(PointerCaseTest, GivesTheMessagesOfTheTable) {
     Deliver();
     std::vector<std::string> lines;
     for (const Seen& seen : log->seen()) {
-        const std::string line = pointer_cases::Describe(seen.message, seen.wParam, seen.lParam);
+        const std::string line = pointer_cases::Describe(seen.hwnd, seen.message, seen.wParam, seen.lParam);
         if (!line.empty()) lines.push_back(line);
     }
     EXPECT_EQ(lines, GetParam().Lines());
@@ -188,7 +189,8 @@ TEST_F(InputTest, FocusLossReleasesHeldKeysButtonsAndTheCapture) {
     winlayer::NotifyWheel(hwnd, 1, 0, 0);
     log->PumpAll();
     const std::vector<Expected> expected = {
-        {WM_CAPTURECHANGED, kSent | kLParam, 0, 0},
+        {WM_CANCELMODE, kSent},
+        {WM_CAPTURECHANGED, kSent | kLParam, 0, 0},                  // by the default handling of WM_CANCELMODE
         {WM_KEYDOWN, kPosted | kWParam | kLParam, 'Q', 0x00100001},  // no previous-state bit
         {WM_CHAR, kPosted},
         {WM_MOUSEWHEEL, kPosted | kWParam, MAKEWPARAM(0, WHEEL_DELTA)},  // no button held
@@ -263,6 +265,7 @@ TEST_F(InputTest, APressOfAKeyThatIsDownIsARepeat) {
         {WM_KEYUP, kPosted | kLParam, 0, 0xC01E0001},
         {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001},
         {WM_CHAR, kPosted},
+        {WM_CANCELMODE, kSent},
         {WM_KEYDOWN, kPosted | kLParam, 0, 0x001E0001},
         {WM_CHAR, kPosted},
     };
@@ -297,15 +300,20 @@ TEST_F(InputTest, AMenuOpenedAndAnItemChosen) {
     ExpectSequence(log->seen(), expected, "menu");
 }
 
-// A command chosen right after a key comes after the key's messages.
-TEST_F(InputTest, AMenuCommandKeepsItsPlaceAfterEarlierInput) {
-    winlayer::NotifyKey(hwnd, 'Q', 0x10, true, false);
-    winlayer::NotifyKey(hwnd, 'Q', 0x10, false, false);
-    winlayer::NotifyMenuItemChosen(hwnd, kCommandGrid);
-    log->PumpAll();
+// The menu decides its input in the order it came: a key typed before a
+// click on a title is the window's, seen before the drop-down opens, and one
+// typed after the click on an item comes after the command.
+TEST_F(InputTest, AMenuTakesItsInputInTheOrderItCame) {
+    headless::Key('Q');
+    headless::OpenMenu(1);
+    headless::ChooseMenuItem(kCommandGrid);
+    headless::Key('Q');
+    Deliver();
     std::vector<Expected> expected = kKeyQ;
+    expected.push_back({WM_INITMENUPOPUP, kSent | kLParam, 0, 1});
     expected.push_back({WM_COMMAND, kPosted | kWParam, MAKEWPARAM(kCommandGrid, 0)});
-    ExpectSequence(log->seen(), expected, "key, then menu command");
+    expected.insert(expected.end(), kKeyQ.begin(), kKeyQ.end());
+    ExpectSequence(log->seen(), expected, "key, click on a title, click on an item, key");
 }
 
 // What native input sends comes after the messages that were already waiting.
@@ -322,14 +330,10 @@ TEST_F(InputTest, AGrayedItemCannotBeChosen) {
     Deliver();
     ExpectSequence(log->seen(), {{WM_INITMENUPOPUP, kSent}}, "grayed item");
 
-    // The same through the core: only enabled items of the window's menu make a command.
     log->Clear();
-    winlayer::NotifyMenuItemChosen(hwnd, kCommandLocked);
-    winlayer::NotifyMenuItemChosen(hwnd, 4242);
-    EnableMenuItem(GetMenu(hwnd), kCommandQuit, MF_BYCOMMAND | MF_DISABLED);
-    winlayer::NotifyMenuItemChosen(hwnd, kCommandQuit);
     EnableMenuItem(GetMenu(hwnd), kCommandLocked, MF_BYCOMMAND | MF_ENABLED);
-    winlayer::NotifyMenuItemChosen(hwnd, kCommandLocked);
+    winlayer::NotifyMenuPointer(hwnd, winlayer::MenuPointer::Release, winlayer::MouseButton::Left,
+                                winlayer::MenuHit{winlayer::MenuHit::Kind::Item, 1});
     log->PumpAll();
     ExpectSequence(log->seen(), {{WM_COMMAND, kPosted | kWParam, kCommandLocked}}, "enabled again");
 }

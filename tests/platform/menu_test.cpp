@@ -63,6 +63,25 @@ TEST_F(MenuTest, TheResourceMenuHasItsDropDownsAndStates) {
     EXPECT_EQ(GetMenuItemCount(bar), -1);
 }
 
+// What a menu text shows, and which character is underlined, for every backend.
+TEST(ShowMenuTextTest, AmpersandsMarkTheMnemonicOrStandForThemselves) {
+    struct Case {
+        const char* resource;
+        const char* shown;
+        int mnemonic;
+    };
+    const Case cases[] = {
+        {"File", "File", -1},    {"&File", "File", 0}, {"Save &As", "Save As", 5},
+        {"A && B", "A & B", -1}, {"a&&&b", "a&b", 2},  {"&a&b", "ab", 0},
+        {"end&", "end&", -1},    {"&&", "&", -1},      {"", "", -1},
+    };
+    for (const Case& c : cases) {
+        const winlayer::ShownText shown = winlayer::ShowMenuText(c.resource);
+        EXPECT_EQ(shown.text, c.shown) << c.resource;
+        EXPECT_EQ(shown.mnemonic, c.mnemonic) << c.resource;
+    }
+}
+
 TEST_F(MenuTest, CheckAndEnableByCommandSearchTheDropDownsAndReturnThePreviousState) {
     const HWND hwnd = Create();
     const HMENU bar = GetMenu(hwnd);

@@ -112,9 +112,13 @@ TEST_F(MenuTrackingTest, KeyboardMode) {
                {WM_KEYDOWN, kPosted | kWParam, 'Q'},
                {WM_CHAR, kPosted},
                {WM_KEYUP, kPosted | kWParam, 'Q'}})},
-        {"a click in the client area leaves and is not the window's",
+        {"a click in the client area leaves, and the window gets it",
          {VK_F10, kClickInClient, 'Q'},
-         with({{WM_KEYDOWN, kPosted | kWParam, 'Q'}, {WM_CHAR, kPosted}, {WM_KEYUP, kPosted | kWParam, 'Q'}})},
+         with({{WM_LBUTTONDOWN, kPosted | kLParam, 0, MAKELPARAM(100, 100)},
+               {WM_LBUTTONUP, kPosted | kLParam, 0, MAKELPARAM(100, 100)},
+               {WM_KEYDOWN, kPosted | kWParam, 'Q'},
+               {WM_CHAR, kPosted},
+               {WM_KEYUP, kPosted | kWParam, 'Q'}})},
         {"a lone Alt selects File too",
          {VK_MENU, VK_RETURN, VK_RETURN},
          {{WM_SYSKEYDOWN, kPosted | kWParam, VK_MENU},
@@ -143,7 +147,8 @@ TEST_F(MenuTrackingTest, KeyboardMode) {
     }
 }
 
-// Keys typed right after F10, waiting when it selects the bar, are the menu's.
+// Keys typed right after F10, waiting when it selects the bar, are the
+// menu's; the command of Return is posted, before the keys behind it.
 TEST_F(MenuTrackingTest, KeysWaitingBehindF10AreTheMenus) {
     for (UINT key : {UINT{VK_F10}, UINT{VK_DOWN}, UINT{VK_RETURN}, UINT{'Q'}}) {
         winlayer::NotifyKey(hwnd, key, 0, true, false);
@@ -151,15 +156,11 @@ TEST_F(MenuTrackingTest, KeysWaitingBehindF10AreTheMenus) {
     }
     log->PumpAll();
     const std::vector<Expected> expected = {
-        {WM_SYSKEYDOWN, kPosted | kWParam, VK_F10},
-        {WM_SYSKEYUP, kPosted | kWParam, VK_F10},
-        {WM_SYSCOMMAND, kSent | kWParam, SC_KEYMENU},
-        {WM_INITMENUPOPUP, kSent | kLParam, 0, 0},
-        {WM_KEYUP, kPosted | kWParam, VK_RETURN},
-        {WM_KEYDOWN, kPosted | kWParam, 'Q'},
-        {WM_CHAR, kPosted},
+        {WM_SYSKEYDOWN, kPosted | kWParam, VK_F10},   {WM_SYSKEYUP, kPosted | kWParam, VK_F10},
+        {WM_SYSCOMMAND, kSent | kWParam, SC_KEYMENU}, {WM_INITMENUPOPUP, kSent | kLParam, 0, 0},
+        {WM_COMMAND, kPosted | kWParam, kCommandNew}, {WM_KEYUP, kPosted | kWParam, VK_RETURN},
+        {WM_KEYDOWN, kPosted | kWParam, 'Q'},         {WM_CHAR, kPosted},
         {WM_KEYUP, kPosted | kWParam, 'Q'},
-        {WM_COMMAND, kPosted | kWParam, kCommandNew},
     };
     ExpectSequence(log->seen(), expected, "F10, Down, Return, Q typed at once");
     EXPECT_FALSE(View().active);
@@ -188,61 +189,171 @@ TEST_F(MenuTrackingTest, KeyboardModeSelectsWithoutOpeningAndTheViewFollowsTheKe
     EXPECT_EQ(View().hotItem, 0);
 }
 
-// Pointer rules: what each sequence chooses, and whether the menu is still tracked.
-TEST_F(MenuTrackingTest, OnlyAPressAndAReleaseOnTheSameItemChooseIt) {
+// Pointer rules, as Win32's menu loop has them: what each sequence of the
+// headless backend's pointer makes, and whether the menu is still tracked.
+// A release on an enabled item chooses it, wherever the press was; a left
+// press or release in the client area leaves the menu and is the window's.
+TEST_F(MenuTrackingTest, PointerSequences) {
     using Kind = MenuHit::Kind;
     struct Step {
-        MenuPointer what;
-        Kind kind;
-        int index;
+        enum class What {
+            Press,
+            Release,
+            Motion,
+            ClientMove,
+            ClientLeftDown,
+            ClientLeftUp,
+            ClientRightDown,
+            ClientRightUp
+        };
+        What what;
+        Kind kind = Kind::Outside;
+        int index = -1;
     };
+    using What = Step::What;
     struct Case {
         const char* what;
         std::vector<Step> steps;
-        UINT chosen;   // 0: nothing
+        std::vector<Expected> expected;
         bool tracked;  // afterwards
     };
-    const Step pressFile = {MenuPointer::Press, Kind::Title, 0};
-    const Step releaseFile = {MenuPointer::Release, Kind::Title, 0};
+    const Step pressFile = {What::Press, Kind::Title, 0};
+    const Step releaseFile = {What::Release, Kind::Title, 0};
+    const Expected openFile = {WM_INITMENUPOPUP, kSent | kLParam, 0, 0};
+    const Expected openView = {WM_INITMENUPOPUP, kSent | kLParam, 0, 1};
+    const Expected clientDown = {WM_LBUTTONDOWN, kPosted | kWParam | kLParam, MK_LBUTTON, MAKELPARAM(100, 100)};
+    const Expected clientUp = {WM_LBUTTONUP, kPosted | kWParam | kLParam, 0, MAKELPARAM(100, 100)};
+    auto chosen = [](UINT command) { return Expected{WM_COMMAND, kPosted | kWParam, MAKEWPARAM(command, 0)}; };
     const Case cases[] = {
-        {"a click on a title opens it", {pressFile, releaseFile}, 0, true},
-        {"a click on an item chooses it",
-         {pressFile, releaseFile, {MenuPointer::Press, Kind::Item, 0}, {MenuPointer::Release, Kind::Item, 0}},
-         kCommandNew,
+        {"press on a title, drag to an item, release there",
+         {pressFile, {What::Motion, Kind::Item, 0}, {What::Motion, Kind::Item, 2}, {What::Release, Kind::Item, 2}},
+         {openFile, chosen(kCommandQuit)},
          false},
-        {"the press that opened the menu, released on an item",
-         {pressFile, {MenuPointer::Motion, Kind::Item, 2}, {MenuPointer::Release, Kind::Item, 2}},
-         0,
-         true},
+        {"a click on a title, then a click on an item",
+         {pressFile, releaseFile, {What::Press, Kind::Item, 0}, {What::Release, Kind::Item, 0}},
+         {openFile, chosen(kCommandNew)},
+         false},
         {"pressed on one item, released on another",
-         {pressFile, releaseFile, {MenuPointer::Press, Kind::Item, 0}, {MenuPointer::Release, Kind::Item, 2}},
-         0,
+         {pressFile, releaseFile, {What::Press, Kind::Item, 0}, {What::Release, Kind::Item, 2}},
+         {openFile, chosen(kCommandQuit)},
+         false},
+        {"press and release on the title: open, nothing chosen", {pressFile, releaseFile}, {openFile}, true},
+        {"released on the separator",
+         {pressFile, {What::Release, Kind::Item, 1}, {What::Release, Kind::DropDown}},
+         {openFile},
          true},
-        {"a click on the separator",
-         {pressFile, releaseFile, {MenuPointer::Press, Kind::Item, 1}, {MenuPointer::Release, Kind::Item, 1}},
-         0,
+        {"released on a grayed item",
+         {{What::Press, Kind::Title, 1}, {What::Motion, Kind::Item, 1}, {What::Release, Kind::Item, 1}},
+         {openView},
          true},
-        {"a second click on the open title closes it", {pressFile, releaseFile, pressFile, releaseFile}, 0, false},
-        {"a press outside leaves", {pressFile, releaseFile, {MenuPointer::Press, Kind::Outside, -1}}, 0, false},
-        {"a click on a grayed item",
-         {{MenuPointer::Press, Kind::Title, 1},
-          {MenuPointer::Release, Kind::Title, 1},
-          {MenuPointer::Press, Kind::Item, 1},
-          {MenuPointer::Release, Kind::Item, 1}},
-         0,
+        {"dragged along the bar and released on the other title",
+         {pressFile, {What::Motion, Kind::Title, 1}, {What::Release, Kind::Title, 1}},
+         {openFile, openView},
          true},
+        {"released outside the window: the menu is left", {pressFile, {What::Release}}, {openFile}, false},
+        {"dragged into the client area and released there: the menu is left, the window gets the release",
+         {pressFile, {What::ClientMove}, {What::ClientLeftUp}},
+         {openFile, clientUp},
+         false},
+        {"a second click on the open title closes it when released",
+         {pressFile, releaseFile, pressFile, releaseFile},
+         {openFile},
+         false},
+        {"a left click in the client area: the menu is left, the window gets the click",
+         {pressFile, releaseFile, {What::ClientLeftDown}, {What::ClientLeftUp}},
+         {openFile, clientDown, clientUp},
+         false},
+        {"a right click in the client area: the menu is left, the click is the menu's",
+         {pressFile, releaseFile, {What::ClientRightDown}, {What::ClientRightUp}},
+         {openFile},
+         false},
+        {"a press outside the window", {pressFile, releaseFile, {What::Press}, {What::Release}}, {openFile}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         winlayer::headless::Activate();
         log = std::make_unique<MessageLog>();
         hwnd = CreateShown();
-        for (const Step& step : c.steps) Pointer(step.what, step.kind, step.index);
-        UINT chosen = 0;
-        for (const Seen& seen : log->seen())
-            if (seen.message == WM_COMMAND) chosen = LOWORD(seen.wParam);
-        EXPECT_EQ(chosen, c.chosen);
+        for (const Step& step : c.steps) {
+            const MenuHit hit = {step.kind, step.index};
+            switch (step.what) {
+            case What::Press: winlayer::headless::MenuPress(hit); break;
+            case What::Release: winlayer::headless::MenuRelease(hit); break;
+            case What::Motion: winlayer::headless::MenuMotion(hit); break;
+            case What::ClientMove: winlayer::headless::PointerMotion(100, 100); break;
+            case What::ClientLeftDown: winlayer::headless::LeftDown(100, 100); break;
+            case What::ClientLeftUp: winlayer::headless::LeftUp(100, 100); break;
+            case What::ClientRightDown: winlayer::headless::RightDown(100, 100); break;
+            case What::ClientRightUp: winlayer::headless::RightUp(100, 100); break;
+            }
+        }
+        winlayer::headless::EndPass();
+        log->PumpAll();
+        ExpectSequence(log->seen(), c.expected, c.what);
         EXPECT_EQ(View().active, c.tracked);
+    }
+}
+
+// The menu takes the input: a right drag's capture ends with
+// WM_CAPTURECHANGED (the menu's window takes it), so the drag cannot outlive
+// F10 or a lone Alt, its release while the bar is selected and Escape.
+TEST_F(MenuTrackingTest, TheMenuBarSelectedEndsARightDragsCapture) {
+    for (const UINT menuKey : {UINT{VK_F10}, UINT{VK_MENU}}) {
+        SCOPED_TRACE(menuKey == VK_F10 ? "F10" : "Alt");
+        winlayer::headless::Activate();
+        log = std::make_unique<MessageLog>();
+        log->answer = [](HWND window, UINT message, WPARAM, LPARAM, LRESULT*) {
+            if (message == WM_RBUTTONDOWN) SetCapture(window);
+            if (message == WM_RBUTTONUP) ReleaseCapture();
+            return false;
+        };
+        hwnd = CreateShown();
+        winlayer::headless::RightDown(50, 60);
+        winlayer::headless::Key(menuKey, menuKey == VK_MENU);
+        winlayer::headless::RightUp(70, 80);
+        winlayer::headless::Key(VK_ESCAPE);
+        winlayer::headless::PointerMotion(90, 90);
+        winlayer::headless::EndPass();
+        log->PumpAll();
+        const std::vector<Expected> expected = {
+            {WM_MOUSEMOVE, kPosted},
+            {WM_RBUTTONDOWN, kPosted},
+            {WM_SYSKEYDOWN, kPosted | kWParam, menuKey},
+            {WM_SYSKEYUP, kPosted | kWParam, menuKey},
+            {WM_SYSCOMMAND, kSent | kWParam, SC_KEYMENU},
+            {WM_CAPTURECHANGED, kSent | kLParam, 0, reinterpret_cast<LPARAM>(hwnd)},
+            {WM_KEYUP, kPosted | kWParam, VK_ESCAPE},
+            {WM_MOUSEMOVE, kPosted | kWParam | kLParam, 0, MAKELPARAM(90, 90)},
+        };
+        ExpectSequence(log->seen(), expected, "right drag, menu key, release, Escape");
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_FALSE(winlayer::headless::PointerCaptured());
+        EXPECT_FALSE(View().active);
+    }
+}
+
+// The window deactivated or hidden (minimised, another desktop shown):
+// WM_CANCELMODE, whose default handling closes the menu; the keys that
+// follow are the window's.
+TEST_F(MenuTrackingTest, DeactivatedOrHiddenTheMenuIsCancelled) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "deactivated");
+        winlayer::headless::Activate();
+        log = std::make_unique<MessageLog>();
+        hwnd = CreateShown();
+        winlayer::headless::OpenMenu(1);
+        if (hidden) winlayer::headless::Hide();
+        else winlayer::headless::FocusAway();
+        winlayer::headless::Key('Q');
+        winlayer::headless::EndPass();
+        log->PumpAll();
+        const std::vector<Expected> expected = {
+            {WM_INITMENUPOPUP, kSent | kLParam, 0, 1}, {WM_CANCELMODE, kSent},
+            {WM_KEYDOWN, kPosted | kWParam, 'Q'},      {WM_CHAR, kPosted},
+            {WM_KEYUP, kPosted | kWParam, 'Q'},
+        };
+        ExpectSequence(log->seen(), expected, "menu open, window deactivated or hidden, key");
+        EXPECT_FALSE(View().active);
     }
 }
 

@@ -100,6 +100,7 @@ std::string MessageName(UINT message) {
         {WM_QUIT, "WM_QUIT"},
         {WM_ERASEBKGND, "WM_ERASEBKGND"},
         {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
+        {WM_CANCELMODE, "WM_CANCELMODE"},
         {WM_GETMINMAXINFO, "WM_GETMINMAXINFO"},
         {WM_CONTEXTMENU, "WM_CONTEXTMENU"},
         {WM_NCCREATE, "WM_NCCREATE"},

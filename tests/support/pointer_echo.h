@@ -18,8 +18,9 @@ inline void FollowRightDrag(HWND hwnd, UINT message) {
 
 // "WM_MOUSEMOVE 300 -5 R": a mouse message with its signed client position and
 // the buttons held (L, R, M, or - for none); "WM_CAPTURECHANGED 0" with the
-// window that took the capture, 0 for none. Empty for every other message.
-inline std::string Describe(UINT message, WPARAM wParam, LPARAM lParam) {
+// window that took the capture: 0 for none, "self" for the window `hwnd`
+// itself (a menu of its own), else "other". Empty for every other message.
+inline std::string Describe(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const char* name = nullptr;
     switch (message) {
     case WM_MOUSEMOVE: name = "WM_MOUSEMOVE"; break;
@@ -27,7 +28,9 @@ inline std::string Describe(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: name = "WM_LBUTTONUP"; break;
     case WM_RBUTTONDOWN: name = "WM_RBUTTONDOWN"; break;
     case WM_RBUTTONUP: name = "WM_RBUTTONUP"; break;
-    case WM_CAPTURECHANGED: return lParam == 0 ? "WM_CAPTURECHANGED 0" : "WM_CAPTURECHANGED other";
+    case WM_CAPTURECHANGED:
+        if (lParam == 0) return "WM_CAPTURECHANGED 0";
+        return reinterpret_cast<HWND>(lParam) == hwnd ? "WM_CAPTURECHANGED self" : "WM_CAPTURECHANGED other";
     default: return "";
     }
     std::string buttons;

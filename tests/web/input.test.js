@@ -107,3 +107,122 @@ test('the page reports buttons, wheel notches and keys as Win32 messages', { tim
     await program.close();
   }
 });
+
+// The middle of the element under `selector` whose text is `text`, on the page.
+async function centreOf(page, selector, text) {
+  const point = await page.$$eval(selector, (nodes, wanted) => {
+    const node = nodes.find((candidate) => candidate.firstChild && candidate.firstChild.textContent === wanted);
+    if (!node) return null;
+    const range = document.createRange();
+    range.selectNodeContents(node.firstChild);
+    const rect = range.getBoundingClientRect();
+    return [Math.round(rect.left + rect.width / 2), Math.round(rect.top + rect.height / 2)];
+  }, text);
+  if (!point) throw new Error(`nothing called ${text} under ${selector}`);
+  return point;
+}
+
+// The pointer's ways through the menu, as the core's table (menu_tracking_test.cpp)
+// has them, through the page: what the window sees, without moves and paints.
+test('the menu bar chooses, stays open and gives up clicks as Win32 menus do', { timeout: 120000 }, async () => {
+  const program = await openProgram({ program: 'message_echo' });
+  try {
+    const { page } = program;
+    const mouse = page.mouse;
+    const box = await program.canvasBox();
+    await program.passes();
+    const title = (text) => centreOf(page, '#menubar .title', text);
+    const item = (text) => centreOf(page, '#menubar .title.open .dropdown .item', text);
+    const dropDownShown = async () => (await page.$('#menubar .title.open .dropdown')) !== null;
+    const shown = async (wanted) => {
+      await page.waitForFunction((want) => (document.querySelector('#menubar .title.open .dropdown') !== null) === want, {}, wanted);
+    };
+    const pressOnFile = async () => {
+      await mouse.move(...await title('File'));
+      await mouse.down();
+      await shown(true);
+    };
+    const stillOpenUntilEscape = async () => {
+      await program.passes();
+      assert.ok(await dropDownShown());
+      await page.keyboard.press('Escape');
+    };
+    const escapeUp = 'WM_KEYUP vk=0x1b repeat=1 scan=1 alt=0 previous=1';
+
+    // The mnemonic that the menu model gives is underlined.
+    await mouse.click(...await title('View'));
+    await shown(true);
+    assert.deepEqual(await page.$$eval('#menubar .title.open .dropdown .item u', (nodes) => nodes.map((node) => node.textContent)), ['C']);
+    await page.keyboard.press('Escape');
+    await shown(false);
+
+    const cases = [
+      {
+        name: 'press on File, drag to Open, release there',
+        act: async () => {
+          await pressOnFile();
+          await mouse.move(...await item('Open'));
+          await mouse.up();
+        },
+        expected: ['WM_INITMENUPOPUP 0', 'WM_COMMAND 100'],
+      },
+      {
+        name: 'a click on File, a click on Open',
+        act: async () => {
+          await mouse.click(...await title('File'));
+          await shown(true);
+          await mouse.click(...await item('Open'));
+        },
+        expected: ['WM_INITMENUPOPUP 0', 'WM_COMMAND 100'],
+      },
+      {
+        name: 'press and release on File: still open until Escape',
+        act: async () => {
+          await pressOnFile();
+          await mouse.up();
+          await stillOpenUntilEscape();
+        },
+        expected: ['WM_INITMENUPOPUP 0', escapeUp],
+      },
+      {
+        name: 'released on the grayed item: still open until Escape',
+        act: async () => {
+          await pressOnFile();
+          await mouse.move(...await item('Disabled'));
+          await mouse.up();
+          await stillOpenUntilEscape();
+        },
+        expected: ['WM_INITMENUPOPUP 0', escapeUp],
+      },
+      {
+        name: 'open, then a click in the canvas: the window gets it',
+        act: async () => {
+          await mouse.click(...await title('View'));
+          await shown(true);
+          await mouse.click(Math.round(box.x) + 200, Math.round(box.y) + 150);
+        },
+        expected: ['WM_INITMENUPOPUP 1', 'WM_LBUTTONDOWN 200 150 L', 'WM_LBUTTONUP 200 150 -'],
+      },
+      {
+        name: 'dragged from File into the canvas and released there',
+        act: async () => {
+          await pressOnFile();
+          await mouse.move(Math.round(box.x) + 300, Math.round(box.y) + 300);
+          await mouse.up();
+        },
+        expected: ['WM_INITMENUPOPUP 0', 'WM_LBUTTONUP 300 300 -'],
+      },
+    ];
+    for (const { name, act, expected } of cases) {
+      const from = program.lines.length;
+      await act();
+      await program.waitForLine(expected[expected.length - 1], from);
+      await shown(false);
+      await program.passes();
+      assert.deepEqual(messagesAfter(program, from).filter((line) => !line.startsWith('WM_MOUSEMOVE')), expected, name);
+    }
+    assert.deepEqual(program.errors, []);
+  } finally {
+    await program.close();
+  }
+});
