@@ -9,6 +9,7 @@
 
 #include "app/frame_loop.h"
 #include "app/output_writer.h"
+#include "app/start_points.h"
 #include "curves/math_manager.h"
 #include "render/graphics_engine.h"
 #include "window/ondrel_window.h"
@@ -23,11 +24,19 @@ constexpr int kCheckPosition = 5;
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+    // A file that cannot give the points is refused before any window opens.
+    const StartPoints start = ReadStartPoints(commandLine);
+    if (!start.refusal.empty()) {
+        ReportStartRefusal(start.refusal);
+        return 2;
+    }
+
     // First made, last gone: every line printed goes through it.
     const OutputWriter output;
     OndrelWindow window(kCurveWindowSize, std::string(kWindowTitle));
     window.Setup();
+    PostStartClicks(window.windowHandle, start.clicks);
 
     auto mathManager = std::make_unique<Math_Manager>();
     mathManager->GeneratePascalsTriangle();

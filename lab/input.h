@@ -1,41 +1,25 @@
-// Control points for the lab: read from a file or standard input in one of
-// the forms the lab accepts, and checked against what the program can hold.
+// Control points for the lab: a control-point file (pointfile/) of at least
+// the three points that make a curve.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 #include "curves/curve_limits.h"
 #include "curves/point.h"
+#include "pointfile/point_file.h"
 
 namespace lab {
 
-enum class InputFormat { Auto, Listing, Csv, Json };
-
-// The program holds at most this many control points (its binomial table has
-// one row per point); fewer than three draw no curve.
+// Fewer than three control points draw no curve.
 constexpr std::size_t kMinPoints = kMinCurvePoints;
-constexpr std::size_t kMaxPoints = kMaxCurvePoints;
 
-// Bad input: what() is one line naming the source, the line and what was
-// expected, e.g. "points.csv:4: expected a number, got 'abc'".
-class InputError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using pointfile::PointFileError;
+using pointfile::PointFormat;
 
-// "listing", "csv" (CSV or whitespace-separated), "json" or "auto".
-InputFormat ParseInputFormat(const std::string& name);
+// The points of `text`; `source` names it in errors.
+PointList ParsePoints(const std::string& text, const std::string& source, PointFormat format);
 
-// Reads the points of `text`; `source` names it in errors ("-" is standard
-// input). Auto picks the program's listing when a line holds one, JSON when
-// the text opens with [ or {, and x y lines otherwise.
-PointList ParsePoints(const std::string& text, const std::string& source, InputFormat format);
-
-// Reads the whole file (or standard input for "-") and parses it.
-PointList ReadPoints(const std::string& path, InputFormat format);
-
-// The name errors give a source: "standard input" for "-".
-std::string SourceName(const std::string& path);
+// The file at `path`, or standard input for "-".
+PointList ReadPoints(const std::string& path, PointFormat format);
 
 }  // namespace lab

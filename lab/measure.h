@@ -27,8 +27,13 @@ struct Measurement {
     std::size_t curvePoints;
     double hausdorffMaxPx;
     double meanDeviationPx;
-    std::optional<double> evalErrorMaxPx;  // none for midpoint subdivision
+    std::optional<double> evalErrorMaxPx;
     std::optional<double> evalErrorMaxUlp;
+    // The a priori bound on evalErrorMaxPx and the largest condition number
+    // at the samples: NLI and BB-Form only. The condition number is infinite
+    // (none) where the curve passes through the origin.
+    std::optional<double> evalErrorBoundPx;
+    std::optional<double> conditionNumber;
     CurveWork work;
     double timeUsMedian;
     int runs;
@@ -43,16 +48,40 @@ struct Deviation {
 };
 Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve);
 
+// For each segment of the polyline, the largest distance from its points
+// (every half pixel, as the Hausdorff distance takes them) to the dense
+// curve: the polyline's side of the Hausdorff distance, segment by segment.
+std::vector<double> SegmentDistances(const PointList& polyline, const std::vector<ExactPoint>& curve);
+
+// A display point that lies on the curve, with its parameter.
+struct PointOnCurve {
+    Point2 point;
+    double t;
+};
+
+// The display points of `algorithm` at `detail` that are curve points: every
+// sample of NLI and BB-Form and the last point, at 1; for midpoint
+// subdivision the ends of its 2^L pieces, at k / 2^L (the points between them
+// are control points of the pieces, not curve points).
+std::vector<PointOnCurve> PointsOnCurve(CurveAlgorithm algorithm, int detail, const PointList& displayPoints,
+                                        std::size_t controlPoints);
+
 // The largest distance (pixels) and the largest coordinate error (in ulps of
-// the reference's float) of the display points against the reference at the
-// same parameters; `parameters` are the samples, the last display point is
-// taken at 1.
+// the reference's float) of points against the reference at their parameters.
 struct EvalError {
     double px;
     double ulp;
 };
-EvalError EvaluationError(const PointList& displayPoints, const std::vector<float>& parameters,
-                          const Reference& reference);
+EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference);
+
+// The largest a priori error bound (pixels) and condition number of NLI or
+// BB-Form over the points; no condition number where one is infinite.
+struct EvalBound {
+    double px;
+    std::optional<double> condition;
+};
+EvalBound EvaluationBound(CurveAlgorithm algorithm, const PointList& controlPoints,
+                          const std::vector<PointOnCurve>& points);
 
 // The middle value; the mean of the two middle ones for an even count.
 double Median(std::vector<double> values);

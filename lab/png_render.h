@@ -1,7 +1,8 @@
 // The scene drawn as the program draws it: the program's window and OpenGL
 // context on the headless backend, the program's drawing functions, and the
 // presented frame read back and written as an 8-bit RGB PNG. Linux only (the
-// headless backend is part of our own Win32 layer).
+// headless backend is part of our own Win32 layer); png_missing.cpp stands in
+// for RenderPng elsewhere.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,15 @@ struct Image {
 // Throws std::runtime_error when no frame could be drawn.
 Image RenderFrame(const Scene& scene);
 
-// Throws std::runtime_error naming the file when it cannot be written.
+// Throws std::runtime_error naming the file when it cannot be written; the
+// file appears whole or not at all.
 void WritePng(const std::string& path, const Image& image);
+
+// Images of one height joined left to right.
+Image SideBySide(const std::vector<Image>& images);
+
+// The scenes drawn side by side and written to `path`; where the build has no
+// PNG output, throws std::runtime_error saying so.
+void RenderPng(const std::vector<Scene>& panels, const std::string& path);
 
 }  // namespace lab

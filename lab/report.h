@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "curves/point.h"
+#include "lab/advise.h"
 #include "lab/measure.h"
 
 namespace lab {
@@ -21,5 +22,14 @@ void WriteReport(std::ostream& out, ReportFormat format, const PointList& points
 
 // The CSV columns, in order; the JSON keys of a result are the same.
 const std::vector<std::string>& ResultColumns();
+
+// The advise results: {"points", "tolerance_px", "wang_segments", "advice":
+// [{"algorithm", "detail", ...}]}, detail null where no level is within the
+// tolerance. The CSV has one row per algorithm (AdviceColumns: the advice's
+// keys, then tolerance_px and wang_segments on every row).
+void WriteAdvice(std::ostream& out, ReportFormat format, const PointList& points, double tolerancePx,
+                 long long wangSegments, const std::vector<Advice>& advice);
+
+const std::vector<std::string>& AdviceColumns();
 
 }  // namespace lab

@@ -1,5 +1,8 @@
 #include "lab/scene.h"
 
+#include <cmath>
+
+#include "lab/algorithm_names.h"
 #include "lab/curve_model.h"
 
 namespace lab {
@@ -12,10 +15,19 @@ Colour OverlayColour(CurveAlgorithm algorithm) {
     }
 }
 
+std::uint8_t ColourChannel(float c) { return static_cast<std::uint8_t>(std::lround(c * 255.0f)); }
+
+int OverlayWidth(CurveAlgorithm algorithm) {
+    switch (algorithm) {
+    case NLI: return 5;
+    case BBForm: return 3;
+    default: return 1;
+    }
+}
+
 Scene BuildScene(const PointList& controlPoints, const RenderOptions& options) {
     Scene scene;
     scene.controlPoints = controlPoints;
-    scene.legend = options.all;
     auto model = QuietModel(controlPoints);
     const std::vector<CurveAlgorithm> algorithms = options.all
                                                        ? std::vector<CurveAlgorithm>{NLI, BBForm, MidpointSubdivision}
@@ -25,8 +37,14 @@ Scene BuildScene(const PointList& controlPoints, const RenderOptions& options) {
         model->t = options.shellsT.value_or(0.5f);
         model->Recompute(algorithm, options.detail);
         if (algorithm == NLI) scene.shells = model->shells;
-        scene.curves.push_back(
-            {algorithm, model->displayPoints, options.all ? OverlayColour(algorithm) : kCurveColour});
+        if (!options.all) {
+            scene.curves.push_back({algorithm, model->displayPoints, kCurveColour, 1, std::nullopt});
+            continue;
+        }
+        const int width = OverlayWidth(algorithm);
+        scene.curves.push_back({algorithm, model->displayPoints, OverlayColour(algorithm), width, std::nullopt});
+        scene.legend.push_back(
+            {OverlayColour(algorithm), width, std::string(AlgorithmTitle(algorithm)) + ", " + std::to_string(width) + " px wide"});
     }
     return scene;
 }

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
+#include "lab/number_text.h"
 #include "lab/progress.h"
 #include "lab/report.h"
 #include "lab/scene.h"
@@ -29,7 +31,9 @@ struct Axis {
     }
 };
 
-Axis FitAxis(const std::vector<double>& values) {
+// `logarithmic`: whatever the span (the log-log charts), where a value is
+// positive.
+Axis FitAxis(const std::vector<double>& values, bool logarithmic) {
     double positiveMin = INFINITY;
     double max = 0.0;
     for (double v : values) {
@@ -37,7 +41,7 @@ Axis FitAxis(const std::vector<double>& values) {
         max = std::max(max, v);
     }
     if (max <= 0.0) return {0.0, 1.0, false};
-    if (max / positiveMin > 100.0) {
+    if (max / positiveMin > 100.0 || logarithmic) {
         return {std::pow(10.0, std::floor(std::log10(positiveMin))), std::pow(10.0, std::ceil(std::log10(max))), true};
     }
     const double step = std::pow(10.0, std::floor(std::log10(max)));
@@ -60,9 +64,12 @@ std::string TickLabel(double value) {
     return text;
 }
 
+// One algorithm's points, one per detail level: x is the level itself, the
+// curve points or the time.
 struct Series {
     CurveAlgorithm algorithm;
-    std::vector<double> values;  // one per detail level
+    std::vector<double> x;
+    std::vector<double> values;
 };
 
 struct Panel {
@@ -71,20 +78,32 @@ struct Panel {
     std::vector<Series> series;
 };
 
+struct XAxis {
+    SweepX quantity;
+    std::string label;
+};
+
 constexpr int kPanelWidth = 360;
 constexpr int kPanelHeight = 260;
 constexpr int kLeftMargin = 80;
 constexpr int kTopMargin = 60;
 constexpr int kPanelGap = 120;
 
-void WritePanel(std::ostream& out, const Panel& panel, int left) {
+void WritePanel(std::ostream& out, const Panel& panel, const XAxis& xAxis, int left) {
+    const bool logLog = xAxis.quantity != SweepX::Detail;
     std::vector<double> all;
-    for (const Series& s : panel.series) all.insert(all.end(), s.values.begin(), s.values.end());
-    const Axis axis = FitAxis(all);
+    std::vector<double> xs;
+    for (const Series& s : panel.series) {
+        all.insert(all.end(), s.values.begin(), s.values.end());
+        xs.insert(xs.end(), s.x.begin(), s.x.end());
+    }
+    const Axis axis = FitAxis(all, logLog);
+    const Axis across = logLog ? FitAxis(xs, true) : Axis{kSweepMinDetail, kSweepMaxDetail, false};
     const int top = kTopMargin;
     const int bottom = top + kPanelHeight;
-    const auto x = [&](int detail) {
-        return left + kPanelWidth * (detail - kSweepMinDetail) / (kSweepMaxDetail - kSweepMinDetail);
+    const auto x = [&](double value) {
+        const double v = across.logarithmic ? std::max(value, across.low) : value;
+        return left + kPanelWidth * std::clamp(across.Fraction(v), 0.0, 1.0);
     };
     // A zero on a logarithmic axis sits on its floor.
     const auto y = [&](double value) {
@@ -102,12 +121,18 @@ void WritePanel(std::ostream& out, const Panel& panel, int left) {
             << "    <text x=\"" << left - 6 << "\" y=\"" << y(tick) + 4 << "\" text-anchor=\"end\">" << TickLabel(tick)
             << "</text>\n";
     }
-    for (int detail = kSweepMinDetail; detail <= kSweepMaxDetail; ++detail) {
-        out << "    <text x=\"" << x(detail) << "\" y=\"" << bottom + 18 << "\" text-anchor=\"middle\">" << detail
-            << "</text>\n";
+    std::vector<double> xTicks;
+    if (logLog) {
+        xTicks = Ticks(across);
+    } else {
+        for (int detail = kSweepMinDetail; detail <= kSweepMaxDetail; ++detail) xTicks.push_back(detail);
     }
-    out << "    <text x=\"" << left + kPanelWidth / 2 << "\" y=\"" << bottom + 40
-        << "\" text-anchor=\"middle\">detail level</text>\n"
+    for (double tick : xTicks) {
+        out << "    <text x=\"" << x(tick) << "\" y=\"" << bottom + 18 << "\" text-anchor=\"middle\">"
+            << TickLabel(tick) << "</text>\n";
+    }
+    out << "    <text x=\"" << left + kPanelWidth / 2 << "\" y=\"" << bottom + 40 << "\" text-anchor=\"middle\">"
+        << xAxis.label << (across.logarithmic ? " (log scale)" : "") << "</text>\n"
         << "    <text transform=\"translate(" << left - 56 << "," << top + kPanelHeight / 2
         << ") rotate(-90)\" text-anchor=\"middle\">" << panel.axisLabel << (axis.logarithmic ? " (log scale)" : "")
         << "</text>\n";
@@ -116,12 +141,13 @@ void WritePanel(std::ostream& out, const Panel& panel, int left) {
         out << "    <polyline class=\"series\" data-algorithm=\"" << AlgorithmName(s.algorithm)
             << "\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"";
         for (std::size_t i = 0; i < s.values.size(); ++i) {
-            out << (i ? " " : "") << x(kSweepMinDetail + static_cast<int>(i)) << "," << y(s.values[i]);
+            out << (i ? " " : "") << x(s.x[i]) << "," << y(s.values[i]);
         }
         out << "\"/>\n";
         for (std::size_t i = 0; i < s.values.size(); ++i) {
-            out << "    <circle cx=\"" << x(kSweepMinDetail + static_cast<int>(i)) << "\" cy=\"" << y(s.values[i])
-                << "\" r=\"3\" fill=\"" << colour << "\"/>\n";
+            out << "    <circle cx=\"" << x(s.x[i]) << "\" cy=\"" << y(s.values[i]) << "\" r=\"3\" fill=\"" << colour
+                << "\" data-x=\"" << ShortestNumber(s.x[i]) << "\" data-y=\"" << ShortestNumber(s.values[i])
+                << "\"/>\n";
         }
     }
     out << "  </g>\n";
@@ -159,7 +185,14 @@ void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows) {
     }
 }
 
-void WriteSweepChart(std::ostream& out, const std::vector<SweepRow>& rows) {
+SweepX ParseSweepX(const std::string& name) {
+    if (name == "detail") return SweepX::Detail;
+    if (name == "points") return SweepX::Points;
+    if (name == "time") return SweepX::Time;
+    throw std::invalid_argument("unknown x axis '" + name + "'");
+}
+
+void WriteSweepChart(std::ostream& out, const std::vector<SweepRow>& rows, SweepX quantity) {
     std::map<std::string, int> inputs;
     std::map<std::pair<int, int>, std::vector<const Measurement*>> cells;
     for (const SweepRow& row : rows) {
@@ -173,32 +206,46 @@ void WriteSweepChart(std::ostream& out, const std::vector<SweepRow>& rows) {
     Panel time{"Time per recompute (" + std::string(inputs.size() == 1 ? "" : "median of ") + over + ")",
                "median time, microseconds",
                {}};
+    const XAxis xAxis{quantity, quantity == SweepX::Detail   ? std::string("detail level")
+                                : quantity == SweepX::Points ? std::string(inputs.size() == 1 ? "curve points" : "curve points (median)")
+                                                             : std::string("median time, microseconds")};
     for (CurveAlgorithm algorithm : kAlgorithms) {
-        Series e{algorithm, {}};
-        Series t{algorithm, {}};
+        Series e{algorithm, {}, {}};
+        Series t{algorithm, {}, {}};
         for (int detail = kSweepMinDetail; detail <= kSweepMaxDetail; ++detail) {
             const auto found = cells.find({algorithm, detail});
             if (found == cells.end()) continue;
             double worst = 0.0;
             std::vector<double> times;
+            std::vector<double> points;
             for (const Measurement* m : found->second) {
                 worst = std::max(worst, m->hausdorffMaxPx);
                 times.push_back(m->timeUsMedian);
+                points.push_back(static_cast<double>(m->curvePoints));
             }
+            const double x = quantity == SweepX::Detail   ? static_cast<double>(detail)
+                             : quantity == SweepX::Points ? Median(points)
+                                                          : Median(times);
+            e.x.push_back(x);
             e.values.push_back(worst);
+            t.x.push_back(x);
             t.values.push_back(Median(times));
         }
         error.series.push_back(e);
         time.series.push_back(t);
     }
-    const int width = kLeftMargin + 2 * kPanelWidth + kPanelGap + 40;
+    // Against time, the time panel would only restate its own axis.
+    const int panels = quantity == SweepX::Time ? 1 : 2;
+    const int legendStep = panels == 2 ? 190 : 160;
+    const int width = std::max(kLeftMargin + panels * kPanelWidth + (panels - 1) * kPanelGap + 40,
+                               kLeftMargin + 3 * legendStep);
     const int height = kTopMargin + kPanelHeight + 90;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
         << "\" viewBox=\"0 0 " << width << " " << height << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
         << "  <rect x=\"0\" y=\"0\" width=\"" << width << "\" height=\"" << height << "\" fill=\"white\"/>\n";
-    WritePanel(out, error, kLeftMargin);
-    WritePanel(out, time, kLeftMargin + kPanelWidth + kPanelGap);
+    WritePanel(out, error, xAxis, kLeftMargin);
+    if (panels == 2) WritePanel(out, time, xAxis, kLeftMargin + kPanelWidth + kPanelGap);
     out << "  <g id=\"legend\">\n";
     int x = kLeftMargin;
     for (CurveAlgorithm algorithm : kAlgorithms) {
@@ -206,7 +253,7 @@ void WriteSweepChart(std::ostream& out, const std::vector<SweepRow>& rows) {
         out << "    <line x1=\"" << x << "\" y1=\"" << y - 4 << "\" x2=\"" << x + 24 << "\" y2=\"" << y - 4
             << "\" stroke=\"" << SvgColour(OverlayColour(algorithm)) << "\" stroke-width=\"2\"/>\n"
             << "    <text x=\"" << x + 30 << "\" y=\"" << y << "\">" << AlgorithmTitle(algorithm) << "</text>\n";
-        x += 190;
+        x += legendStep;
     }
     out << "  </g>\n</svg>\n";
 }

@@ -22,9 +22,19 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
         std::printf("%s %s\n", commandLine->name, commandLine->version);
         return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
     }
-    // A lone option that is not ours, or anything after one of ours.
+    // A file for WinMain: after the file option, or alone.
+    const char* fileOption = commandLine->fileOption;
+    const bool isFileOption = fileOption != nullptr && std::strcmp(first, fileOption) == 0;
+    if (isFileOption && argc == 3) return std::nullopt;
+    if (isFileOption && argc == 2) {
+        std::fprintf(stderr, "%s: %s needs a FILE, or - for the standard input (try %s --help)\n", commandLine->name,
+                     fileOption, commandLine->name);
+        return 2;
+    }
+    if (fileOption != nullptr && argc == 2 && first[0] != '-' && first[0] != '\0') return std::nullopt;
+    // A lone option that is not ours, or anything after one of ours and its FILE.
     const bool known = help || std::strcmp(first, "--version") == 0;
-    const char* unexpected = known ? argv[2] : first;
+    const char* unexpected = isFileOption ? argv[3] : known ? argv[2] : first;
     std::fprintf(stderr, "%s: unexpected argument \"%s\" (try %s --help)\n", commandLine->name, unexpected,
                  commandLine->name);
     return 2;

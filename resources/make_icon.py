@@ -2,16 +2,22 @@
 """Draws the program's icon (a cubic Bezier curve with its control polygon and
 point markers, in the colours the program draws them) at 48, 32 and 16 pixels,
 and writes the same pixels twice: resources/ondrel.ico for the Windows
-resource compiler and resources/icon_images.cpp for our window layer.
+resource compiler and resources/icon_images.cpp for our window layer. It also
+draws the same icon at 192 and 512 pixels for the web page's manifest
+(platform/web/icon-192.png and icon-512.png).
 
 Run it again only to change the icon; both outputs are committed.
 """
 
 import os
 import struct
+import zlib
 
 SIZES = (48, 32, 16)
+WEB_SIZES = (192, 512)
 SUPERSAMPLE = 4
+# Subsamples a side at the web sizes, where a pixel is a small part of a stroke.
+WEB_SUPERSAMPLE = 2
 
 BACKGROUND = (0, 0, 0)
 POLYGON = (128, 128, 128)
@@ -66,10 +72,9 @@ def sample(px, py, size):
     return BACKGROUND, 1
 
 
-def render(size):
-    """Rows top to bottom of 0xAARRGGBB pixels."""
+def render(size, n=SUPERSAMPLE):
+    """Rows top to bottom of 0xAARRGGBB pixels, n × n subsamples a pixel."""
     pixels = []
-    n = SUPERSAMPLE
     for y in range(size):
         for x in range(size):
             total = [0, 0, 0]
@@ -138,11 +143,28 @@ def write_cpp(path, images):
         f.write("\n".join(lines) + "\n")
 
 
+def write_png(path, size, pixels):
+    """8-bit RGBA, not interlaced, each row with filter type 0."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b""
+    for y in range(size):
+        row = pixels[y * size:(y + 1) * size]
+        raw += b"\0" + b"".join(struct.pack(">I", ((p & 0xFFFFFF) << 8) | (p >> 24)) for p in row)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+                chunk(b"IEND", b""))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     images = [(size, render(size)) for size in SIZES]
     write_ico(os.path.join(here, "ondrel.ico"), images)
     write_cpp(os.path.join(here, "icon_images.cpp"), images)
+    web = os.path.join(os.path.dirname(here), "platform", "web")
+    for size in WEB_SIZES:
+        write_png(os.path.join(web, "icon-%d.png" % size), size, render(size, WEB_SUPERSAMPLE))
 
 
 if __name__ == "__main__":

@@ -9,10 +9,19 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: ondrel [--help | --version]\n"
+    "Usage: ondrel [--help | --version | [--points] FILE]\n"
     "Draws Bezier curves through control points placed with the mouse and\n"
     "compares three ways of computing them. Diagnostic lines go to the\n"
     "standard output.\n"
+    "\n"
+    "Saving and opening a curve:\n"
+    "  ondrel > curve.txt   keeps the program's output; press P in the window\n"
+    "                       for the line of control points\n"
+    "  ondrel curve.txt     starts with the points of the last such line, as\n"
+    "                       clicks before the first pass; also CSV or x y lines,\n"
+    "                       or JSON ([[x, y], ...]); 1 to 20 whole pixels,\n"
+    "                       x 0 to 639, y 0 to 479. A file that cannot give\n"
+    "                       them: one line naming it and its line, exit 2\n"
     "\n"
     "Mouse:\n"
     "  left click         add a control point (up to 20)\n"
@@ -33,8 +42,10 @@ constexpr char kUsage[] =
     "\n"
     "Options:\n"
     "  -h, --help         print this text and exit\n"
-    "  --version          print the version and exit\n";
+    "  --version          print the version and exit\n"
+    "  --points FILE      start with the control points of FILE (- for the\n"
+    "                     standard input)\n";
 
 }  // namespace
 
-const winlayer::CommandLineResource kProgramCommandLine = {"ondrel", ONDREL_VERSION, kUsage};
+const winlayer::CommandLineResource kProgramCommandLine = {"ondrel", ONDREL_VERSION, kUsage, "--points"};

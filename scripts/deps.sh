@@ -33,9 +33,10 @@ ONDREL_PACKAGE_PACKAGES=("${ONDREL_RUN_PACKAGES[@]}" dpkg-dev file)
 ONDREL_TEST_PACKAGES+=(dpkg-dev file)
 # The fuzz stage (scripts/test-fuzz): clang with libFuzzer.
 ONDREL_TEST_PACKAGES+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
-# The web build and its browser tests (scripts/web-build, scripts/test-web).
+# The web build and its browser tests (scripts/web-build, scripts/test-web):
+# Chromium and Firefox, which draws WebGL only with an X display (Xvfb).
 ONDREL_WEB_PACKAGES=(
-  cmake emscripten nodejs chromium python3 googletest
+  cmake emscripten nodejs chromium firefox-esr xvfb python3 googletest
 )
 
 ondrel_missing_packages() {

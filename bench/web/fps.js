@@ -46,8 +46,15 @@ function summary(gaps) {
   };
 }
 
+// How the page is served: isolated by the host's headers, or by a host that
+// sends none and no service worker either.
+const servings = {
+  isolated: { headers: { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' } },
+  'not isolated': { without: ['/service_worker.js'] },
+};
+
 async function dragRun(served, cpus) {
-  const program = await openProgram({ served, cpus, beforeLoad: observeFrames });
+  const program = await openProgram({ ...servings[served], cpus, beforeLoad: observeFrames });
   try {
     const box = await program.canvasBox();
     const mouse = program.page.mouse;
@@ -117,7 +124,7 @@ async function recomputeInBrowser(browserPage, script) {
     console.log(`${name}: ${fs.statSync(path.join(pageDir, name)).size} bytes`);
   }
   for (const cpus of [undefined, '0,1']) {
-    for (const served of ['isolated', 'static']) {
+    for (const served of Object.keys(servings)) {
       const r = await dragRun(served, cpus);
       console.log(`drag, served ${served} (${r.threads ? 'threads' : 'one thread'}), ${cpus ? 'Chromium on cores ' + cpus : 'all cores'}: ` +
                   `${r.fps.toFixed(1)} frames/s, gaps median ${r.median.toFixed(1)} ms, p99 ${r.p99.toFixed(1)} ms, ` +
@@ -129,7 +136,7 @@ async function recomputeInBrowser(browserPage, script) {
       }
     }
   }
-  const program = await openProgram({ served: 'static' });
+  const program = await openProgram();
   try {
     const blank = await program.page.browser().newPage();
     for (const build of ['simd', 'scalar']) {

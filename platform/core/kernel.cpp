@@ -25,10 +25,22 @@ CommandLine& TheCommandLine() {
     return line;
 }
 
-// Quotes an argument that holds a blank, as a Windows command line does.
+// Quotes an argument that holds a blank or a quote, as a Windows command line
+// does: a quote inside is \", and backslashes before a quote are doubled.
 std::string Quoted(const std::string& argument) {
-    if (!argument.empty() && argument.find_first_of(" \t") == std::string::npos) return argument;
-    return '"' + argument + '"';
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    return quoted.append(2 * backslashes, '\\') + '"';
 }
 
 }  // namespace

@@ -33,11 +33,13 @@ struct IconGroupResource {
 };
 
 // What a program that follows the desktop's command-line conventions answers
-// to --help and --version. It then takes no other argument.
+// to --help and --version. It then takes no other argument than a file it
+// opens: `fileOption FILE`, or FILE alone, which go to WinMain.
 struct CommandLineResource {
     const char* name;  // the program's name, first word of its messages
     const char* version;
-    const char* usage;  // the --help text, lines ending in '\n'
+    const char* usage;       // the --help text, lines ending in '\n'
+    const char* fileOption;  // "--points"; null: the program opens no file
 };
 
 struct ResourceTable {

@@ -38,7 +38,10 @@ EM_JS(int, web_page_next_event, (int* out), { return Module.ondrelPage.nextEvent
 EM_JS(void, web_wait_for_animation_frame, (), {
     Asyncify.handleSleep((wakeUp) => {
         Module.ondrelPage.framePresented();
-        requestAnimationFrame(() => wakeUp());
+        requestAnimationFrame(() => {
+            Module.ondrelPage.frameStarts();
+            wakeUp();
+        });
     });
 });
 // clang-format on
@@ -194,6 +197,7 @@ bool WebBackend::SwapBuffers(NativeWindow* window, NativeContext* current) {
     // The browser shows what was drawn once the program yields to it.
     FlushGl();
     web_wait_for_animation_frame();
+    RefreshGlContext();
     return true;
 }
 

@@ -6,7 +6,7 @@
 // Implemented:
 //  - one window: its title in the page and document.title, icon group as the
 //    favicon, a 640 × 480 CSS-pixel canvas whose backing store follows
-//    devicePixelRatio
+//    devicePixelRatio as it changes
 //  - the menu bar from the menu model, drawn as the core's menu tracking says:
 //    texts as the model shows them with the mnemonic underlined, check marks,
 //    grayed items, the highlighted item; the bar's and the drop-down's pointer
@@ -14,14 +14,15 @@
 //    as outside the menu
 //  - input queued by the DOM callbacks and reported in PumpNativeEvents:
 //    every pointer event with the buttons held (pointer capture while one is
-//    held, so events outside the canvas come too), wheel notches, keys with
+//    held, so events outside the canvas come too), touch as the mouse's
+//    gestures, wheel notches, keys with
 //    virtual-key and scan codes, focus loss, the close box, the canvas's place
 //    on the page
-//  - one double-buffered RGBA format; one WebGL context; SwapBuffers waits for
-//    the next animation frame, giving the thread back to the browser
+//  - one double-buffered RGBA format; one WebGL context, restored when the
+//    browser loses it; SwapBuffers waits for the next animation frame, giving
+//    the thread back to the browser
 // Missing:
-//  - several windows, resizing, a change of devicePixelRatio after start-up,
-//    a lost WebGL context; the page hidden, the program waits with its frames
+//  - several windows, resizing; the page hidden, the program waits with its frames
 #pragma once
 
 #include "core/backend.h"

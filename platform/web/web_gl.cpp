@@ -41,12 +41,24 @@ void RecordError(GLenum error) {
 }
 
 // Shader, buffer and attribute set-up of the current context, made once per
-// context; the program and the buffer stay bound.
+// context and again after the browser restores a lost one (whose objects are
+// gone then); the program and the buffer stay bound, the clear colour set
+// last is set again. A loss is prevented from being final by taking the
+// default of the lost event, which asks the browser for the restore.
 // The bodies of these functions are JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_JS(void, web_gl_prepare, (), {
     const gl = GLctx;
     if (gl.ondrelPrepared) return;
+    if (!gl.ondrelWatched) {
+        gl.canvas.addEventListener('webglcontextlost', (event) => event.preventDefault());
+        gl.canvas.addEventListener('webglcontextrestored', () => {
+            gl.ondrelPrepared = false;
+            gl.ondrelViewport = null;
+        });
+        gl.ondrelWatched = true;
+    }
+    if (gl.isContextLost()) return;
     const compile = (type, text) => {
         const shader = gl.createShader(type);
         gl.shaderSource(shader, text);
@@ -69,7 +81,18 @@ EM_JS(void, web_gl_prepare, (), {
     gl.enableVertexAttribArray(1);
     gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, 0);
     gl.vertexAttribPointer(1, 3, gl.FLOAT, false, 20, 8);
+    if (gl.ondrelClearColour) gl.clearColor(...gl.ondrelClearColour);
     gl.ondrelPrepared = true;
+});
+
+// The viewport over the whole backing store, set again when the store's size
+// changed (the page follows the device pixel ratio) or the context was restored.
+EM_JS(void, web_gl_fit_viewport, (), {
+    const gl = GLctx;
+    const size = [gl.drawingBufferWidth, gl.drawingBufferHeight];
+    if (gl.ondrelViewport && gl.ondrelViewport[0] === size[0] && gl.ondrelViewport[1] === size[1]) return;
+    gl.viewport(0, 0, size[0], size[1]);
+    gl.ondrelViewport = size;
 });
 
 EM_JS(void, web_gl_draw_lines, (const GLfloat* vertices, int count), {
@@ -79,11 +102,11 @@ EM_JS(void, web_gl_draw_lines, (const GLfloat* vertices, int count), {
 });
 
 EM_JS(void, web_gl_viewport, (int x, int y, int width, int height), { GLctx.viewport(x, y, width, height); });
-EM_JS(void, web_gl_clear_color, (float red, float green, float blue, float alpha),
-      { GLctx.clearColor(red, green, blue, alpha); });
+EM_JS(void, web_gl_clear_color, (float red, float green, float blue, float alpha), {
+    GLctx.ondrelClearColour = [red, green, blue, alpha];
+    GLctx.clearColor(red, green, blue, alpha);
+});
 EM_JS(void, web_gl_clear, (GLbitfield mask), { GLctx.clear(mask); });
-EM_JS(int, web_gl_backing_width, (), { return GLctx.drawingBufferWidth; });
-EM_JS(int, web_gl_backing_height, (), { return GLctx.drawingBufferHeight; });
 // clang-format on
 
 bool HasCurrent() { return emscripten_webgl_get_current_context() != 0; }
@@ -126,8 +149,14 @@ bool MakeGlCurrent(int context) {
     FlushGl();
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) return false;
     web_gl_prepare();
-    web_gl_viewport(0, 0, web_gl_backing_width(), web_gl_backing_height());
+    web_gl_fit_viewport();
     return true;
+}
+
+void RefreshGlContext() {
+    if (!HasCurrent()) return;
+    web_gl_prepare();
+    web_gl_fit_viewport();
 }
 
 void ReleaseGlContext() {

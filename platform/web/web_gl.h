@@ -9,6 +9,9 @@ int CreateGlContext();
 // Makes it current and sets the viewport to the whole backing store.
 bool MakeGlCurrent(int context);
 void ReleaseGlContext();
+// Before a frame: the objects rebuilt if the browser restored a lost context,
+// the viewport fitted again if the backing store changed size.
+void RefreshGlContext();
 void DestroyGlContext(int context);
 // Draws what the current context holds back (web_gl.cpp gathers a frame's
 // lines into one draw call); before the frame is presented.

@@ -3,6 +3,9 @@
 // console panel and the notice that the program has ended. DOM callbacks only
 // queue events; the backend takes them one at a time in PumpNativeEvents
 // (nextEvent). Kinds and fields of a queued event are those of web_input.cpp.
+// Mouse and pen come as the buttons they hold; touch is turned into the
+// mouse's gestures (a tap clicks, a moving touch right-drags, two fingers
+// swiped up or down turn the wheel).
 // In a threaded build this script runs in every worker too, where there is
 // no page.
 Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
@@ -21,6 +24,9 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   let wheelRest = 0;      // part of a notch not yet sent
   let origin = null;      // the canvas's place on the page as last queued
   let presentedFrames = 0;
+  let clientSize = [0, 0];   // the client area in CSS pixels; the backing store is this times the pixel ratio
+  // Titles of drop-downs that have shown a check mark: their items are alternatives or a switch.
+  const checkableMenus = new Set();
 
   // [virtual-key code, PC scan code] by DOM key code: the layer's table of
   // PC keys (platform/core/pc_keys.cpp), given by the module (setKeys).
@@ -46,16 +52,22 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     queue.push([Event.Moved, place[0], place[1]]);
   };
 
+  const queueMotion = (x, y, held) => {
+    if (x === lastX && y === lastY) return;
+    lastX = x;
+    lastY = y;
+    queue.push([Event.Motion, x, y, held]);
+  };
+
   // DOM buttons bits (1 left, 2 right, 4 middle) in the order of the backend's buttons.
   const buttonBits = [1, 2, 4];
+  const Left = 0, Right = 1;
   const onPointer = (event) => {
     if (event.type === 'pointerdown') canvas.focus();
+    if (event.pointerType === 'touch') return onTouch(event);
+    if (event.type === 'pointercancel') return;
     const [x, y] = clientPoint(event);
-    if (x !== lastX || y !== lastY) {
-      lastX = x;
-      lastY = y;
-      queue.push([Event.Motion, x, y, buttons]);
-    }
+    queueMotion(x, y, buttons);
     // Each change of a button, with the buttons held just before it.
     buttonBits.forEach((bit, button) => {
       if ((event.buttons & bit) === (buttons & bit)) return;
@@ -64,6 +76,75 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     });
     // Held buttons keep the pointer: a drag that leaves the canvas goes on.
     if (event.type === 'pointerdown') canvas.setPointerCapture(event.pointerId);
+  };
+
+  // Touch. One finger that lifts within touchSlop of where it went down is a
+  // left click there; once it moves further, it is a right-button drag from
+  // where it went down, which moves the nearest control point and adds none.
+  // Two fingers moved up or down together turn the wheel, a notch each
+  // swipeNotch pixels: up the screen is away from the user.
+  const touchSlop = 8;
+  const swipeNotch = 24;
+  const touches = new Map();   // pointerId -> [clientX, clientY] of each finger down on the canvas
+  // null, or {kind: 'pending' | 'drag', id, start: [x, y]}, or {kind: 'swipe', y, rest}.
+  let gesture = null;
+  const meanY = () => [...touches.values()].reduce((sum, [, y]) => sum + y, 0) / touches.size;
+  // Between the fingers, in client pixels: where the wheel turns.
+  const fingersPoint = () => {
+    const all = [...touches.values()];
+    const mean = (axis) => all.reduce((sum, point) => sum + point[axis], 0) / all.length;
+    return clientPoint({ clientX: mean(0), clientY: mean(1) });
+  };
+  const onTouch = (event) => {
+    const [x, y] = clientPoint(event);
+    if (event.type === 'pointerdown') {
+      canvas.setPointerCapture(event.pointerId);
+      touches.set(event.pointerId, [event.clientX, event.clientY]);
+      if (touches.size === 1) {
+        gesture = { kind: 'pending', id: event.pointerId, start: [x, y] };
+      } else {
+        if (gesture && gesture.kind === 'drag') queue.push([Event.Button, Right, 0, lastX, lastY, 2]);
+        gesture = { kind: 'swipe', y: meanY(), rest: 0 };
+      }
+      return;
+    }
+    if (!touches.has(event.pointerId)) return;
+    if (event.type === 'pointermove') {
+      touches.set(event.pointerId, [event.clientX, event.clientY]);
+      if (!gesture) return;
+      if (gesture.kind === 'pending' &&
+          Math.hypot(x - gesture.start[0], y - gesture.start[1]) > touchSlop) {
+        gesture.kind = 'drag';
+        queueMotion(gesture.start[0], gesture.start[1], 0);
+        queue.push([Event.Button, Right, 1, gesture.start[0], gesture.start[1], 0]);
+      }
+      if (gesture.kind === 'drag') queueMotion(x, y, 2);
+      if (gesture.kind === 'swipe') {
+        const now = meanY();
+        gesture.rest += (gesture.y - now) / swipeNotch;
+        gesture.y = now;
+        const notches = gesture.rest > 0 ? Math.floor(gesture.rest) : Math.ceil(gesture.rest);
+        if (notches !== 0) {
+          gesture.rest -= notches;
+          queue.push([Event.Wheel, notches, ...fingersPoint()]);
+        }
+      }
+      return;
+    }
+    // pointerup or pointercancel
+    touches.delete(event.pointerId);
+    if (gesture && gesture.kind === 'pending' && event.type === 'pointerup') {
+      const [startX, startY] = gesture.start;
+      queueMotion(startX, startY, 0);
+      queue.push([Event.Button, Left, 1, startX, startY, 0]);
+      queue.push([Event.Button, Left, 0, startX, startY, 1]);
+    } else if (gesture && gesture.kind === 'drag') {
+      queueMotion(x, y, 2);
+      queue.push([Event.Button, Right, 0, x, y, 2]);
+    } else if (gesture && gesture.kind === 'swipe' && touches.size > 0) {
+      gesture.y = meanY();   // the fingers left go on from where they are
+    }
+    if (touches.size === 0 || (gesture && gesture.kind !== 'swipe')) gesture = null;
   };
 
   // One event per whole notch, whatever unit the browser counts in.
@@ -81,7 +162,8 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
 
   const onKey = (event) => {
     if (event.ctrlKey || event.metaKey || event.target instanceof HTMLButtonElement) return;
-    event.preventDefault();
+    // Tab goes to the program and still moves the focus on: the keyboard can leave the canvas.
+    if (event.code !== 'Tab') event.preventDefault();
     const pressed = event.type === 'keydown';
     const vk = virtualKey(event);
     if (vk === 0) return;
@@ -120,27 +202,43 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     element.append(text.slice(0, mnemonic), underlined, text.slice(mnemonic + 1));
   };
 
+  // The bar as a menubar of menuitems, each open drop-down a menu. Items of a
+  // drop-down that has shown a check mark are radio items when there are
+  // several (the check mark moves among them), else a checkbox.
+  const itemRole = (index, items) => !checkableMenus.has(index) ? 'menuitem'
+    : items.filter((item) => !item.separator).length > 1 ? 'menuitemradio' : 'menuitemcheckbox';
   const renderMenuBar = () => {
     const bar = byId('menubar');
     bar.replaceChildren();
     menu.bar.forEach((title, index) => {
+      if (title.items.some((item) => item.checked)) checkableMenus.add(index);
       const titleBox = document.createElement('div');
       titleBox.className = 'title' + (index === menu.title ? ' selected' : '') + (index === menu.open ? ' open' : '');
       showText(titleBox, title);
+      titleBox.setAttribute('role', 'menuitem');
+      titleBox.setAttribute('aria-haspopup', 'menu');
+      titleBox.setAttribute('aria-expanded', String(index === menu.open));
       trackPointer(titleBox, MenuHit.Title, index);
       bar.appendChild(titleBox);
       if (index !== menu.open) return;
       const dropDown = document.createElement('div');
       dropDown.className = 'dropdown';
+      dropDown.setAttribute('role', 'menu');
+      dropDown.setAttribute('aria-label', title.text);
       trackPointer(dropDown, MenuHit.DropDown, -1);
+      const role = itemRole(index, title.items);
       title.items.forEach((item, itemIndex) => {
         const row = document.createElement('div');
         if (item.separator) {
           row.className = 'separator';
+          row.setAttribute('role', 'separator');
         } else {
           row.className = 'item' + (item.grayed ? ' grayed' : '') + (item.checked ? ' checked' : '') +
                           (itemIndex === menu.hot ? ' hot' : '');
           showText(row, item);
+          row.setAttribute('role', role);
+          if (role !== 'menuitem') row.setAttribute('aria-checked', String(item.checked));
+          if (item.grayed) row.setAttribute('aria-disabled', 'true');
           trackPointer(row, MenuHit.Item, itemIndex);
         }
         dropDown.appendChild(row);
@@ -149,15 +247,52 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     });
   };
 
+  // The panel follows the newest line while it shows the end; scrolled up, it
+  // stays where the reader is and offers the way back to the newest lines.
+  const panel = byId('console');
+  const newer = byId('newer');
+  let followNewest = true;
+  let scrollPending = false;
+  const atNewest = () => panel.scrollHeight - panel.scrollTop - panel.clientHeight < 2;
+  const showNewest = () => {
+    followNewest = true;
+    panel.scrollTop = panel.scrollHeight;
+    newer.hidden = true;
+  };
+  panel.addEventListener('scroll', () => {
+    followNewest = atNewest();
+    if (followNewest) newer.hidden = true;
+  });
+  newer.addEventListener('click', showNewest);
+  // Scrolled once a frame, however many lines came in it.
+  const scrollToNewLines = () => {
+    scrollPending = false;
+    if (followNewest) showNewest();
+    else newer.hidden = false;
+  };
   const appendConsoleLine = (line) => {
     console.log(line);
-    byId('console').textContent += line + '\n';
+    panel.append(line + '\n');
+    if (!scrollPending) requestAnimationFrame(scrollToNewLines);
+    scrollPending = true;
   };
   Module.print = appendConsoleLine;
   Module.printErr = (line) => console.warn(line);
   Module.onExit = () => {
     byId('ended').hidden = false;
     document.body.classList.add('ended');
+    byId('restart').focus();
+  };
+
+  // The backing store in device pixels; the client area stays the same CSS
+  // size. Looked at before each frame, so that the store follows the ratio as
+  // it changes (zoom, another screen): a resolution media query does not tell
+  // of every change (Chromium's emulated ratio changes none).
+  const fitBackingStore = () => {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.round(clientSize[0] * ratio), height = Math.round(clientSize[1] * ratio);
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
   };
 
   // A press or release elsewhere on the page is outside the menu; while a
@@ -172,6 +307,7 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   canvas.addEventListener('pointerdown', onPointer);
   canvas.addEventListener('pointermove', onPointer);
   canvas.addEventListener('pointerup', onPointer);
+  canvas.addEventListener('pointercancel', onPointer);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   canvas.addEventListener('wheel', onWheel, { passive: false });
   // Keys reach the program wherever the focus is, but in the page's buttons.
@@ -187,11 +323,10 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     createWindow(title, width, height) {
       document.title = title;
       byId('title').textContent = title;
-      const ratio = window.devicePixelRatio || 1;
+      clientSize = [width, height];
       canvas.style.width = width + 'px';
       canvas.style.height = height + 'px';
-      canvas.width = Math.round(width * ratio);
-      canvas.height = Math.round(height * ratio);
+      fitBackingStore();
     },
     show() {
       byId('window').hidden = false;
@@ -230,7 +365,15 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
       performance.mark('ondrel-frame');
       if (presentedFrames % 3600 === 0) performance.clearMarks('ondrel-frame');
     },
+    // The next animation frame, before the program draws it.
+    frameStarts() { fitBackingStore(); },
     get presentedFrames() { return presentedFrames; },
+    // A left click at a client position, as the pointer makes one.
+    queueClick(x, y) {
+      queue.push([Event.Motion, x, y, buttons]);
+      queue.push([Event.Button, 0, 1, x, y, buttons]);
+      queue.push([Event.Button, 0, 0, x, y, buttons | 1]);
+    },
     // Writes the oldest event into six ints at `out`; 0 when none is waiting.
     nextEvent(out) {
       const event = queue.shift();

@@ -1,5 +1,6 @@
 // The program's command line on the desktop: --help and --version answer
-// without opening a display, anything else is refused with exit code 2.
+// without opening a display, a file goes on to the program, anything else is
+// refused with exit code 2.
 #include <gtest/gtest.h>
 
 #include "child_process.h"
@@ -41,9 +42,9 @@ TEST(CommandLineTest, HelpShowsTheUsageTheMouseKeysMenuAndEnvironment) {
     const Answer run = RunProgram({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("Usage: ondrel [--help | --version]\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("Usage: ondrel [--help | --version | [--points] FILE]\n", 0), 0u) << run.out;
     for (const char* topic : {"left click", "wheel", "Q, A", "P, D", "Midpoint Subdivision", "Display Shells",
-                              "DISPLAY", "ONDREL_BACKEND", "-h, --help"})
+                              "DISPLAY", "ONDREL_BACKEND", "ondrel > curve.txt", "--points FILE", "-h, --help"})
         EXPECT_NE(run.out.find(topic), std::string::npos) << topic;
 }
 
@@ -75,6 +76,8 @@ TEST(CommandLineTest, AnyOtherArgumentGetsOneLineNamingItAndExitCode2) {
         {{"drawing.txt", "--help"}, "drawing.txt"},
         {{"--help", "extra"}, "extra"},
         {{"--version", "--help"}, "--help"},
+        {{"-"}, "-"},
+        {{"--points", "curve.txt", "more.txt"}, "more.txt"},
     };
     for (const Refused& refused : cases) {
         const Answer run = RunProgram(refused.arguments);
@@ -82,6 +85,19 @@ TEST(CommandLineTest, AnyOtherArgumentGetsOneLineNamingItAndExitCode2) {
         EXPECT_EQ(run.out, "") << refused.named;
         EXPECT_EQ(run.err, "ondrel: unexpected argument \"" + std::string(refused.named) + "\" (try ondrel --help)\n");
     }
+}
+
+// A file goes on to the program, which opens the display first.
+TEST(CommandLineTest, AFileIsLeftToTheProgram) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"curve.txt"}, {"--points", "curve.txt"}, {"--points", "-"}}) {
+        const Answer run = RunProgram(arguments);
+        EXPECT_EQ(run.exitCode, 1) << arguments.back();
+        EXPECT_EQ(run.err, "ondrel: cannot open display \":9417\"\n") << arguments.back();
+    }
+    const Answer alone = RunProgram({"--points"});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_EQ(alone.err, "ondrel: --points needs a FILE, or - for the standard input (try ondrel --help)\n");
 }
 
 TEST(CommandLineTest, AnswerThatCannotBeWrittenIsAFailure) {

@@ -164,6 +164,23 @@ TEST_F(DesktopTest, ClicksThenKeyDPrintTheCurveThroughTheClickedPoints) {
     EXPECT_EQ(Output(), StartupLines() + DisplayPointLines(NLI) + kShutdownLines);
 }
 
+// ondrel --points FILE: the file's points are clicks before the first frame,
+// with their markers, and P lists them.
+TEST(DesktopFileTest, ThePointsOfAFileArriveAsClicks) {
+    const std::string file = testing::TempDir() + "ondrel-desktop-" + std::to_string(getpid()) + "-curve.txt";
+    std::ofstream(file) << "Setting Up Window...\n" << ControlPointListing(kClicks);
+    DesktopSession session;
+    ASSERT_TRUE(session.Start({kProgram, "--points", file}, kTitle, {}, {}, 30s)) << session.Error();
+    for (const Point2& point : kClicks)
+        EXPECT_TRUE(session.AwaitMarker(static_cast<int>(point.x), static_cast<int>(point.y))) << session.Error();
+    session.driver().Key(XK_p);
+    const std::string listing = ControlPointListing(kClicks);
+    EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput().find(listing) != std::string::npos; }))
+        << session.program().StandardOutput();
+    EXPECT_EQ(session.CloseAndWait(), 0);
+    EXPECT_EQ(session.program().StandardError(), "");
+}
+
 TEST_F(DesktopTest, ChoosingBBFormPrintsTheBBFormPointsAndTheMenusShowTheChoice) {
     const ItemLook plain{false, false};
     const ItemLook checked{true, false};

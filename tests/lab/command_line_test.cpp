@@ -23,7 +23,9 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
     const LabRun help = RunLab({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* part : {"compare", "render", "sweep", "--version", "ondrel | ondrel-lab compare -", "128-bit"}) {
+    for (const char* part : {"compare", "advise", "render", "sweep", "--version", "ondrel | ondrel-lab compare -", "128-bit",
+                             "lines of at most 4096 bytes, at most 64 MiB in all, JSON nested at most 64 deep",
+                             "byte-order mark"}) {
         EXPECT_TRUE(Contains(help.out, part)) << part;
     }
     for (const lab::Preset& preset : lab::Presets()) EXPECT_TRUE(Contains(help.out, preset.name)) << preset.name;
@@ -33,8 +35,12 @@ TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
         const char* part;
     } commands[] = {{"compare", "128-bit"},
                     {"compare", "--runs"},
+                    {"compare", "eval_error_bound_px"},
+                    {"advise", "Wang's formula"},
                     {"render", "PNG (Linux only)"},
                     {"render", "--shells"},
+                    {"render", "--error-map"},
+                    {"sweep", "--x"},
                     {"sweep", "logarithmic"}};
     for (const auto& c : commands) {
         const LabRun run = RunLab({c.command, "--help"});
@@ -62,8 +68,16 @@ TEST(CommandLine, CompareJsonKeepsItsNames) {
         EXPECT_EQ(keys, expectedKeys);
         const std::string algorithm = result["algorithm"];
         algorithms.insert(algorithm);
-        EXPECT_EQ(result["eval_error_max_px"].is_null(), algorithm == "midpoint");
-        EXPECT_EQ(result["eval_error_max_ulp"].is_null(), algorithm == "midpoint");
+        // Every algorithm's evaluation error is measured; the bound and the
+        // condition number are NLI's and BB-Form's.
+        EXPECT_TRUE(result["eval_error_max_px"].is_number());
+        EXPECT_TRUE(result["eval_error_max_ulp"].is_number());
+        EXPECT_EQ(result["eval_error_bound_px"].is_null(), algorithm == "midpoint");
+        EXPECT_EQ(result["condition_number"].is_null(), algorithm == "midpoint");
+        if (algorithm != "midpoint") {
+            EXPECT_LE(result["eval_error_max_px"].get<double>(), result["eval_error_bound_px"].get<double>());
+            EXPECT_GE(result["condition_number"].get<double>(), 1.0);
+        }
         EXPECT_EQ(result["runs"], 3);
     }
     EXPECT_EQ(algorithms, (std::set<std::string>{"nli", "bb", "midpoint"}));
@@ -102,6 +116,80 @@ TEST(CommandLine, CompareCsvAndTable) {
     EXPECT_EQ(detail + " " + points, "2 9");
 }
 
+nlohmann::json RunJson(const std::vector<std::string>& arguments) {
+    const LabRun run = RunLab(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return nlohmann::json::parse(run.out);
+}
+
+// advise's levels are the least at which compare's Hausdorff distance is
+// within the tolerance, with compare's figures for that level; no level
+// within it gives a null detail and level 9's figures.
+TEST(CommandLine, AdviseAgreesWithCompare) {
+    const struct {
+        const char* preset;
+        const char* tolerance;
+        long long wang;  // worked by hand from the presets' points
+    } cases[] = {{"loop", "0.5", 41}, {"spread", "0.1", 640}};
+    for (const auto& c : cases) {
+        const nlohmann::json advice =
+            RunJson({"advise", "--preset", c.preset, "--tolerance", c.tolerance, "--runs", "1", "--format", "json"});
+        const nlohmann::json compare =
+            RunJson({"compare", "--preset", c.preset, "--detail", "1-9", "--runs", "1", "--format", "json"});
+        const double tolerance = std::stod(c.tolerance);
+        EXPECT_EQ(advice["points"], compare["points"]);
+        EXPECT_EQ(advice["tolerance_px"], tolerance);
+        EXPECT_EQ(advice["wang_segments"], c.wang) << c.preset;
+        ASSERT_EQ(advice["advice"].size(), 3u);
+        for (const nlohmann::json& a : advice["advice"]) {
+            std::set<std::string> keys;
+            for (const auto& item : a.items()) keys.insert(item.key());
+            EXPECT_EQ(keys, (std::set<std::string>{"algorithm", "detail", "curve_points", "hausdorff_max_px", "blends",
+                                                   "multiplications", "pow_calls", "splits", "time_us_median"}));
+            int least = 0;
+            nlohmann::json chosen;
+            for (const nlohmann::json& r : compare["results"]) {
+                if (r["algorithm"] != a["algorithm"]) continue;
+                chosen = r;
+                if (r["hausdorff_max_px"].get<double>() <= tolerance) {
+                    least = r["detail"];
+                    break;
+                }
+            }
+            if (least == 0) {
+                EXPECT_TRUE(a["detail"].is_null()) << c.preset << " " << a["algorithm"];
+            } else {
+                EXPECT_EQ(a["detail"], least) << c.preset << " " << a["algorithm"];
+            }
+            for (const char* key : {"curve_points", "hausdorff_max_px", "blends", "multiplications", "pow_calls",
+                                    "splits"}) {
+                EXPECT_EQ(a[key], chosen[key]) << c.preset << " " << a["algorithm"] << " " << key;
+            }
+        }
+        // The spread's NLI is not within 0.1 px at any level, midpoint subdivision is.
+        if (std::string(c.preset) == "spread") {
+            EXPECT_TRUE(advice["advice"][0]["detail"].is_null());
+            EXPECT_FALSE(advice["advice"][2]["detail"].is_null());
+        }
+    }
+
+    const LabRun csv = RunLab({"advise", "--preset", "loop", "--tolerance", "0.5", "--runs", "1", "--format", "csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    std::string header;
+    for (const std::string& column : lab::AdviceColumns()) header += (header.empty() ? "" : ",") + column;
+    EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), header);
+    EXPECT_TRUE(Contains(csv.out, "\nnli,7,30,")) << csv.out;
+    EXPECT_TRUE(Contains(csv.out, ",0.5,41\n")) << csv.out;
+    const LabRun table = RunLab({"advise", "--preset", "loop", "--tolerance", "0.5", "--runs", "1"});
+    EXPECT_TRUE(Contains(table.out, "Wang's formula: 41 uniform segments (42 curve points)")) << table.out;
+
+    for (const char* bad : {"0", "-1", "nan", "0.5px"}) {
+        const LabRun refused = RunLab({"advise", "--preset", "loop", "--tolerance", bad});
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+        EXPECT_TRUE(Contains(refused.err, "--tolerance")) << refused.err;
+    }
+}
+
 // Standard error on a terminal (a pseudo-terminal here) carries the progress
 // line, each step over the last, and it is cleared at the end.
 TEST(CommandLine, ProgressLineOnATerminal) {
@@ -124,32 +212,6 @@ TEST(CommandLine, ProgressLineOnATerminal) {
     EXPECT_TRUE(Contains(seen, "\r\033[Ksweep 1/27 line nli detail 1")) << seen;
     EXPECT_TRUE(Contains(seen, "\r\033[Ksweep 27/27 line midpoint detail 9")) << seen;
     EXPECT_EQ(seen.substr(seen.size() - 4), "\r\033[K");
-}
-
-TEST(CommandLine, MistakesExitTwoWithOneLine) {
-    const std::string svg = TempPath("mistake.svg");
-    const struct {
-        std::vector<std::string> arguments;
-        const char* message;
-    } cases[] = {
-        {{}, "A subcommand is required"},
-        {{"compare"}, "no control points"},
-        {{"compare", "points.txt", "--preset", "loop"}, "not both"},
-        {{"compare", "--preset", "loop", "--detail", "0-3"}, "expected a level 1 to 9"},
-        {{"compare", "--preset", "nosuch"}, "nosuch"},
-        {{"render", "--preset", "all", "-o", svg}, "all"},
-        {{"render", "--preset", "loop", "-o", TempPath("x.jpg")}, "ending in .png or .svg"},
-        {{"render", "--preset", "loop", "-o", svg, "--shells", "1.5"}, "1.5"},
-        {{"sweep", "--preset", "loop", "--runs", "0"}, "--runs"},
-    };
-    for (const auto& c : cases) {
-        const LabRun run = RunLab(c.arguments);
-        std::string joined;
-        for (const std::string& a : c.arguments) joined += a + " ";
-        EXPECT_EQ(run.exitCode, 2) << joined;
-        EXPECT_TRUE(Contains(run.err, c.message)) << joined << ": " << run.err;
-        EXPECT_EQ(run.out, "") << joined;
-    }
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// Reading control points: every accepted form, every kind of bad input (one
-// line naming the source and line, exit code 2), and the program's own
+// The lab's refusals of bad input and bad options, and the program's own
 // listing read back from its standard output.
 #include <gtest/gtest.h>
 
@@ -24,140 +23,87 @@ std::string Describe(const PointList& points) {
     return text;
 }
 
-struct GoodCase {
+// Every refusal of the lab: one line on standard error that begins with
+// "ondrel-lab:", names the file and line or the option, and says what was
+// expected; exit 2 and nothing on standard output. The reader's own cases are
+// in tests/pointfile.
+struct Refusal {
     const char* name;
-    const char* text;
-    lab::InputFormat format;
-    PointList expected;
+    std::vector<std::string> arguments;  // "FILE" stands for a file holding `file`
+    std::string file;
+    std::string input;  // standard input
+    std::string error;  // "FILE" stands for the file's path
 };
 
-const PointList kThree{{100, 380}, {250, 90}, {400, 380}};
+class Refused : public testing::TestWithParam<Refusal> {};
 
-class GoodInput : public testing::TestWithParam<GoodCase> {};
-
-TEST_P(GoodInput, GivesThePoints) {
-    const PointList points = lab::ParsePoints(GetParam().text, "in", GetParam().format);
-    EXPECT_TRUE(SameBits(points, GetParam().expected)) << Describe(points);
+std::string WithPath(std::string text, const std::string& path) {
+    const std::size_t at = text.find("FILE");
+    return at == std::string::npos ? text : text.replace(at, 4, path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, GoodInput,
-    testing::Values(GoodCase{"Listing", "P0: (100,380), P1: (250,90), P2: (400,380)\n", lab::InputFormat::Auto, kThree},
-                    // The program's other lines, display listings after the last P line
-                    // included, are not control points.
-                    GoodCase{"LastListingAmongProgramOutput",
-                             "Math Manager Started...\n1 2 1 \nP0: (1,1), P1: (2,2), P2: (3,3)\n"
-                             "P0: (100,380), P1: (250,90), P2: (400,380)\nP0: (100,380),\nP1: (120,300),\n"
-                             "Number of display points: 2\n",
-                             lab::InputFormat::Auto, kThree},
-                    GoodCase{"NegativeListing",
-                             "P0: (-5,7), P1: (0,-12), P2: (3,3)",
-                             lab::InputFormat::Listing,
-                             {{-5, 7}, {0, -12}, {3, 3}}},
-                    GoodCase{"CsvWithHeader", "x,y\n100,380\n250,90\n400,380\n", lab::InputFormat::Auto, kThree},
-                    GoodCase{"WhitespaceAndComments", "# a curve\n100 380\n\t250   90  # apex\n400 380",
-                             lab::InputFormat::Csv, kThree},
-                    GoodCase{"OneLineOfNumbers", "100 380 250 90 400 380", lab::InputFormat::Auto, kThree},
-                    GoodCase{"Fractions",
-                             "-1.5e2;0.25\n0.1 1e-3\n3 4\n",
-                             lab::InputFormat::Auto,
-                             {{-150.0f, 0.25f}, {0.1f, 0.001f}, {3, 4}}},
-                    GoodCase{"JsonPairs", "[[100, 380], [250, 90], [400, 380]]", lab::InputFormat::Auto, kThree},
-                    GoodCase{"JsonObjectWithOtherKeys",
-                             "{\"results\": [{\"points\": [1, 2]}], \"points\": [[100, 380.0], [250, 9e1], [400, 380]],"
-                             " \"note\": \"x\"}",
-                             lab::InputFormat::Auto, kThree}),
-    [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
-
-struct BadCase {
-    const char* name;
-    std::string text;
-    std::vector<std::string> options;
-    std::string error;  // after "<file>:"
-};
-
-std::string Lines(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += std::to_string(10 * i) + " " + std::to_string(5 * i) + "\n";
-    return text;
-}
-
-class BadInput : public testing::TestWithParam<BadCase> {};
-
-TEST_P(BadInput, OneLineNamingTheLineAndExitTwo) {
-    const std::string path = TempFile(std::string(GetParam().name) + ".txt", GetParam().text);
-    std::vector<std::string> arguments{"compare", path, "--runs", "1"};
-    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
-    const LabRun run = RunLab(arguments);
+TEST_P(Refused, OneLineAndExitTwo) {
+    const std::string path = TempFile(std::string(GetParam().name) + ".txt", GetParam().file);
+    std::vector<std::string> arguments;
+    for (const std::string& argument : GetParam().arguments) arguments.push_back(WithPath(argument, path));
+    const LabRun run = RunLab(arguments, GetParam().input);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "ondrel-lab: " + path + ":" + GetParam().error + "\n");
+    EXPECT_EQ(run.err, "ondrel-lab: " + WithPath(GetParam().error, path) + "\n");
     EXPECT_EQ(run.out, "");
 }
 
+const std::string kSvg = "refused.svg";
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BadInput,
+    Cases, Refused,
     testing::Values(
-        BadCase{"Empty", "", {}, "1: expected points x y, found no numbers"},
-        BadCase{"OnlyAHeader", "x y\n\n", {}, "2: expected points x y, found no numbers"},
-        BadCase{"NotANumber", "1 2\n3 abc\n", {}, "2: expected a number, got 'abc'"},
-        BadCase{"ControlCharacters", "1 2\n3 a\x1b[2J\x07\n", {}, "2: expected a number, got 'a\\x1b[2J\\x07'"},
-        BadCase{"OddCount", "1 2\n3 4\n5\n", {}, "3: expected a y after x = 5 (an odd count of numbers: 5)"},
-        BadCase{"NaN", "1 2\nnan 4\n5 6\n", {}, "2: expected a finite number, got 'nan'"},
-        BadCase{"Infinity", "1 2\n3 4\n5 -inf\n", {}, "3: expected a finite number, got '-inf'"},
-        BadCase{"BeyondFloat",
-                "1 2\n3e38 4\n5 -3.5e38\n",
-                {},
-                "3: expected a coordinate within the range of a float (about ±3.4e38), got '-3.5e38'"},
-        BadCase{"TwoPoints", "1 2\n3 4\n", {}, "2: expected at least 3 points, got 2"},
-        BadCase{"TwentyOnePoints", Lines(21), {}, "21: expected at most 20 points, got 21"},
-        BadCase{"NoListing",
-                "1 2\n3 4\n5 6\n",
-                {"--input-format", "listing"},
-                "3: expected a control-point line such as 'P0: (100,380), P1: (250,90), P2: (400,380)' (press P in "
-                "the program's window), found none"},
-        BadCase{"ProgramOutputWithoutListing",
-                "Math Manager Started...\n1 \n1 1 \nP0: (1,2),\n",
-                {},
-                "4: expected a control-point line such as 'P0: (100,380), P1: (250,90), P2: (400,380)' (press P in "
-                "the program's window), found none"},
-        BadCase{"ListingOfTwo", "P0: (1,2), P1: (3,4)\n", {}, "1: expected at least 3 points, got 2"},
-        BadCase{"JsonSyntax",
-                "[[1, 2],\n [3, 4],\n [5 6]]\n",
-                {},
-                "3: expected JSON: syntax error while parsing array - unexpected number literal; expected ']'"},
-        BadCase{"JsonPointOfThree",
-                "[[1, 2],\n [3, 4, 5],\n [5, 6]]",
-                {},
-                "2: expected a point of two numbers [x, y], got 3"},
-        BadCase{"JsonString", "{\"points\": [[1, 2],\n[3, \"4\"], [5, 6]]}", {}, "2: expected a number, got \"4\""},
-        BadCase{"JsonBeyondFloat",
-                "[[1, 2],\n[3, 4],\n\n[1e39, 6]]",
-                {},
-                "4: expected a coordinate within the range of a float (about ±3.4e38), got '1e39'"},
-        BadCase{"JsonNumberOverflow",
-                "[[1, 2],\n[3, 4],\n[1e400, 6]]",
-                {},
-                "3: expected JSON: number overflow parsing '1e400'"},
-        BadCase{"JsonWithoutPoints",
-                "{\"curve\": [[1, 2], [3, 4], [5, 6]]}",
-                {},
-                "1: expected [[x, y], …] or {\"points\": [[x, y], …]}"}),
-    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
-
-TEST(BadInput, UnreadableFileAndStandardInputAreNamed) {
-    const LabRun missing = RunLab({"render", "/nonexistent/points.txt", "-o", TempPath("x.svg")});
-    EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_EQ(missing.err, "ondrel-lab: /nonexistent/points.txt:1: expected a readable file, cannot open it\n");
-
-    const std::string folder = testing::TempDir();
-    const LabRun directory = RunLab({"compare", folder});
-    EXPECT_EQ(directory.exitCode, 2);
-    EXPECT_EQ(directory.err, "ondrel-lab: " + folder + ":1: expected a readable file, the read failed\n");
-
-    const LabRun piped = RunLab({"compare", "-", "--runs", "1"}, "1 2\n3 4\n");
-    EXPECT_EQ(piped.exitCode, 2);
-    EXPECT_EQ(piped.err, "ondrel-lab: standard input:2: expected at least 3 points, got 2\n");
-}
+        Refusal{"TwoPoints", {"compare", "FILE"}, "1 2\n3 4\n", "", "FILE:2: expected at least 3 points, got 2"},
+        Refusal{"TwoPointsPiped", {"render", "-", "-o", kSvg}, "", "1 2\n3 4\n",
+                "standard input:2: expected at least 3 points, got 2"},
+        Refusal{"GarbageBytes", {"render", "FILE", "-o", kSvg}, "1 2\n\x89PNG\r\n\x1a\n", "",
+                "FILE:2: expected a number, got '\\x89PNG'"},
+        Refusal{"LongLine", {"compare", "FILE"}, std::string(28000, ' ') + "1 2\n", "",
+                "FILE:1: expected a line of at most 4096 bytes, got a longer one"},
+        // The user closed the window without pressing P.
+        Refusal{"NoListingPiped", {"compare", "-"}, "",
+                "Setting Up Window...\nShowing Window...\n\nMath Manager Started...\n1 \n1 1 \n",
+                "standard input: no control points found; press P in the window to print them (a line such as "
+                "'P0: (100,380), P1: (250,90), P2: (400,380)')"},
+        Refusal{"MissingFile", {"render", "/nonexistent/points.txt", "-o", kSvg}, "", "",
+                "/nonexistent/points.txt: expected a readable file: No such file or directory"},
+        Refusal{"Directory", {"compare", "/"}, "", "", "/: expected a readable file: Is a directory"},
+        Refusal{"NoSubcommand", {}, "", "", "expected a subcommand: compare, advise, render or sweep (ondrel-lab --help tells more)"},
+        Refusal{"UnknownSubcommand", {"draw"}, "", "", "unknown subcommand 'draw': expected compare, advise, render or sweep"},
+        Refusal{"UnknownPreset", {"compare", "--preset", "n\xc3\xb6pe"}, "", "",
+                "--preset: expected line, fold, cusp, loop, cluster, spread, coincident or random, got 'n\\xc3\\xb6pe'"},
+        Refusal{"PresetAllInRender", {"render", "--preset", "all", "-o", kSvg}, "", "",
+                "--preset: expected line, fold, cusp, loop, cluster, spread, coincident or random, got 'all'"},
+        Refusal{"InputAndPreset", {"compare", "FILE", "--preset", "loop"}, "", "", "INPUT: give INPUT or --preset, not both"},
+        Refusal{"NoInput", {"compare"}, "", "", "INPUT: no control points: give INPUT (a file or -) or --preset NAME"},
+        Refusal{"DetailTrailing", {"compare", "--preset", "loop", "--detail", "3x"}, "", "",
+                "--detail: expected a level 1 to 9, a range such as 1-9 or a list such as 2,5,7-9, got '3x'"},
+        Refusal{"DetailTwoDashes", {"compare", "--preset", "loop", "--detail", "1-9-2"}, "", "",
+                "--detail: expected a level 1 to 9, a range such as 1-9 or a list such as 2,5,7-9, got '1-9-2'"},
+        Refusal{"DetailOutside", {"compare", "--preset", "loop", "--detail", "0-3"}, "", "",
+                "--detail: expected a level 1 to 9, a range such as 1-9 or a list such as 2,5,7-9, got '0-3'"},
+        Refusal{"RenderDetail", {"render", "--preset", "loop", "-o", kSvg, "--detail", "3x"}, "", "",
+                "--detail: expected a whole number 1 to 9, got '3x'"},
+        Refusal{"ShellsNaN", {"render", "--preset", "loop", "-o", kSvg, "--shells", "nan"}, "", "",
+                "--shells: expected a number from 0 to 1, got 'nan'"},
+        Refusal{"ShellsOutside", {"render", "--preset", "loop", "-o", kSvg, "--shells", "1.5"}, "", "",
+                "--shells: expected a number from 0 to 1, got '1.5'"},
+        Refusal{"Format", {"compare", "--preset", "loop", "--format", "xml"}, "", "",
+                "--format: expected table, csv or json, got 'xml'"},
+        Refusal{"InputFormat", {"compare", "FILE", "--input-format", "yaml"}, "", "",
+                "--input-format: expected auto, listing, csv or json, got 'yaml'"},
+        Refusal{"Runs", {"sweep", "--preset", "loop", "--runs", "0"}, "", "",
+                "--runs: expected a whole number 1 to 100000, got '0'"},
+        Refusal{"Seed", {"compare", "--preset", "random", "--seed", "-1"}, "", "",
+                "--seed: expected a whole number 0 to 4294967295, got '-1'"},
+        Refusal{"OutputName", {"render", "--preset", "loop", "-o", "x.jpg"}, "", "",
+                "--output: expected a file name ending in .png or .svg, got 'x.jpg'"},
+        Refusal{"OutputMissing", {"render", "--preset", "loop"}, "", "", "--output is required"}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 // The points the program prints on P, read back from its whole standard
 // output, are the points it holds, and give the same curve bits.
@@ -169,7 +115,7 @@ TEST_F(ProgramTest, ListingRoundTripGivesTheSameCurveBits) {
     CloseInNextPass();
     const ProgramRun run = RunProgram();
 
-    const PointList read = lab::ParsePoints(run.output, "ondrel", lab::InputFormat::Auto);
+    const PointList read = lab::ParsePoints(run.output, "ondrel", lab::PointFormat::Auto);
     ASSERT_TRUE(SameBits(read, clicked)) << Describe(read);
     for (CurveAlgorithm algorithm : {NLI, BBForm, MidpointSubdivision}) {
         const auto program = ReferenceModel(clicked, algorithm, 9);

@@ -36,17 +36,32 @@ std::string ReadWhole(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-LabRun RunLab(const std::vector<std::string>& arguments, const std::string& input) {
+std::string LabCommand(const std::vector<std::string>& arguments) {
+    std::string command = Quoted(ONDREL_LAB_EXE);
+    for (const std::string& argument : arguments) command += " " + Quoted(argument);
+    return command;
+}
+
+namespace {
+
+LabRun Run(const std::string& shell, const std::vector<std::string>& arguments, const std::string& input) {
     const std::string in = TempFile("stdin", input);
     const std::string out = TempPath("stdout");
     const std::string err = TempPath("stderr");
-    std::string command = Quoted(ONDREL_LAB_EXE);
-    for (const std::string& argument : arguments) command += " " + Quoted(argument);
-    command += " <" + Quoted(in) + " >" + Quoted(out) + " 2>" + Quoted(err);
+    const std::string command =
+        shell + LabCommand(arguments) + " <" + Quoted(in) + " >" + Quoted(out) + " 2>" + Quoted(err);
     const int status = std::system(command.c_str());
     LabRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = ReadWhole(out);
     run.err = ReadWhole(err);
     return run;
+}
+
+}  // namespace
+
+LabRun RunLab(const std::vector<std::string>& arguments, const std::string& input) { return Run("", arguments, input); }
+
+LabRun RunLabAfter(const std::string& shell, const std::vector<std::string>& arguments) {
+    return Run(shell + "; ", arguments, "");
 }

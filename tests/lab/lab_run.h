@@ -13,6 +13,12 @@ struct LabRun {
 
 LabRun RunLab(const std::vector<std::string>& arguments, const std::string& input = "");
 
+// The same, with `shell` run first in the lab's shell ("ulimit -f 2").
+LabRun RunLabAfter(const std::string& shell, const std::vector<std::string>& arguments);
+
+// `arguments` quoted for the shell, the lab's path first.
+std::string LabCommand(const std::vector<std::string>& arguments);
+
 // A path under the test's temporary folder, of this process alone.
 std::string TempPath(const std::string& name);
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "curves/midpoint.h"
 #include "lab/measure.h"
 #include "lab/presets.h"
 #include "lab/reference.h"
@@ -86,14 +87,29 @@ TEST(Deviation, HausdorffTakesThePolylinesSide) {
 
 TEST(EvaluationError, OneUlpOffIsOneUlp) {
     const lab::Reference reference(kParabola);
-    const std::vector<float> parameters{0.0f, 0.25f, 0.5f};
-    PointList display{{0, 0}, {50, 75}, {100, 100}, {200, 0}};
-    EXPECT_EQ(lab::EvaluationError(display, parameters, reference).px, 0.0);
+    std::vector<lab::PointOnCurve> points{{{0, 0}, 0.0}, {{50, 75}, 0.25}, {{100, 100}, 0.5}, {{200, 0}, 1.0}};
+    EXPECT_EQ(lab::EvaluationError(points, reference).px, 0.0);
 
-    display[1].y = std::nextafter(75.0f, 100.0f);
-    const lab::EvalError error = lab::EvaluationError(display, parameters, reference);
+    points[1].point.y = std::nextafter(75.0f, 100.0f);
+    const lab::EvalError error = lab::EvaluationError(points, reference);
     EXPECT_EQ(error.ulp, 1.0);
-    EXPECT_EQ(error.px, static_cast<double>(display[1].y) - 75.0);
+    EXPECT_EQ(error.px, static_cast<double>(points[1].point.y) - 75.0);
+}
+
+// Midpoint subdivision's curve points are the ends of its pieces: of the
+// parabola at level 2, four pieces of two segments each, ends at k / 4.
+TEST(EvaluationError, MidpointPiecesEndOnTheCurve) {
+    const PointList display = Subdivide(kParabola, 2);
+    const std::vector<lab::PointOnCurve> points = lab::PointsOnCurve(MidpointSubdivision, 2, display, 3);
+    ASSERT_EQ(points.size(), 5u);
+    const lab::Reference reference(kParabola);
+    for (const lab::PointOnCurve& p : points) {
+        const lab::ExactPoint exact = reference.At(p.t);
+        EXPECT_EQ(p.point.x, exact.x) << p.t;
+        EXPECT_EQ(p.point.y, exact.y) << p.t;
+    }
+    EXPECT_EQ(points[1].t, 0.25);
+    EXPECT_EQ(lab::EvaluationError(points, reference).px, 0.0);
 }
 
 }  // namespace

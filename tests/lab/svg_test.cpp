@@ -3,15 +3,21 @@
 
 #include <expat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "lab/error_map.h"
 #include "lab/presets.h"
 #include "lab/report.h"
 #include "lab/scene.h"
+#include "lab/svg_render.h"
 #include "lab_run.h"
 
 namespace {
@@ -149,9 +155,19 @@ TEST(RenderSvg, AllThreeCurvesWithALegend) {
     EXPECT_NE(strokes[0], strokes[2]);
     const auto labels = svg.All("text", "legend");
     ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0]->text, "NLI");
-    EXPECT_EQ(labels[1]->text, "BB-Form");
-    EXPECT_EQ(labels[2]->text, "Midpoint Subdivision");
+    EXPECT_EQ(labels[0]->text, "NLI, 5 px wide");
+    EXPECT_EQ(labels[1]->text, "BB-Form, 3 px wide");
+    EXPECT_EQ(labels[2]->text, "Midpoint Subdivision, 1 px wide");
+    // Drawn widest first, so that where the curves coincide each shows
+    // around the next; the legend's strokes are as wide.
+    std::vector<std::string> widths;
+    for (const char* id : {"curve-nli", "curve-bb", "curve-midpoint"}) {
+        widths.push_back(svg.All("polyline", id)[0]->attributes.at("stroke-width"));
+    }
+    EXPECT_EQ(widths, (std::vector<std::string>{"5", "3", "1"}));
+    const auto legendStrokes = svg.All("line", "legend");
+    ASSERT_EQ(legendStrokes.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(legendStrokes[i]->attributes.at("stroke-width"), widths[i]);
 }
 
 TEST(SweepChart, SeriesAxesLegendAndCsv) {
@@ -187,6 +203,118 @@ TEST(SweepChart, SeriesAxesLegendAndCsv) {
     int rows = 0;
     for (std::string line; std::getline(csv, line);) ++rows;
     EXPECT_EQ(rows, 2 * 3 * 9);
+}
+
+// Against the curve points, both panels are log-log and each point is one
+// detail level at compare's curve points and Hausdorff distance; against the
+// time, the error panel alone.
+TEST(SweepChart, AgainstPointsAndTime) {
+    const LabRun compare = RunLab({"compare", "--preset", "loop", "--detail", "1-9", "--runs", "1", "--format", "json"});
+    ASSERT_EQ(compare.exitCode, 0) << compare.err;
+    const nlohmann::json results = nlohmann::json::parse(compare.out)["results"];
+    for (const char* x : {"points", "time"}) {
+        const std::string svgPath = TempPath(std::string("sweep-") + x + ".svg");
+        const LabRun run = RunLab({"sweep", "--preset", "loop", "--runs", "1", "--x", x, "--svg", svgPath});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Document svg = ParseXml(ReadWhole(svgPath));
+        ASSERT_TRUE(svg.wellFormed);
+        std::vector<const Element*> dots;
+        int logAxes = 0;
+        for (const Element& e : svg.elements) {
+            if (e.name == "circle" && e.attributes.count("data-x")) dots.push_back(&e);
+            logAxes += e.name == "text" && e.text.find("(log scale)") != std::string::npos ? 1 : 0;
+        }
+        const bool points = std::string(x) == "points";
+        EXPECT_EQ(logAxes, points ? 4 : 2) << x;
+        // The error panel comes first: its dots in compare's order.
+        ASSERT_EQ(dots.size(), points ? 54u : 27u) << x;
+        for (std::size_t i = 0; i < 27; ++i) {
+            EXPECT_EQ(std::stod(dots[i]->attributes.at("data-y")), results[i]["hausdorff_max_px"].get<double>()) << i;
+            const double xValue = std::stod(dots[i]->attributes.at("data-x"));
+            if (points) {
+                EXPECT_EQ(xValue, results[i]["curve_points"].get<double>()) << i;
+            } else {
+                EXPECT_GT(xValue, 0.0) << i;
+            }
+        }
+    }
+    const LabRun bad = RunLab({"sweep", "--preset", "loop", "--x", "level"});
+    EXPECT_EQ(bad.exitCode, 2);
+}
+
+// The error map's segments are the drawn polyline's, each coloured by its
+// distance on one logarithmic scale; the largest distance is the polyline's
+// side of compare's Hausdorff distance, so within it and close to it. With
+// --all, three panels of 640 pixels share the scale and one legend.
+TEST(ErrorMapSvg, SegmentsColouredByCompareDistances) {
+    const LabRun compare = RunLab({"compare", "--preset", "loop", "--detail", "4", "--runs", "1", "--format", "json"});
+    ASSERT_EQ(compare.exitCode, 0) << compare.err;
+    const nlohmann::json results = nlohmann::json::parse(compare.out)["results"];
+    const Document svg = RenderSvg({"--preset", "loop", "--detail", "4", "--error-map", "--all"});
+    ASSERT_TRUE(svg.wellFormed);
+    EXPECT_EQ(svg.elements[0].attributes.at("width"), "1920");
+
+    std::vector<double> all;
+    std::vector<std::pair<double, std::string>> coloured;
+    const char* names[] = {"nli", "bb", "midpoint"};
+    for (int k = 0; k < 3; ++k) {
+        const std::string name = names[k];
+        EXPECT_EQ(results[k]["algorithm"], name);
+        const auto segments = svg.All("polyline", name + "-curve-" + name);
+        ASSERT_EQ(segments.size() + 1, results[k]["curve_points"].get<std::size_t>()) << name;
+        lab::RenderOptions options;
+        options.algorithm = k == 0 ? NLI : k == 1 ? BBForm : MidpointSubdivision;
+        options.detail = 4;
+        const PointList drawn = lab::BuildScene(lab::PresetPoints("loop", 1), options).curves[0].points;
+        double largest = 0.0;
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            ExpectSamePoints(PolylinePoints(*segments[i]), {drawn[i], drawn[i + 1]}, name + " segment");
+            const double d = std::stod(segments[i]->attributes.at("data-distance-px"));
+            largest = std::max(largest, d);
+            all.push_back(d);
+            coloured.push_back({d, segments[i]->attributes.at("stroke")});
+        }
+        const double hausdorff = results[k]["hausdorff_max_px"];
+        EXPECT_LE(largest, hausdorff) << name;
+        EXPECT_GT(largest, 0.99 * hausdorff) << name;
+        EXPECT_EQ(svg.All("rect", name + "-markers").size(), 4u);
+    }
+    const lab::ColourScale scale = lab::FitColourScale(all);
+    for (const auto& [d, stroke] : coloured) EXPECT_EQ(stroke, lab::SvgColour(lab::ScaleColour(scale, d))) << d;
+
+    // One legend, in the first panel: a title, then a line a decade from the
+    // largest to the smallest.
+    EXPECT_TRUE(svg.All("text", "bb-legend").empty());
+    const auto legend = svg.All("text", "nli-legend");
+    ASSERT_GE(legend.size(), 3u);
+    EXPECT_EQ(legend[0]->text, "distance from the true curve");
+    EXPECT_DOUBLE_EQ(scale.highPx, 10.0);  // the largest distance is 1.15 px
+    EXPECT_EQ(legend[1]->text, "10 px");
+    EXPECT_EQ(legend.size(), 2u + static_cast<std::size_t>(std::lround(std::log10(scale.highPx / scale.lowPx))));
+    EXPECT_EQ(legend.back()->text, "0.001 px and less");  // BB-Form's last segment is a hair long
+    std::vector<std::string> titles;
+    for (const Element& e : svg.elements) {
+        if (e.attributes.count("id") && e.attributes.at("id").find("-title") != std::string::npos) titles.push_back(e.text);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"NLI, detail 4", "BB-Form, detail 4", "Midpoint Subdivision, detail 4"}));
+}
+
+TEST(ErrorMapScale, DecadesAndColours) {
+    const lab::ColourScale scale = lab::FitColourScale({0.0, 0.003, 0.2, 1.5});
+    EXPECT_DOUBLE_EQ(scale.lowPx, 0.001);
+    EXPECT_DOUBLE_EQ(scale.highPx, 10.0);
+    EXPECT_EQ(lab::SvgColour(lab::ScaleColour(scale, 0.0)), "rgb(0,0,255)");    // a zero at the low end
+    EXPECT_EQ(lab::SvgColour(lab::ScaleColour(scale, 0.001)), "rgb(0,0,255)");  // blue
+    EXPECT_EQ(lab::SvgColour(lab::ScaleColour(scale, 0.01)), "rgb(0,255,255)");  // cyan
+    EXPECT_EQ(lab::SvgColour(lab::ScaleColour(scale, 0.1)), "rgb(0,255,0)");     // green
+    EXPECT_EQ(lab::SvgColour(lab::ScaleColour(scale, 1.0)), "rgb(255,255,0)");   // yellow
+    EXPECT_EQ(lab::SvgColour(lab::ScaleColour(scale, 10.0)), "rgb(255,0,0)");    // red
+    EXPECT_EQ(lab::SvgColour(lab::ScaleColour(scale, 99.0)), "rgb(255,0,0)");
+    // Distances all zero, or one alone: still a decade; at most four.
+    EXPECT_LT(lab::FitColourScale({0.0}).lowPx, lab::FitColourScale({0.0}).highPx);
+    EXPECT_DOUBLE_EQ(lab::FitColourScale({1.0}).highPx, 1.0);
+    EXPECT_DOUBLE_EQ(lab::FitColourScale({1.0}).lowPx, 0.1);
+    EXPECT_DOUBLE_EQ(lab::FitColourScale({1e-8, 1.5}).lowPx, 0.001);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 void ProgramTest::SetUp() { headless::Activate(); }
 
-ProgramRun ProgramTest::RunProgram() {
+ProgramRun ProgramTest::RunProgram(const char* commandLine) {
     ProgramRun run;
-    run.output = Printed([&] { run.exitCode = WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT); });
+    run.output = Printed([&] { run.exitCode = WinMain(nullptr, nullptr, const_cast<LPSTR>(commandLine), SW_SHOWDEFAULT); });
     run.presentedFrames = headless::PresentedFrameCount();
     if (run.presentedFrames > 0) {
         run.lastFrame = headless::LastPresentedFrame();

@@ -22,6 +22,7 @@ class ProgramTest : public testing::Test {
 protected:
     void SetUp() override;
 
-    // Runs WinMain with what was scripted; the script must close the window.
-    ProgramRun RunProgram();
+    // Runs WinMain with what was scripted, and `commandLine` as its lpCmdLine;
+    // the script must close the window.
+    ProgramRun RunProgram(const char* commandLine = nullptr);
 };

@@ -1,28 +1,29 @@
 // The page's input as window messages: the message-echo program of the
 // desktop tests, in the same page, prints each input message it receives.
 const assert = require('node:assert/strict');
-const { test } = require('node:test');
-const { openProgram } = require('./page.js');
+const { openProgram, test } = require('./page.js');
 
 // The echo's lines after the first `from`, without the paints.
 const messagesAfter = (program, from) => program.lines.slice(from).filter((line) => line !== 'WM_PAINT');
 
-// Runs `act`, then waits until it printed its last expected line.
+// Runs `act`, then waits until it printed its last expected line (for a
+// failure, at most a few seconds: the comparison then shows what came).
 async function echoOf(program, act, lastLine) {
   const from = program.lines.length;
   await act();
-  await program.waitForLine(lastLine, from);
+  await program.waitForLine(lastLine, from, 5000);
   await program.passes();
   return messagesAfter(program, from);
 }
 
 // The timeout only keeps a broken page from holding CI; nothing waits on time.
-test('the page reports buttons, wheel notches and keys as Win32 messages', { timeout: 60000 }, async () => {
+test('the page reports buttons, wheel notches, keys and touch as Win32 messages', { timeout: 60000 }, async () => {
   const program = await openProgram({ program: 'message_echo' });
   try {
     const { page } = program;
     const box = await program.canvasBox();
-    const at = (x, y) => [box.x + x + 0.5, box.y + y + 0.5];
+    // Whole pixels: Firefox rounds input coordinates.
+    const at = (x, y) => [box.x + x, box.y + y];
     await program.passes();
 
     const cases = [
@@ -92,6 +93,51 @@ test('the page reports buttons, wheel notches and keys as Win32 messages', { tim
     for (const { name, act, expected } of cases) {
       assert.deepEqual(await echoOf(program, act, expected[expected.length - 1]), expected, name);
     }
+
+    // Touch: a tap is a left click; a touch that moves is a right-button drag
+    // from where it went down; two fingers swiped up turn the wheel away
+    // from the user, a notch each 24 pixels, where the fingers are.
+    const touch = page.touchscreen;
+    const touchCases = [
+      {
+        name: 'a tap',
+        act: async () => (await touch.touchStart(...at(110, 210))).end(),
+        expected: ['WM_MOUSEMOVE 110 210 -', 'WM_LBUTTONDOWN 110 210 L', 'WM_LBUTTONUP 110 210 -'],
+      },
+      {
+        name: 'a touch that moves',
+        act: async () => {
+          const finger = await touch.touchStart(...at(300, 300));
+          await finger.move(...at(304, 303));   // within a tap's slack: nothing yet
+          await finger.move(...at(340, 330));
+          await program.passes();   // queued moves merge into one, as Win32's do
+          await finger.move(...at(360, 350));
+          await finger.end();
+        },
+        expected: ['WM_MOUSEMOVE 300 300 -', 'WM_RBUTTONDOWN 300 300 R', 'WM_MOUSEMOVE 340 330 R', 'WM_MOUSEMOVE 360 350 R',
+                   'WM_RBUTTONUP 360 350 -', 'WM_CAPTURECHANGED 0'],
+      },
+      {
+        name: 'two fingers swiped up by 72 pixels',
+        act: async () => {
+          const first = await touch.touchStart(...at(200, 200));
+          const second = await touch.touchStart(...at(260, 200));
+          await first.move(...at(200, 128));
+          await second.move(...at(260, 128));
+          await first.end();
+          await second.end();
+        },
+        expected: [`WM_MOUSEWHEEL 120 ${Math.round(box.x) + 230} ${Math.round(box.y) + 164} client 230 164`,
+                   `WM_MOUSEWHEEL 120 ${Math.round(box.x) + 230} ${Math.round(box.y) + 128} client 230 128`,
+                   `WM_MOUSEWHEEL 120 ${Math.round(box.x) + 230} ${Math.round(box.y) + 128} client 230 128`],
+      },
+    ];
+    for (const { name, act, expected } of touchCases) {
+      assert.deepEqual(await echoOf(program, act, expected[expected.length - 1]), expected, name);
+    }
+    assert.equal(await page.$eval('#canvas', (canvas) => getComputedStyle(canvas).touchAction), 'none',
+                 'a gesture on the canvas may pan or zoom the page');
+    assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1], 'the page moved under the gestures');
 
     // The drop-down shows only once the window procedure has seen WM_INITMENUPOPUP.
     const before = program.lines.length;

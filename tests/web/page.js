@@ -1,70 +1,116 @@
 // Fixture of the browser tests: serves the web build on 127.0.0.1, starts
-// headless Chromium on it through puppeteer-core, and reads what the program
-// did: its standard output (one console message a line), the menu bar and the
-// canvas. ONDREL_WEB_SERVED says how the page is served: "isolated" (the
-// default) with the two headers of cross-origin isolation, where the page
-// runs the threaded build, or "static" without them, as a plain static host
-// serves it.
+// headless Chromium or Firefox (ONDREL_WEB_BROWSER=chromium|firefox) on it
+// through puppeteer-core, and reads what the program did: its standard output
+// (one console message a line), the menu bar and the canvas.
+const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const nodeTest = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const pageDir = process.env.ONDREL_WEB_DIR || path.resolve(__dirname, '../../build/web');
 const echoDir = process.env.ONDREL_WEB_ECHO_DIR || path.resolve(__dirname, '../../build/web-simd/tests/web');
-const served = process.env.ONDREL_WEB_SERVED || 'isolated';
-if (!['isolated', 'static'].includes(served)) throw new Error(`ONDREL_WEB_SERVED: ${served} is neither isolated nor static`);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const isolationHeaders = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+const engine = process.env.ONDREL_WEB_BROWSER || 'chromium';
+if (engine !== 'chromium' && engine !== 'firefox') throw new Error(`ONDREL_WEB_BROWSER=${engine}: chromium or firefox`);
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
 
-// The files of a page: the program's (both builds), or the message-echo
-// program's (one thread) in the same page, whichever build the page asks for.
-function pageFiles(program) {
-  const files = { '/': path.join(pageDir, 'index.html'), '/loader.js': path.join(pageDir, 'loader.js') };
+// A browser test, named with the engine it runs in.
+const test = (name, options, body) => nodeTest.test(`${engine}: ${name}`, options, body);
+
+// The files of a page by path: every file of `dir`, with the program's
+// script replaced by the message-echo program's for that program.
+function pageFiles(program, dir = pageDir) {
+  const files = { '/': path.join(dir, 'index.html') };
+  for (const name of fs.readdirSync(dir)) files['/' + name] = path.join(dir, name);
   if (program === 'message_echo') {
+    // one thread, whichever build the page asks for
     files['/ondrel.js'] = files['/ondrel-threads.js'] = path.join(echoDir, 'message_echo.js');
     files['/message_echo.wasm'] = path.join(echoDir, 'message_echo.wasm');
-  } else {
-    for (const name of ['ondrel.js', 'ondrel.wasm', 'ondrel-threads.js', 'ondrel-threads.wasm', 'ondrel-threads.worker.js']) {
-      files['/' + name] = path.join(pageDir, name);
-    }
   }
   return files;
 }
 
-// A static server of the page, isolated or not.
-function serve(program, how) {
-  const files = pageFiles(program);
-  const headers = how === 'isolated' ? isolationHeaders : {};
+// A static server of the page. `server.files` may be replaced (a new build),
+// `server.offline` set (every request then fails as with no network), and
+// `server.headers` added to every response; the paths in `without` are not
+// served.
+function serve(program, { dir, headers = {}, without = [] } = {}) {
   const server = http.createServer((request, response) => {
+    if (server.offline) return request.socket.destroy();
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = files[name];
+    const file = server.files[name];
     if (!file || !fs.existsSync(file)) {
       response.writeHead(404);
       return response.end();
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...headers });
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...server.headers });
     fs.createReadStream(file).pipe(response);
   });
+  server.files = pageFiles(program, dir);
+  for (const name of without) delete server.files[name];
+  server.offline = false;
+  server.headers = headers;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-function chromiumPath() {
+function onPath(name) {
   for (const dir of (process.env.PATH || '').split(':')) {
-    const candidate = path.join(dir, 'chromium');
+    const candidate = path.join(dir, name);
     if (fs.existsSync(candidate)) return candidate;
   }
-  throw new Error('chromium is not on PATH');
+  throw new Error(`${name} is not on PATH`);
 }
 
-// Chromium, or, given processors such as "0,1", Chromium and all its
-// processes held to them by taskset (a script written into `dir`).
-function browserPath(cpus, dir) {
-  if (!cpus) return chromiumPath();
-  const script = path.join(dir, 'pinned-chromium');
-  fs.writeFileSync(script, `#!/bin/sh\nexec taskset -c ${cpus} ${chromiumPath()} "$@"\n`, { mode: 0o755 });
-  return script;
+// Firefox draws WebGL only with an X display, also headless: one Xvfb for
+// this process, on the display number it picks itself.
+let display = null;
+function xDisplay() {
+  if (display) return display;
+  const server = spawn(onPath('Xvfb'), ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0', '1600x1200x24'],
+                       { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  process.on('exit', () => server.kill());
+  display = new Promise((resolve, reject) => {
+    let text = '';
+    server.stdio[3].on('data', (data) => {
+      text += data;
+      if (text.includes('\n')) resolve(':' + text.trim());
+    });
+    server.on('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it gave a display`)));
+  });
+  server.unref();
+  server.stdio[3].unref();
+  return display;
+}
+
+// A fresh browser of the engine under test, and what `close` must remove;
+// Chromium with all its processes held to the processors `cpus` (such as
+// "0,1") by taskset where given.
+async function launchBrowser(cpus) {
+  if (engine === 'firefox') {
+    const browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: onPath('firefox-esr'), headless: true,
+      env: { ...process.env, DISPLAY: await xDisplay() },
+    });
+    return { browser, profile: null };
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-chromium-'));
+  const args = [
+    '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`,
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  let executablePath = onPath('chromium');
+  if (cpus) {
+    const pinned = path.join(profile, 'pinned-chromium');
+    fs.writeFileSync(pinned, `#!/bin/sh\nexec taskset -c ${cpus} ${executablePath} "$@"\n`, { mode: 0o755 });
+    executablePath = pinned;
+  }
+  return { browser: await puppeteer.launch({ executablePath, args, headless: true }), profile };
 }
 
 // Clicks the middle of the element under `selector` whose text is `text`.
@@ -86,18 +132,11 @@ async function clickText(page, selector, text) {
 }
 
 // The program (or the message-echo program) running in a fresh browser. `lines` fills with its standard
-// output; `urls` with every request the page made. `served` as ONDREL_WEB_SERVED; `cpus`, where set,
-// the processors the browser is held to; `beforeLoad` runs in the page before any of its scripts.
-async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', served: how = served, cpus, beforeLoad } = {}) {
-  const server = await serve(name, how);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-chromium-'));
-  const executablePath = browserPath(cpus, profile);
-  const args = [
-    '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`,
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath, args, headless: true });
+// output; `urls` with every request the page made. `dir`, `headers` and `without` go to the server,
+// `cpus` to the browser; `beforeLoad` runs in the page before any of its scripts.
+async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '', dir, headers, without, cpus, beforeLoad } = {}) {
+  const server = await serve(name, { dir, headers, without });
+  const { browser, profile } = await launchBrowser(cpus);
   const page = await browser.newPage();
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport({ width: 1200, height: 700, deviceScaleFactor });
@@ -114,13 +153,14 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', se
   }
   page.on('request', (request) => urls.push(request.url()));
   const origin = `http://127.0.0.1:${server.address().port}`;
-  await page.goto(origin + '/', { waitUntil: 'load' });
+  await page.goto(origin + '/' + hash, { waitUntil: 'load' });
   const program = {
-    page, lines, urls, errors, origin,
+    page, lines, urls, errors, origin, server, engine,
     async close() {
       await browser.close();
+      server.closeAllConnections();
       server.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+      if (profile) fs.rmSync(profile, { recursive: true, force: true });
     },
     // Waits until the standard output holds `count` lines (or more).
     async waitForLines(count) {
@@ -130,12 +170,14 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', se
       }
       return lines.slice();
     },
-    // Waits until a line equal to `text` was printed after the first `from` lines.
-    async waitForLine(text, from = 0) {
-      for (;;) {
+    // Waits until a line equal to `text` was printed after the first `from`
+    // lines; -1 if none came within `within` milliseconds (when given).
+    async waitForLine(text, from = 0, within = Infinity) {
+      for (const end = Date.now() + within; ;) {
         const at = lines.indexOf(text, from);
         if (at >= 0) return at;
         if (errors.length) throw errors[0];
+        if (Date.now() > end) return -1;
         await new Promise((resolve) => setTimeout(resolve, 20));
       }
     },
@@ -177,4 +219,4 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', se
   return program;
 }
 
-module.exports = { openProgram, pageDir, served };
+module.exports = { openProgram, pageDir, pageFiles, engine, test, onPath };

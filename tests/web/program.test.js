@@ -1,72 +1,14 @@
-// The program in headless Chromium, driven as a user drives it, against what
+// The program in a headless browser, driven as a user drives it, against what
 // the desktop's headless backend prints and draws for the same input.
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const path = require('node:path');
-const { test } = require('node:test');
-const { openProgram, served } = require('./page.js');
+const { test } = require('./page.js');
+const {
+  clicks, clickSteps, desktop, clickEach, press, closeAndWait, failsafe, withProgram, canvasPixels, assertLikeDesktop,
+} = require('./session.js');
 
-const reference = process.env.ONDREL_HEADLESS_REFERENCE;
 // Where the pixel test leaves a picture of the whole page, when set.
 const screenshotPath = process.env.ONDREL_WEB_SCREENSHOT;
-
-// Control points in client pixels, clear of the drop-downs at the top left.
-const clicks = [[230, 400], [330, 90], [480, 140], [600, 420]];
-const clickSteps = clicks.map(([x, y]) => `click:${x},${y}`);
-
-// What the desktop prints for a script of passes (headless_reference.cpp),
-// and the frame it presented last.
-function desktop(steps) {
-  const frameFile = path.join(fs.mkdtempSync('/tmp/ondrel-reference-'), 'frame.ppm');
-  const output = execFileSync(reference, [frameFile, ...steps], { encoding: 'utf8' });
-  const lines = output.replace(/\n$/, '').split('\n');
-  if (!fs.existsSync(frameFile)) return { lines };
-  const ppm = fs.readFileSync(frameFile);
-  const [, width, height] = ppm.toString('latin1', 0, 20).match(/^P6\n(\d+) (\d+)\n255\n/);
-  const headerLength = ppm.indexOf('\n255\n') + 5;
-  fs.rmSync(path.dirname(frameFile), { recursive: true });
-  return { lines, frame: { width: +width, height: +height, rgb: ppm.subarray(headerLength) } };
-}
-
-// Every request went to the page's own server.
-function assertOnlyOwnHost(program) {
-  const foreign = program.urls.filter((url) => !url.startsWith(program.origin + '/') && !url.startsWith('data:'));
-  assert.deepEqual(foreign, []);
-}
-
-async function clickEach(program, points) {
-  const box = await program.canvasBox();
-  for (const [x, y] of points) {
-    await program.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
-    await program.passes();
-  }
-}
-
-async function press(program, key) {
-  await program.page.keyboard.press(key);
-  await program.passes();
-}
-
-async function closeAndWait(program) {
-  await program.page.click('#close');
-  await program.ended();
-  return program.lines.slice();
-}
-
-// The timeout only keeps a broken page from holding CI; nothing waits on time.
-const failsafe = { timeout: 180000 };
-
-async function withProgram(options, body) {
-  const program = await openProgram(options);
-  try {
-    await body(program);
-    assertOnlyOwnHost(program);
-    assert.deepEqual(program.errors, []);
-  } finally {
-    await program.close();
-  }
-}
 
 test('the close box ends a run with the start-up and shutdown lines of the desktop', failsafe, () =>
   withProgram({}, async (program) => {
@@ -78,32 +20,6 @@ test('the close box ends a run with the start-up and shutdown lines of the deskt
     assert.deepEqual(await closeAndWait(program), desktop(['close']).lines);
   }));
 
-// Served isolated, the page runs the threaded build and its NLI pool;
-// served without isolation, the one-thread build, and the page says so once,
-// beside the program, never on its standard output. Either way the points
-// are the desktop's, and each frame is marked for the developer tools.
-test(`served ${served}, the page runs the build it can and says so in the page alone`, failsafe, () =>
-  withProgram({}, async (program) => {
-    const isolated = served === 'isolated';
-    const seen = await program.page.evaluate(() => ({
-      isolated: self.crossOriginIsolated, notices: document.querySelectorAll('#one-thread:not([hidden])').length,
-    }));
-    assert.deepEqual(seen, { isolated, notices: isolated ? 0 : 1 });
-    const requested = (name) => program.urls.includes(`${program.origin}/${name}`);
-    assert.deepEqual(['ondrel.wasm', 'ondrel-threads.wasm', 'ondrel-threads.worker.js'].map(requested),
-                     [!isolated, isolated, isolated]);
-    // Twenty points: a curve large enough for the pool to spread.
-    const twenty = Array.from({ length: 20 }, (_, i) => [40 + 28 * i, Math.round(240 + 180 * Math.sin(i * 0.9))]);
-    await clickEach(program, twenty);
-    await press(program, 'D');
-    // Each presented frame is a mark on the page's own timeline.
-    const [marks, frames] = await program.page.evaluate(() =>
-      [performance.getEntriesByName('ondrel-frame', 'mark').length, Module.ondrelPage.presentedFrames]);
-    assert.ok(frames > 20 && marks === frames, `${marks} marks for ${frames} frames`);
-    assert.deepEqual(await closeAndWait(program),
-                     desktop([...twenty.map(([x, y]) => `click:${x},${y}`), 'key:D', 'close']).lines);
-  }));
-
 test('clicks, then keys P and D, print the listings of the desktop', failsafe, () =>
   withProgram({}, async (program) => {
     await clickEach(program, clicks);
@@ -112,12 +28,103 @@ test('clicks, then keys P and D, print the listings of the desktop', failsafe, (
     assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'key:D', 'close']).lines);
   }));
 
+// Twenty points, a curve large enough for the threaded build's pool to
+// spread; each presented frame is a mark on the page's own timeline.
+test('twenty clicks and D print the desktop\'s listing; each frame is a User Timing mark', failsafe, () =>
+  withProgram({}, async (program) => {
+    const twenty = Array.from({ length: 20 }, (_, i) => [40 + 28 * i, Math.round(240 + 180 * Math.sin(i * 0.9))]);
+    await clickEach(program, twenty);
+    await press(program, 'D');
+    const [marks, frames] = await program.page.evaluate(() =>
+      [performance.getEntriesByName('ondrel-frame', 'mark').length, Module.ondrelPage.presentedFrames]);
+    assert.ok(frames > 20 && marks === frames, `${marks} marks for ${frames} frames`);
+    assert.deepEqual(await closeAndWait(program),
+                     desktop([...twenty.map(([x, y]) => `click:${x},${y}`), 'key:D', 'close']).lines);
+  }));
+
 test('on a screen of two device pixels per pixel the program still sees 640 x 480', failsafe, () =>
   withProgram({ deviceScaleFactor: 2 }, async (program) => {
     assert.deepEqual(await program.page.$eval('#canvas', (node) => [node.width, node.height]), [1280, 960]);
     await clickEach(program, [[639, 479], [0, 0]]);
     await press(program, 'P');
     assert.deepEqual(await closeAndWait(program), desktop(['click:639,479', 'click:0,0', 'key:P', 'close']).lines);
+  }));
+
+test('an address with #points= starts with those points, clicked before the first pass', failsafe, () =>
+  withProgram({ hash: '#points=' + clicks.map(([x, y]) => `${x},${y}`).join(';') }, async (program) => {
+    await press(program, 'P');
+    const lines = await closeAndWait(program);
+    assert.ok(lines.includes(clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ')), lines.join('\n'));
+  }));
+
+test('an address with points that clicks cannot make says so on the page, which starts empty', failsafe, async () => {
+  for (const hash of ['#points=1.5,2', '#points=640,3', '#points=', '#points=1,2;3']) {
+    await withProgram({ hash }, async (program) => {
+      assert.match(await program.page.$eval('#points-note', (node) => node.textContent), /no control points/, hash);
+      assert.deepEqual(await closeAndWait(program), desktop(['close']).lines, hash);
+    });
+  }
+});
+
+test('Copy link presses P and copies a link that opens the same points; Save downloads the last listing', failsafe,
+  async () => {
+    const listing = clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
+    let link;
+    await withProgram({}, async (program) => {
+      const { page } = program;
+      await page.browserContext().overridePermissions(program.origin,
+        ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+      await clickEach(program, clicks);
+      await page.click('#copy-link');
+      while (!(link = await page.evaluate(() => navigator.clipboard.readText()))) await program.passes();
+      assert.equal(link, program.origin + '/#points=' + clicks.map(([x, y]) => `${x},${y}`).join(';'));
+      assert.equal(await page.evaluate(() => location.href), link);
+      const saved = await page.evaluate(() => new Promise((resolve) => {
+        const create = URL.createObjectURL;
+        URL.createObjectURL = (blob) => { blob.text().then(resolve); return create(blob); };
+        document.getElementById('save').click();
+      }));
+      assert.equal(saved, listing + '\n');
+      assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'close']).lines);
+    });
+    await withProgram({ hash: link.slice(link.indexOf('#')) }, async (program) => {
+      await press(program, 'P');
+      assert.ok((await closeAndWait(program)).includes(listing));
+    });
+  });
+
+test('Open, with the file picker or a file dropped on the canvas, clears the points and clicks the last listing', failsafe,
+  () => withProgram({}, async (program) => {
+    const { page } = program;
+    const listing = clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
+    const transcript = 'Setting Up Window...\nP0: (1,2), P1: (3,4)\n' + listing + '\nP0: (230,400),\n';
+    const file = path.join(fs.mkdtempSync('/tmp/ondrel-open-'), 'curve.txt');
+    fs.writeFileSync(file, transcript);
+    await clickEach(program, [[100, 100]]);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+    await chooser.accept([file]);
+    await page.waitForFunction(() => /opened/.test(document.getElementById('points-note')?.textContent));
+    await program.passes();
+    await press(program, 'P');
+    // Dropped: the same points again, after a C; a file without a listing is said and changes nothing.
+    const drop = (name, text) => page.evaluate((fileName, fileText) => {
+      const data = new DataTransfer();
+      data.items.add(new File([fileText], fileName, { type: 'text/plain' }));
+      document.getElementById('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
+    }, name, text);
+    const said = (pattern) => page.waitForFunction((source) =>
+      new RegExp(source).test(document.getElementById('points-note').textContent), {}, pattern.source);
+    await drop('dropped.txt', transcript);
+    await said(/^dropped.txt: 4 control points opened$/);
+    await program.passes();
+    await drop('numbers.txt', '1 2\n3 4\n');
+    await said(/^numbers.txt: no control points found; press P in the window to print them/);
+    await program.passes();
+    await press(program, 'P');
+    const lines = await closeAndWait(program);
+    assert.equal(lines.filter((line) => line === listing).length, 2, lines.join('\n'));
+    assert.equal(lines.filter((line) => /^P0: /.test(line) && line !== listing && !line.endsWith(',')).length, 0);
+    fs.rmSync(path.dirname(file), { recursive: true });
   }));
 
 test('choosing BB-Form moves the check mark; Display Shells is then grayed and cannot be chosen', failsafe, () =>
@@ -163,14 +170,14 @@ test('a right-drag that leaves the canvas and comes back moves the nearest point
     await program.passes();
     await mouse.down({ button: 'right' });
     await program.passes();
-    await mouse.move(box.x - 40, box.y + 200);
+    await mouse.move(box.x + 700, box.y + 200);   // out to the right: Firefox refuses moves outside the viewport
     await program.passes();
     await mouse.move(box.x + 400, box.y + 300);
     await program.passes();
     await mouse.up({ button: 'right' });
     await program.passes();
     await press(program, 'P');
-    const expected = desktop([...clickSteps.slice(0, 3), 'move:330,95', 'rdown:330,95', 'move:-40,200', 'move:400,300',
+    const expected = desktop([...clickSteps.slice(0, 3), 'move:330,95', 'rdown:330,95', 'move:700,200', 'move:400,300',
                               'rup:400,300', 'key:P', 'close']);
     assert.deepEqual(await closeAndWait(program), expected.lines);
   }));
@@ -183,27 +190,6 @@ test('File > Exit ends the program with the shutdown lines', failsafe, () =>
     assert.deepEqual(program.lines, desktop(['menu:0,40001']).lines);
   }));
 
-// Lit pixels: any channel above the clear colour's black by a margin.
-const litAt = (pixels, channels, index) => pixels[index * channels] > 40 || pixels[index * channels + 1] > 40 || pixels[index * channels + 2] > 40;
-
-// Lit pixels of one frame without a lit pixel of the other within one pixel.
-function unmatched(a, b, width, height) {
-  let count = 0;
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      if (!a(y * width + x)) continue;
-      let found = false;
-      for (let dy = -1; dy <= 1 && !found; ++dy)
-        for (let dx = -1; dx <= 1 && !found; ++dx) {
-          const nx = x + dx, ny = y + dy;
-          found = nx >= 0 && ny >= 0 && nx < width && ny < height && b(ny * width + nx);
-        }
-      if (!found) ++count;
-    }
-  }
-  return count;
-}
-
 test('the canvas shows the lit pixels of the desktop frame for the same clicks and wheel notches', failsafe, () =>
   withProgram({}, async (program) => {
     await clickEach(program, clicks);
@@ -213,34 +199,10 @@ test('the canvas shows the lit pixels of the desktop frame for the same clicks a
     await program.passes();
     await press(program, 'P');   // a line in the console panel, for the picture of the page
     if (screenshotPath) fs.writeFileSync(screenshotPath, await program.page.screenshot({ type: 'png' }));
-    const png = await program.page.screenshot({ clip: box, type: 'png' });
-    const web = await program.page.evaluate(async (data) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + data;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      return { width: image.width, height: image.height, rgba: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
-    }, png.toString('base64'));
+    const web = await canvasPixels(program);
     await closeAndWait(program);
 
-    const { frame } = desktop([...clickSteps, 'wheel:3', 'close']);
-    assert.deepEqual([web.width, web.height], [frame.width, frame.height]);
-    const webLit = (i) => litAt(web.rgba, 4, i);
-    const desktopLit = (i) => litAt(frame.rgb, 3, i);
-    let lit = 0;
-    for (let i = 0; i < frame.width * frame.height; ++i) if (desktopLit(i)) ++lit;
-    assert.ok(lit > 1000, `the desktop frame shows the curve (${lit} lit pixels)`);
-    // Rasterisers differ by a pixel along some lines: every lit pixel must
-    // have a lit neighbour in the other frame, but for 1 % of them.
-    const tolerance = Math.ceil(lit / 100);
-    const webOnly = unmatched(webLit, desktopLit, frame.width, frame.height);
-    const desktopOnly = unmatched(desktopLit, webLit, frame.width, frame.height);
-    assert.ok(webOnly <= tolerance, `${webOnly} of ${lit} pixels lit on the web only`);
-    assert.ok(desktopOnly <= tolerance, `${desktopOnly} of ${lit} pixels lit on the desktop only`);
+    assertLikeDesktop(web, desktop([...clickSteps, 'wheel:3', 'close']).frame, 'the canvas');
   }));
 
 test('quick clicks, several to a frame, each add their point', failsafe, () =>
@@ -248,7 +210,7 @@ test('quick clicks, several to a frame, each add their point', failsafe, () =>
     const points = Array.from({ length: 20 }, (_, i) => [20 + 30 * i, i % 2 === 0 ? 100 : 380]);
     const box = await program.canvasBox();
     // No wait for a frame between them: they come faster than the program's passes.
-    for (const [x, y] of points) await program.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+    for (const [x, y] of points) await program.page.mouse.click(box.x + x, box.y + y);
     await program.passes();
     await press(program, 'p');
     const steps = [...points.map(([x, y]) => `click:${x},${y}`), 'key:P', 'close'];

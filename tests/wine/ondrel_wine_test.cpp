@@ -25,7 +25,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace e2e {
 namespace {
@@ -54,12 +58,19 @@ std::vector<std::string> Lines(const std::string& text) {
 // One run of ondrel.exe under Wine, on a desktop session of its own.
 class WineRun {
 public:
-    // Starts the program and waits for the window, its client area and the first presented frame.
-    bool Start(OutputTarget::Kind output = OutputTarget::Kind::Pipe) {
+    // Starts the program with `arguments` and waits for the window, its client
+    // area and the first presented frame.
+    bool Start(OutputTarget::Kind output = OutputTarget::Kind::Pipe, const std::vector<std::string>& arguments = {}) {
+        return session_.Start(CommandLine(arguments), kTitle, {{"WINEDEBUG", "-all"}}, OutputTarget{output, "", 0},
+                              kStartTimeout);
+    }
+
+    static std::vector<std::string> CommandLine(const std::vector<std::string>& arguments) {
         const char* exe = std::getenv("ONDREL_WINDOWS_EXE");
         const char* wine = std::getenv("ONDREL_WINE");
-        return session_.Start({wine != nullptr ? wine : "/usr/bin/wine", exe != nullptr ? exe : "ondrel.exe"}, kTitle,
-                              {{"WINEDEBUG", "-all"}}, OutputTarget{output, "", 0}, kStartTimeout);
+        std::vector<std::string> argv{wine != nullptr ? wine : "/usr/bin/wine", exe != nullptr ? exe : "ondrel.exe"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return argv;
     }
 
     // Presses a key and waits until the output has grown to `expected` lines.
@@ -186,6 +197,63 @@ TEST_F(WineTest, ClicksKeysAndTheMenuGiveTheListingsAndMarkersUnderThePointer) {
 // The right drag under the real Win32 semantics: the capture brings the
 // drag beyond the window, where the point stays at the client area's edge,
 // and the release there ends it.
+// ondrel.exe FILE, as Explorer passes a file dropped on it (a path with a
+// blank, quoted): the file's points arrive as clicks, with their markers and
+// their listing; a file that cannot give points is refused with one line and
+// exit 2, and no window.
+TEST_F(WineTest, AFileGivesItsPointsAsClicksAndABadOneIsRefused) {
+    const std::string folder = testing::TempDir() + "wine points " + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const std::string good = folder + "/curve.txt";
+    const std::string bad = folder + "/bad.txt";
+    std::ofstream(good) << "Setting Up Window...\n" << ControlPointListing(kClicks);
+    std::ofstream(bad) << "1 2\n3.5 4\n";
+
+    ChildProcess::Environment environment{{"WINEDEBUG", "-all"}, {"DISPLAY", run.session().server().display()}};
+    AddTestEnvironment(environment);
+    ChildProcess refused(WineRun::CommandLine({"Z:" + bad}), environment, OutputTarget{OutputTarget::Kind::Pipe, "", 0});
+    EXPECT_EQ(refused.Wait(kStartTimeout), 2);
+    EXPECT_EQ(refused.StandardOutput(), "");
+    EXPECT_EQ(Lines(refused.StandardError()),
+              std::vector<std::string>{"ondrel: Z:" + bad +
+                                       ":2: expected a whole pixel of the window, x 0 to 639 and y 0 to 479, got (3.5, 4)"});
+
+    ASSERT_TRUE(run.Start(OutputTarget::Kind::Pipe, {"Z:" + good})) << run.Error();
+    for (const Point2& point : kClicks)
+        ASSERT_TRUE(run.session().AwaitMarker(static_cast<int>(point.x), static_cast<int>(point.y))) << run.Error();
+    const std::string listing = ControlPointListing(kClicks);
+    run.driver().Key(XK_p);
+    EXPECT_TRUE(run.session().WaitFor([&] { return run.Output().find(listing.substr(0, listing.size() - 1)) != std::string::npos; }))
+        << run.Output();
+    run.AltF4();
+    EXPECT_EQ(run.Wait(), 0);
+    const std::vector<std::string> lines = Lines(run.Output());
+    const std::vector<std::string> end = Lines(listing + ShutdownOutput());
+    ASSERT_GE(lines.size(), end.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(end.size()), lines.end()), end);
+    EXPECT_EQ(run.Errors(), "");
+}
+
+// Started as Explorer starts it (wine start /unix: no standard handles), the
+// program shows its refusal in a message box, and exits with 2 once it is
+// dismissed.
+TEST_F(WineTest, WithoutStandardErrorARefusalIsAMessageBox) {
+    const std::string bad = testing::TempDir() + "wine-bad-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(bad) << "1 2\n3.5 4\n";
+    const char* exe = std::getenv("ONDREL_WINDOWS_EXE");
+    const char* wine = std::getenv("ONDREL_WINE");
+    ChildProcess::Environment environment{{"WINEDEBUG", "-all"}, {"DISPLAY", run.session().server().display()}};
+    AddTestEnvironment(environment);
+    ChildProcess program({wine != nullptr ? wine : "/usr/bin/wine", "start", "/wait", "/unix", exe, "Z:" + bad},
+                         environment, OutputTarget{OutputTarget::Kind::Pipe, "", 0});
+    const Window box = run.driver().WaitForWindow("ondrel", kStartTimeout);
+    ASSERT_NE(box, 0u) << "no message box; stderr: " << program.StandardError();
+    run.driver().Focus(box);
+    run.driver().Key(XK_Return);
+    EXPECT_EQ(program.Wait(kStepTimeout), 2);
+    EXPECT_EQ(program.StandardOutput(), "");
+}
+
 TEST_F(WineTest, ARightDragReleasedOutsideTheWindowEndsThere) {
     ASSERT_TRUE(run.Start()) << run.Error();
     for (std::size_t i = 0; i < 3; ++i)

@@ -1,0 +1,28 @@
+// A priori bounds on the rounding error of the program's curve evaluation:
+// how far a point of ComputeNLI or ComputeBBForm can be from the true curve
+// point at the same float parameter, from the arithmetic that curves/ does
+// (float stores, double arithmetic, rounded where it rounds). The derivation
+// is in docs/lab/bounds.md; the tests hold the measured error to it.
+#pragma once
+
+#include "curves/point.h"
+
+namespace lab {
+
+// Relative error of one rounding to float and to double (round to nearest),
+// and what a pow call may be off by, relative: the C library's pow is not
+// correctly rounded, and four double ulps is a generous allowance for it.
+constexpr double kFloatRounding = 0x1p-24;
+constexpr double kDoubleRounding = 0x1p-53;
+constexpr double kPowError = 0x1p-50;
+
+// The bound, in pixels, on the distance between the point `algorithm`
+// computes at t and the true curve point as the reference gives it (the
+// reference's own rounding to double included). Only NLI and BBForm.
+double EvalErrorBoundPx(CurveAlgorithm algorithm, const PointList& controlPoints, float t);
+
+// Σ‖b(i)‖·B(i,n)(t) / ‖p(t)‖: how much larger than the point itself the sums
+// are that the error scales with; infinite where p(t) is the origin.
+double ConditionNumber(const PointList& controlPoints, float t);
+
+}  // namespace lab

@@ -1,0 +1,153 @@
+// The page's address may carry control points, #points=x,y;x,y;... in whole
+// pixels of the canvas: the program then starts as `ondrel --points FILE`
+// with them in a file of its own, and its start-up gives them as the clicks
+// a user would make. A fragment that no clicks can make is said on the page,
+// and the program starts empty.
+// In a threaded build this script runs in every worker too, where there is
+// no page.
+Module.ondrelPoints = typeof document === 'undefined' ? {} : (() => {
+  const file = '/points-from-address.txt';
+  const maxPoints = 20;
+  const fragment = /^#points=(.*)$/.exec(location.hash);
+  if (!fragment) return {};
+
+  const text = decodeURIComponent(fragment[1]);
+  const pairs = text.split(';').map((pair) => /^(\d{1,3}),(\d{1,3})$/.exec(pair));
+  const fits = pairs.length <= maxPoints &&
+               pairs.every((pair) => pair && +pair[1] <= 639 && +pair[2] <= 479);
+  if (!fits) {
+    const note = document.createElement('p');
+    note.id = 'points-note';
+    note.setAttribute('role', 'status');
+    note.textContent = 'The address holds no control points that clicks can make (#points=x,y;x,y;... ' +
+                       `with 1 to ${maxPoints} whole pixels, x 0 to 639, y 0 to 479): the program starts empty.`;
+    document.addEventListener('DOMContentLoaded', () => document.getElementById('side').prepend(note));
+    return { refused: text };
+  }
+  Module.arguments = ['--points', file];
+  Module.preRun = [].concat(Module.preRun || [], () => FS.writeFile(file, text + '\n'));
+  return { points: pairs.map((pair) => [+pair[1], +pair[2]]) };
+})();
+
+// Copy link, Save and Open: the control points the program prints on P, as a
+// link to this page with #points= and as a text file, and a saved file or a
+// transcript (a file picked, or dropped on the canvas) opened again: the
+// program is sent C, then a click at each point of its last P listing. The
+// buttons sit above the output panel; nothing is sent anywhere.
+Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() => {
+  const listingLine = /^P0: \(-?\d+,-?\d+\)(, P\d+: \(-?\d+,-?\d+\))*$/;
+  let lastListing = null;      // the last line P printed, or null
+  let awaitingListing = [];    // callbacks for the next one
+  const print = Module.print;
+  Module.print = (line) => {
+    print(line);
+    if (!listingLine.test(line)) return;
+    lastListing = line;
+    const waiting = awaitingListing;
+    awaitingListing = [];
+    waiting.forEach((callback) => callback(line));
+  };
+
+  // A key pressed for the user, as the keyboard would press it.
+  const key = (code, letter) => {
+    for (const type of ['keydown', 'keyup']) {
+      document.dispatchEvent(new KeyboardEvent(type, { key: letter, code, bubbles: true }));
+    }
+  };
+
+  // P pressed for the user.
+  const pressP = () => new Promise((resolve) => {
+    awaitingListing.push(resolve);
+    key('KeyP', 'p');
+  });
+
+  const linkFor = (listing) => {
+    const pairs = [...listing.matchAll(/\((-?\d+),(-?\d+)\)/g)].map((match) => match[1] + ',' + match[2]);
+    return location.origin + location.pathname + '#points=' + pairs.join(';');
+  };
+
+  // Where the clipboard is refused, the link stays in the address bar.
+  const copyLink = async () => {
+    const link = linkFor(await pressP());
+    history.replaceState(null, '', link);
+    await navigator.clipboard.writeText(link).catch((error) => console.warn('Copy link: ' + error.message));
+  };
+
+  const say = (text) => {
+    let note = document.getElementById('points-note');
+    if (!note) {
+      note = document.createElement('p');
+      note.id = 'points-note';
+      note.setAttribute('role', 'status');
+      document.getElementById('side').prepend(note);
+    }
+    note.textContent = text;
+  };
+
+  const open = async (file) => {
+    const listings = (await file.text()).split(/\r?\n/).map((line) => line.trim()).filter((line) => listingLine.test(line));
+    if (!listings.length) {
+      say(`${file.name}: no control points found; press P in the window to print them (a line such as ` +
+          `'P0: (100,380), P1: (250,90), P2: (400,380)')`);
+      return;
+    }
+    const points = [...listings[listings.length - 1].matchAll(/\((-?\d+),(-?\d+)\)/g)].map((m) => [+m[1], +m[2]]);
+    if (points.length > 20 || points.some(([x, y]) => x < 0 || x > 639 || y < 0 || y > 479)) {
+      say(`${file.name}: expected 1 to 20 whole pixels of the window, x 0 to 639 and y 0 to 479`);
+      return;
+    }
+    say(`${file.name}: ${points.length} control point${points.length === 1 ? '' : 's'} opened`);
+    key('KeyC', 'c');
+    points.forEach(([x, y]) => Module.ondrelPage.queueClick(x, y));
+  };
+
+  const save = () => {
+    if (lastListing === null) return;
+    const anchor = document.createElement('a');
+    anchor.href = URL.createObjectURL(new Blob([lastListing + '\n'], { type: 'text/plain' }));
+    anchor.download = 'curve.txt';
+    anchor.click();
+    URL.revokeObjectURL(anchor.href);
+  };
+
+  document.addEventListener('DOMContentLoaded', () => {
+    const actions = document.createElement('div');
+    actions.id = 'point-actions';
+    [
+      { id: 'copy-link', text: 'Copy link', title: 'Press P and copy a link to this page with the control points',
+        action: copyLink },
+      { id: 'save', text: 'Save', title: 'Download the last line of control points that P printed', action: save },
+      { id: 'open', text: 'Open', title: 'Open a saved file or transcript (or drop one on the canvas)',
+        action: () => picker.click() },
+    ].forEach((control) => {
+      const button = document.createElement('button');
+      button.id = control.id;
+      button.textContent = control.text;
+      button.title = control.title;
+      // The keys go on to the program, as before the button was pressed.
+      button.addEventListener('click', () => {
+        document.getElementById('canvas').focus();
+        control.action();
+      });
+      actions.appendChild(button);
+    });
+    const picker = document.createElement('input');
+    picker.type = 'file';
+    picker.id = 'open-file';
+    picker.hidden = true;
+    picker.accept = '.txt,text/plain';
+    picker.addEventListener('change', () => {
+      if (picker.files.length) open(picker.files[0]);
+      picker.value = '';
+    });
+    actions.appendChild(picker);
+    document.getElementById('side').prepend(actions);
+    const canvas = document.getElementById('canvas');
+    canvas.addEventListener('dragover', (event) => event.preventDefault());
+    canvas.addEventListener('drop', (event) => {
+      event.preventDefault();
+      if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
+    });
+  });
+  return { linkFor };
+})();

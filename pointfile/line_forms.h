@@ -1,0 +1,15 @@
+// The forms read line by line: the program's transcript (its P listing) and
+// CSV or x y lines.
+#pragma once
+
+#include <vector>
+
+#include "pointfile/byte_source.h"
+
+namespace pointfile {
+
+// Auto reads x y lines until a line that the program prints, and the
+// program's transcript from there on.
+std::vector<FilePoint> ReadLines(ByteSource& input, PointFormat format);
+
+}  // namespace pointfile

@@ -1,0 +1,113 @@
+#include "pointfile/point_file.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "pointfile/byte_source.h"
+#include "pointfile/json_form.h"
+#include "pointfile/line_forms.h"
+
+namespace pointfile {
+namespace {
+
+// The first visible byte, blanks before it read past.
+int FirstVisible(ByteSource& input) {
+    while (input.Peek() != ByteSource::kEnd && std::isspace(input.Peek())) input.Get();
+    return input.Peek();
+}
+
+[[noreturn]] void Unreadable(const std::string& source, int error) {
+    throw PointFileError(Quoted(source, 200) + ": expected a readable file: " + std::strerror(error));
+}
+
+}  // namespace
+
+PointFormat ParsePointFormat(const std::string& name) {
+    if (name == "auto") return PointFormat::Auto;
+    if (name == "listing") return PointFormat::Listing;
+    if (name == "csv") return PointFormat::Csv;
+    if (name == "json") return PointFormat::Json;
+    throw std::invalid_argument("unknown input format '" + name + "'");
+}
+
+std::string SourceName(const std::string& path) { return path == "-" ? "standard input" : path; }
+
+std::string Quoted(const std::string& text, std::size_t maxBytes) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == maxBytes) return shown + "...";
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte >= 0x7F) {
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        } else {
+            shown += static_cast<char>(byte);
+        }
+    }
+    return shown;
+}
+
+PointList Points(const std::vector<FilePoint>& points) {
+    PointList list;
+    for (const FilePoint& p : points) list.push_back(p.point);
+    return list;
+}
+
+std::string DescribeSize(std::uint64_t bytes) {
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
+std::string DescribeLimits(const ReadLimits& limits) {
+    return "lines of at most " + std::to_string(limits.maxLineBytes) + " bytes, at most " +
+           DescribeSize(limits.maxInputBytes) + " in all, JSON nested at most " +
+           std::to_string(limits.maxJsonDepth) + " deep";
+}
+
+std::vector<FilePoint> ReadPointStream(const ReadBytes& read, const std::string& source, PointFormat format,
+                                       const ReadLimits& limits) {
+    // The source keeps a buffer of its own: on the heap, off the stack.
+    const auto input = std::make_unique<ByteSource>(read, source, limits);
+    if (format == PointFormat::Json || (format == PointFormat::Auto && (FirstVisible(*input) == '[' ||
+                                                                        FirstVisible(*input) == '{'))) {
+        return ReadJson(*input);
+    }
+    return ReadLines(*input, format);
+}
+
+std::vector<FilePoint> ReadPointText(const std::string& text, const std::string& source, PointFormat format,
+                                     const ReadLimits& limits) {
+    std::size_t at = 0;
+    return ReadPointStream(
+        [&](char* buffer, std::size_t size) {
+            const std::size_t count = std::min(size, text.size() - at);
+            std::memcpy(buffer, text.data() + at, count);
+            at += count;
+            return count;
+        },
+        source, format, limits);
+}
+
+std::vector<FilePoint> ReadPointFile(const std::string& path, PointFormat format, const ReadLimits& limits) {
+    const std::string source = SourceName(path);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, &std::fclose);
+    std::FILE* file = stdin;
+    if (path != "-") {
+        opened.reset(std::fopen(path.c_str(), "rb"));
+        if (!opened) Unreadable(source, errno);
+        file = opened.get();
+    }
+    return ReadPointStream(
+        [&](char* buffer, std::size_t size) {
+            const std::size_t count = std::fread(buffer, 1, size, file);
+            // A directory opens, and its first read fails.
+            if (count == 0 && std::ferror(file)) Unreadable(source, errno);
+            return count;
+        },
+        source, format, limits);
+}
+
+}  // namespace pointfile

@@ -1,0 +1,67 @@
+// Lighthouse on the page as scripts/web-serve serves it, desktop form factor:
+// accessibility at least 95, best practices 100, performance at least 90. Lighthouse drives
+// Chrome through the DevTools protocol only, so this test runs in Chromium
+// alone. The scores go to ONDREL_LIGHTHOUSE_SCORES (a JSON file) when set.
+const assert = require('node:assert/strict');
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const puppeteer = require('puppeteer-core');
+const { test, engine, pageDir, onPath } = require('./page.js');
+
+const repository = path.resolve(__dirname, '../..');
+const wanted = { accessibility: 95, 'best-practices': 100, performance: 90 };
+
+// scripts/web-serve on a port it picks; resolves to its address.
+function webServe() {
+  const server = spawn(path.join(repository, 'scripts/web-serve'), [pageDir, '0'], {
+    stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, PYTHONUNBUFFERED: '1' },
+  });
+  const address = new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (data) => {
+      text += data;
+      const match = text.match(/port (\d+)/);
+      if (match) resolve(`http://127.0.0.1:${match[1]}/`);
+    });
+    server.on('exit', (code) => reject(new Error(`scripts/web-serve ended (${code})`)));
+  });
+  return { server, address };
+}
+
+const skip = engine === 'chromium' ? false : 'Lighthouse drives only Chrome (the DevTools protocol)';
+
+test('Lighthouse: accessibility >= 95, best practices 100, performance >= 90', { timeout: 180000, skip }, async () => {
+  // An ES module, found where require finds the others (NODE_PATH).
+  const load = async (name) => (await import(pathToFileURL(require.resolve(name)).href)).default;
+  const lighthouse = await load('lighthouse');
+  // The desktop form factor: the page is a desktop window (640 × 480 canvas beside its panel).
+  const desktopConfig = await load('lighthouse/core/config/desktop-config.js');
+  const { server, address } = webServe();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-lighthouse-'));
+  const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: onPath('chromium'), args, headless: true });
+  try {
+    const port = Number(new URL(browser.wsEndpoint()).port);
+    const result = await lighthouse(await address, {
+      port, output: 'json', logLevel: 'error', onlyCategories: Object.keys(wanted),
+    }, desktopConfig);
+    const scores = Object.fromEntries(Object.keys(wanted).map((id) => [id, Math.round(result.lhr.categories[id].score * 100)]));
+    if (process.env.ONDREL_LIGHTHOUSE_SCORES) fs.writeFileSync(process.env.ONDREL_LIGHTHOUSE_SCORES, JSON.stringify(scores, null, 2) + '\n');
+    // What cost points: the audits that did not pass, by category.
+    const failed = Object.keys(wanted).flatMap((id) => result.lhr.categories[id].auditRefs
+      .filter((ref) => ref.weight > 0 && result.lhr.audits[ref.id].score !== null && result.lhr.audits[ref.id].score < 1)
+      .map((ref) => `${id}: ${ref.id} ${result.lhr.audits[ref.id].score} ${result.lhr.audits[ref.id].displayValue || ''}`));
+    for (const [id, least] of Object.entries(wanted)) {
+      assert.ok(scores[id] >= least, `${id} ${scores[id]} (at least ${least}); audits short of full marks:\n${failed.join('\n')}`);
+    }
+  } finally {
+    await browser.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+});

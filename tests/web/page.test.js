@@ -1,0 +1,342 @@
+// The page around the program: the output panel, touch, the pixel ratio, a
+// lost WebGL context, the service worker (offline, a new build, isolation),
+// the manifest, the ended state and the page's accessibility.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { test, pageDir, pageFiles } = require('./page.js');
+const {
+  clicks, clickSteps, desktop, clickEach, press, closeAndWait, failsafe, withProgram, canvasPixels, assertLikeDesktop,
+} = require('./session.js');
+
+// Where the panel is scrolled, and whether its newest line shows.
+const panelState = (program) => program.page.$eval('#console', (panel) => {
+  const range = document.createRange();
+  range.selectNodeContents(panel);
+  const rects = range.getClientRects();
+  const last = rects[rects.length - 1];
+  const box = panel.getBoundingClientRect();
+  return {
+    top: Math.round(panel.scrollTop), height: panel.scrollHeight, visible: panel.clientHeight,
+    wide: panel.scrollWidth > panel.clientWidth,
+    newestShown: last.bottom <= box.top + panel.clientTop + panel.clientHeight + 1 && last.top >= box.top,
+    newerButton: !document.getElementById('newer').hidden,
+  };
+});
+const describe = (state) => `the panel at ${state.top} of ${state.height} px, ${state.visible} visible` +
+  `${state.newerButton ? ', offering newer lines' : ''}${state.wide ? ', wider than it shows' : ''}`;
+
+test('the output panel follows the newest line until the reader scrolls up, then offers the way back', failsafe, () =>
+  withProgram({}, async (program) => {
+    const { page } = program;
+    await clickEach(program, clicks);
+    await press(program, 'p');
+    await press(program, 'd');
+    await program.passes();
+    let state = await panelState(program);
+    assert.ok(state.height > state.visible, describe(state));
+    assert.ok(state.newestShown && !state.newerButton, `after P and D: ${describe(state)}`);
+
+    // The reader scrolls up with the wheel over the panel.
+    const panel = await (await page.$('#console')).boundingBox();
+    await page.mouse.move(Math.round(panel.x + 100), Math.round(panel.y + 100));
+    await page.mouse.wheel({ deltaY: -400 });
+    await page.waitForFunction(() => document.getElementById('console').scrollTop < 2000);
+    const readAt = (await panelState(program)).top;
+    await press(program, 'p');
+    await program.passes();
+    state = await panelState(program);
+    assert.ok(state.top === readAt && !state.newestShown && state.newerButton, `new lines while reading: ${describe(state)}`);
+
+    await page.click('#newer');
+    await program.passes();
+    state = await panelState(program);
+    assert.ok(state.newestShown && !state.newerButton, `after "Newer lines below": ${describe(state)}`);
+
+    // A line wider than the panel wraps: it hides neither the newest line nor needs a sideways scroll.
+    await page.evaluate(() => Module.print('x'.repeat(400)));
+    await program.passes();
+    state = await panelState(program);
+    assert.ok(state.newestShown && !state.wide, `after a long line: ${describe(state)}`);
+  }));
+
+test('touch: taps add points, a moving touch drags the nearest point and adds none', failsafe, () =>
+  withProgram({}, async (program) => {
+    const box = await program.canvasBox();
+    const touch = program.page.touchscreen;
+    for (const [x, y] of clicks.slice(0, 3)) {
+      await (await touch.touchStart(box.x + x, box.y + y)).end();
+      await program.passes();
+    }
+    const finger = await touch.touchStart(box.x + 330, box.y + 95);
+    await program.passes();
+    await finger.move(box.x + 360, box.y + 200);
+    await program.passes();
+    await finger.move(box.x + 400, box.y + 300);
+    await program.passes();
+    await finger.end();
+    await program.passes();
+    await press(program, 'P');
+    const expected = desktop([...clickSteps.slice(0, 3), 'move:330,95', 'rdown:330,95', 'move:360,200', 'move:400,300',
+                              'rup:400,300', 'key:P', 'close']);
+    assert.deepEqual(await closeAndWait(program), expected.lines);
+  }));
+
+test('a device pixel ratio that changes after start-up: the backing store follows, the program still sees 640 x 480', failsafe, () =>
+  withProgram({}, async (program) => {
+    const { page } = program;
+    await clickEach(program, clicks.slice(0, 1));
+    // The wheel before the change: Chromium's injected wheel is halved at ratio 2 (Firefox's is not).
+    await page.mouse.move((await program.canvasBox()).x + 320, (await program.canvasBox()).y + 240);
+    await page.mouse.wheel({ deltaY: -300 });
+    await program.passes();
+    await page.setViewport({ width: 1200, height: 700, deviceScaleFactor: 2 });
+    await page.waitForFunction(() => document.getElementById('canvas').width !== 640, { timeout: 5000 }).catch(() => {});
+    assert.deepEqual(await page.$eval('#canvas', (node) => [node.width, node.height]), [1280, 960], 'the backing store');
+    await clickEach(program, clicks.slice(1));
+    await press(program, 'P');
+    const web = await canvasPixels(program);
+    const frame = desktop([...clickSteps.slice(0, 1), 'move:320,240', 'wheel:3', ...clickSteps.slice(1), 'key:P', 'close']);
+    // Each 2 × 2 block of device pixels as one pixel, its brightest channels.
+    assert.deepEqual([web.width, web.height], [1280, 960], 'the canvas shown at ratio 2');
+    const small = { width: 640, height: 480, rgba: new Array(640 * 480 * 4).fill(0) };
+    for (let y = 0; y < 960; ++y)
+      for (let x = 0; x < 1280; ++x)
+        for (let c = 0; c < 4; ++c) {
+          const at = ((y >> 1) * 640 + (x >> 1)) * 4 + c;
+          small.rgba[at] = Math.max(small.rgba[at], web.rgba[(y * 1280 + x) * 4 + c]);
+        }
+    assert.deepEqual(await closeAndWait(program), frame.lines);
+    assertLikeDesktop(small, frame.frame, 'the canvas at ratio 2, 2 × 2 device pixels a pixel');
+  }));
+
+test('a lost WebGL context is restored and drawn again; the program goes on as if nothing happened', failsafe, () =>
+  withProgram({}, async (program) => {
+    const { page } = program;
+    await clickEach(program, clicks.slice(0, 2));
+    await page.evaluate(() => new Promise((resolve) => {
+      const canvas = document.getElementById('canvas');
+      canvas.addEventListener('webglcontextlost', resolve, { once: true });
+      window.ondrelLoseContext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      window.ondrelLoseContext.loseContext();
+    }));
+    await clickEach(program, clicks.slice(2));   // input while the context is lost
+    const restored = await page.evaluate(() => new Promise((resolve) => {
+      document.getElementById('canvas').addEventListener('webglcontextrestored', () => resolve(true), { once: true });
+      setTimeout(() => resolve(false), 5000);
+      try {
+        window.ondrelLoseContext.restoreContext();
+      } catch (error) {   // a loss whose default was not prevented cannot be restored
+        resolve(false);
+      }
+    }));
+    assert.ok(restored, 'the browser did not restore the context: the page let the loss be final');
+    await program.passes();
+    await press(program, 'P');
+    assertLikeDesktop(await canvasPixels(program), desktop([...clickSteps, 'close']).frame, 'the canvas after the restore');
+    assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'close']).lines);
+  }));
+
+test('the ended state says so over the greyed window, keeps the panel and starts the program again', failsafe, () =>
+  withProgram({}, async (program) => {
+    const { page } = program;
+    await clickEach(program, clicks.slice(0, 1));
+    await press(program, 'P');
+    const lines = await closeAndWait(program);
+    const shown = await page.evaluate(() => {
+      const notice = document.getElementById('ended').getBoundingClientRect();
+      const canvas = document.getElementById('canvas').getBoundingClientRect();
+      return {
+        text: document.getElementById('ended').innerText.replace(/\s+/g, ' ').trim(),
+        role: document.getElementById('ended').getAttribute('role'),
+        overCanvas: notice.left >= canvas.left && notice.right <= canvas.right && notice.top >= canvas.top && notice.bottom <= canvas.bottom,
+        focused: document.activeElement.id,
+        panel: document.getElementById('console').textContent,
+      };
+    });
+    assert.deepEqual([shown.text, shown.role, shown.overCanvas, shown.focused],
+                     ['The program has ended. Start it again', 'status', true, 'restart'], JSON.stringify(shown));
+    assert.equal(shown.panel, lines.map((line) => line + '\n').join(''), 'the panel keeps every line');
+
+    const before = program.lines.length;
+    await page.click('#restart');
+    await program.waitForLine('GE: Engine Intialized', before);
+    await page.waitForSelector('#window:not([hidden])');
+    assert.equal(await page.evaluate(() => document.body.classList.contains('ended')), false, 'the page still shows the ended state');
+    await closeAndWait(program);
+  }));
+
+// A copy of the page whose service worker is of another build, and whose
+// page says which build it is.
+function otherBuild() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-build-'));
+  for (const name of fs.readdirSync(pageDir)) fs.copyFileSync(path.join(pageDir, name), path.join(dir, name));
+  const worker = path.join(dir, 'service_worker.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const build = '[^']*'/, "const build = 'next'"));
+  const page = path.join(dir, 'index.html');
+  fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('<title>', '<meta name="ondrel-build" content="next">\n<title>'));
+  return dir;
+}
+
+// Reloads the page and waits until the program has started again.
+async function reload(program) {
+  const from = program.lines.length;
+  await program.page.evaluate(() => setTimeout(() => location.reload(), 0));
+  await program.waitForLine('GE: Engine Intialized', from);
+  await program.page.waitForSelector('#window:not([hidden])');
+}
+
+const caches = (page) => page.evaluate(async () => (await window.caches.keys()).sort());
+const isolated = (page) => page.evaluate(() => crossOriginIsolated);
+// Which build the page started (loader.js), and how often the page says it
+// runs on one thread.
+async function startedBuild(program) {
+  const requested = (name) => program.urls.includes(`${program.origin}/${name}`);
+  return {
+    threads: requested('ondrel-threads.wasm') && requested('ondrel-threads.worker.js'),
+    oneThread: requested('ondrel.wasm'),
+    notices: await program.page.$$eval('#one-thread:not([hidden])', (nodes) => nodes.length),
+  };
+}
+const threadedBuild = { threads: true, oneThread: false, notices: 0 };
+
+test('the service worker isolates the page, starts it offline, and gives way to a new build', failsafe, () =>
+  withProgram({}, async (program) => {
+    const { page, server } = program;
+    await program.waitForLine('GE: Engine Intialized');
+    assert.equal(await isolated(page), true, 'crossOriginIsolated on a host that sends no headers');
+    assert.equal(program.urls.filter((url) => url === program.origin + '/').length, 2, 'one reload to come under the worker');
+    assert.deepEqual(await startedBuild(program), threadedBuild);
+    const [first] = await caches(page);
+    assert.match(first, /^ondrel-[0-9a-f]{16}$/);
+
+    server.offline = true;
+    await reload(program);
+    assert.equal(await isolated(page), true, 'offline');
+
+    const dir = otherBuild();
+    try {
+      server.files = pageFiles('ondrel', dir);
+      server.offline = false;
+      await reload(program);   // from the old build; the browser fetches the new worker
+      // The browser installs the new worker in the background, which replaces the old cache.
+      let names = await caches(page);
+      for (const end = Date.now() + 30000; JSON.stringify(names) !== '["ondrel-next"]' && Date.now() < end;) {
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        names = await caches(page);
+      }
+      assert.deepEqual(names, ['ondrel-next'], 'the caches after a new build');
+      await reload(program);
+      assert.equal(await page.$eval('meta[name="ondrel-build"]', (node) => node.content).catch(() => 'the old page'), 'next');
+      assert.equal(await isolated(page), true, 'after the new build');
+    } finally {
+      fs.rmSync(dir, { recursive: true });
+    }
+  }));
+
+test('the manifest names the app, its colours and icon group 103 at 192 and 512 pixels', failsafe, () =>
+  withProgram({}, async (program) => {
+    const shown = await program.page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const manifest = await (await fetch(link.href)).json();
+      const icons = await Promise.all(manifest.icons.map(async (icon) => {
+        const bitmap = await createImageBitmap(await (await fetch(new URL(icon.src, link.href))).blob());
+        return `${icon.src} ${icon.sizes} ${icon.type}: ${bitmap.width}x${bitmap.height}`;
+      }));
+      return { name: manifest.name, display: manifest.display, start: manifest.start_url, colours: [manifest.theme_color, manifest.background_color], icons };
+    });
+    assert.deepEqual(shown, {
+      name: 'Ondrel', display: 'standalone', start: './', colours: ['#3a5f8f', '#d8d8d8'],
+      icons: ['icon-192.png 192x192 image/png: 192x192', 'icon-512.png 512x512 image/png: 512x512'],
+    });
+  }));
+
+test('without a service worker the page runs unisolated on one thread; with the headers from the host it runs isolated at once', failsafe, async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-noworker-'));
+  for (const name of fs.readdirSync(pageDir)) if (name !== 'service_worker.js') fs.copyFileSync(path.join(pageDir, name), path.join(dir, name));
+  try {
+    await withProgram({ dir }, async (program) => {
+      await program.waitForLine('GE: Engine Intialized');
+      assert.equal(await isolated(program.page), false);
+      // One thread, said once in the page and never on the standard output.
+      assert.deepEqual(await startedBuild(program), { threads: false, oneThread: true, notices: 1 });
+      await clickEach(program, clicks.slice(0, 1));
+      await press(program, 'P');
+      assert.deepEqual(await closeAndWait(program), desktop([...clickSteps.slice(0, 1), 'key:P', 'close']).lines);
+    });
+  } finally {
+    fs.rmSync(dir, { recursive: true });
+  }
+  const headers = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+  await withProgram({ headers }, async (program) => {
+    await program.waitForLine('GE: Engine Intialized');
+    assert.equal(await isolated(program.page), true);
+    assert.equal(program.urls.filter((url) => url === program.origin + '/').length, 1, 'no reload');
+    assert.deepEqual(await startedBuild(program), threadedBuild);
+  });
+});
+
+// axe-core's serious and critical violations, as "rule: targets" lines.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) {
+    await page.evaluate(fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8'));
+  }
+  const results = await page.evaluate(() => axe.run(document));
+  return results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+}
+
+// Roles and states of the menu bar, the canvas and the panel, a line each:
+// "name: attributes", the name being the element's id or its text.
+const roles = (page) => page.evaluate(() => {
+  const attributes = (node) => ['role', 'aria-checked', 'aria-disabled', 'aria-expanded', 'aria-haspopup', 'tabindex', 'aria-label']
+    .filter((name) => node.hasAttribute(name)).map((name) => `${name}=${node.getAttribute(name)}`).join(' ');
+  const name = (node) => node.id || (node.firstChild && node.firstChild.nodeType === Node.TEXT_NODE ? node.firstChild.textContent : '');
+  return [...document.querySelectorAll('#menubar, #menubar [role], #canvas, #console')].map((node) => `${name(node)}: ${attributes(node)}`);
+});
+
+test('axe-core finds no serious or critical violation, the menu closed and open; the roles are the menu\'s', failsafe, () =>
+  withProgram({}, async (program) => {
+    const { page } = program;
+    await program.passes();
+    assert.deepEqual(await axeViolations(page), [], 'the menu closed');
+    await program.openMenu('Algorithm');
+    assert.deepEqual(await axeViolations(page), [], 'the Algorithm menu open');
+    const shown = await roles(page);
+    const canvasLabel = await page.$eval('#canvas', (node) => node.getAttribute('aria-label'));
+    assert.match(canvasLabel, /^Curve: /);
+    assert.deepEqual(shown, [
+      'menubar: role=menubar aria-label=Menu bar',
+      'File: role=menuitem aria-expanded=false aria-haspopup=menu',
+      'Algorithm: role=menuitem aria-expanded=true aria-haspopup=menu',
+      ': role=menu aria-label=Algorithm',
+      'NLI: role=menuitemradio aria-checked=true',
+      'BB-Form: role=menuitemradio aria-checked=false',
+      'Midpoint Subdivision: role=menuitemradio aria-checked=false',
+      'Shells Toggle: role=menuitem aria-expanded=false aria-haspopup=menu',
+      `canvas: role=application tabindex=0 aria-label=${canvasLabel}`,
+      'console: role=log tabindex=0 aria-label=Standard output',
+    ]);
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#menubar .dropdown', { hidden: true });
+
+    // BB-Form leaves Display Shells checked and grayed: a checkbox, disabled.
+    await program.openMenu('Algorithm');
+    await program.chooseItem('BB-Form');
+    await program.passes();
+    await program.openMenu('Shells Toggle');
+    assert.deepEqual(await page.$eval('#menubar .open .dropdown .item', (node) =>
+      [node.getAttribute('role'), node.getAttribute('aria-checked'), node.getAttribute('aria-disabled')]),
+    ['menuitemcheckbox', 'true', 'true']);
+    assert.deepEqual(await axeViolations(page), [], 'a grayed item shown');
+    await page.keyboard.press('Escape');
+
+    // Tab reaches the canvas, which shows a focus ring, and leaves it again.
+    await page.focus('#close');
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.id, getComputedStyle(document.activeElement).outlineStyle]),
+                     ['canvas', 'solid'], 'Tab from the close box');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'console', 'Tab from the canvas');
+  }));
