@@ -3,6 +3,13 @@
 // with them in a file of its own, and its start-up gives them as the clicks
 // a user would make. A fragment that no clicks can make is said on the page,
 // and the program starts empty.
+// Runs `then` once the page's elements are there: at once when the script
+// comes after them, as when the page's loader adds it.
+const whenPageReady = (then) => {
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', then);
+  else then();
+};
+
 // In a threaded build this script runs in every worker too, where there is
 // no page.
 Module.ondrelPoints = typeof document === 'undefined' ? {} : (() => {
@@ -21,7 +28,7 @@ Module.ondrelPoints = typeof document === 'undefined' ? {} : (() => {
     note.setAttribute('role', 'status');
     note.textContent = 'The address holds no control points that clicks can make (#points=x,y;x,y;... ' +
                        `with 1 to ${maxPoints} whole pixels, x 0 to 639, y 0 to 479): the program starts empty.`;
-    document.addEventListener('DOMContentLoaded', () => document.getElementById('side').prepend(note));
+    whenPageReady(() => document.getElementById('side').prepend(note));
     return { refused: text };
   }
   Module.arguments = ['--points', file];
@@ -110,7 +117,7 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
     URL.revokeObjectURL(anchor.href);
   };
 
-  document.addEventListener('DOMContentLoaded', () => {
+  whenPageReady(() => {
     const actions = document.createElement('div');
     actions.id = 'point-actions';
     [

@@ -337,6 +337,8 @@ test('axe-core finds no serious or critical violation, the menu closed and open;
     await page.keyboard.press('Tab');
     assert.deepEqual(await page.evaluate(() => [document.activeElement.id, getComputedStyle(document.activeElement).outlineStyle]),
                      ['canvas', 'solid'], 'Tab from the close box');
+    // On to the first control beside the canvas.
     await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'console', 'Tab from the canvas');
+    assert.equal(await page.evaluate(() => document.activeElement.id),
+                 await page.$eval('#side', (side) => side.querySelector('button, [tabindex="0"]').id), 'Tab from the canvas');
   }));

@@ -2,6 +2,7 @@
 // the desktop's headless backend prints and draws for the same input.
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const path = require('node:path');
 const { test } = require('./page.js');
 const {
   clicks, clickSteps, desktop, clickEach, press, closeAndWait, failsafe, withProgram, canvasPixels, assertLikeDesktop,
@@ -72,11 +73,20 @@ test('Copy link presses P and copies a link that opens the same points; Save dow
     let link;
     await withProgram({}, async (program) => {
       const { page } = program;
-      await page.browserContext().overridePermissions(program.origin,
-        ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+      // Firefox's remote protocol grants no clipboard permissions: what the
+      // page hands the clipboard is recorded on its way there.
+      if (program.engine === 'chromium') {
+        await page.browserContext().overridePermissions(program.origin,
+          ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+      }
+      await page.evaluate(() => {
+        const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+        navigator.clipboard.writeText = (text) => { window.copiedText = text; return write(text); };
+      });
       await clickEach(program, clicks);
       await page.click('#copy-link');
-      while (!(link = await page.evaluate(() => navigator.clipboard.readText()))) await program.passes();
+      while (!(link = await page.evaluate(() => window.copiedText))) await program.passes();
+      if (program.engine === 'chromium') assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
       assert.equal(link, program.origin + '/#points=' + clicks.map(([x, y]) => `${x},${y}`).join(';'));
       assert.equal(await page.evaluate(() => location.href), link);
       const saved = await page.evaluate(() => new Promise((resolve) => {
