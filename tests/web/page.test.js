@@ -41,8 +41,15 @@ test('the output panel follows the newest line until the reader scrolls up, then
     // The reader scrolls up with the wheel over the panel.
     const panel = await (await page.$('#console')).boundingBox();
     await page.mouse.move(Math.round(panel.x + 100), Math.round(panel.y + 100));
+    const before = state.top;
     await page.mouse.wheel({ deltaY: -400 });
-    await page.waitForFunction(() => document.getElementById('console').scrollTop < 2000);
+    // The wheel scrolls smoothly: the panel must have moved up and come to rest.
+    await page.waitForFunction((from) => {
+      const top = document.getElementById('console').scrollTop;
+      const atRest = top < from && top === window.lastPanelTop;
+      window.lastPanelTop = top;
+      return atRest;
+    }, { polling: 100 }, before);
     const readAt = (await panelState(program)).top;
     await press(program, 'p');
     await program.passes();
