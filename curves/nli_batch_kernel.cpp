@@ -14,6 +14,8 @@
 
 #if defined(__SSE2__)
 #include <immintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 #include "curves/nli_batch.h"
@@ -36,8 +38,20 @@ typedef double Doubles __attribute__((vector_size(kWidth * sizeof(double))));
 
 // A chunk of floats widened to doubles, and doubles rounded to floats and
 // stored. Where the generic vector conversion is not a single instruction
-// (AVX2, SSE2), the intrinsics are.
-#if !defined(__SSE2__)
+// (AVX2, SSE2, and rounding to floats in WebAssembly, which it turns into two
+// lanes narrowed one by one), the intrinsics are.
+#if defined(__wasm_simd128__)
+inline Doubles LoadWide(const float* lanes) {
+    return reinterpret_cast<Doubles>(wasm_f64x2_promote_low_f32x4(wasm_v128_load64_zero(lanes)));
+}
+// The compiler would see that the store keeps two lanes of the rounding and
+// round them one by one again; the empty statement hides that from it.
+inline void StoreNarrow(float* lanes, Doubles d) {
+    v128_t narrow = wasm_f32x4_demote_f64x2_zero(reinterpret_cast<v128_t>(d));
+    __asm__("" : "+r"(narrow));
+    wasm_v128_store64_lane(lanes, narrow, 0);
+}
+#elif !defined(__SSE2__)
 typedef float Floats __attribute__((vector_size(kWidth * sizeof(float))));
 inline Doubles LoadWide(const float* lanes) {
     Floats f;

@@ -1,68 +1,147 @@
-// Frames per second of the page in headless Chromium: idle, and while a
-// right-drag moves one of 20 control points at detail 9 under NLI; then the
-// NLI Recompute benchmark in the same browser's engine. Run by scripts/bench-web.
+// The page's frames in headless Chromium, read from the 'ondrel-frame' marks
+// the page places for each presented frame: while a right-drag moves one of
+// 20 control points at detail 9 under NLI with shells, the page served
+// cross-origin isolated (the threaded build) and without isolation (one
+// thread), the browser on all processors and held to two (taskset -c 0,1).
+// For each: frames per second, the median and 99th percentile of the gaps
+// between frames, the share of gaps over 25 ms, the start-up (navigation to
+// the first frame), the processor time each kind of Chromium process spent a
+// frame, and whether the memory grew during the drag. Then the NLI
+// Recompute benchmark in the same browser's engine. Run by scripts/bench-web.
 const fs = require('node:fs');
 const path = require('node:path');
 const { openProgram } = require('../../tests/web/page.js');
+const { processTimes, perFrame } = require('./process_times.js');
 
-// Frames the program presents per second for `milliseconds` while `during`
-// runs, and the median time between two of them.
-async function measure(program, milliseconds, during) {
-  await program.page.evaluate(() => {
-    const page = Module.ondrelPage;
-    window.benchStamps = [];
-    if (page.benchWrapped) return;
-    page.benchWrapped = true;
-    const presented = page.framePresented;
-    page.framePresented = () => {
-      window.benchStamps.push(performance.now());
-      presented();
-    };
-  });
+const dragMilliseconds = Number(process.env.ONDREL_BENCH_DRAG_MS || 5000);
+
+// Runs in the page before its scripts: every mark, from the first frame on.
+function observeFrames() {
+  window.benchFrames = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) if (entry.name === 'ondrel-frame') window.benchFrames.push(entry.startTime);
+  }).observe({ type: 'mark' });
+}
+
+const memoryBytes = (program) => program.page.evaluate(() => wasmMemory.buffer.byteLength);
+
+// Gaps between the frames presented while `during` runs for `milliseconds`.
+async function frameGaps(program, milliseconds, during) {
+  const from = await program.page.evaluate(() => window.benchFrames.length);
   const end = Date.now() + milliseconds;
-  while (Date.now() < end) await (during ? during() : new Promise((resolve) => setTimeout(resolve, 50)));
-  const stamps = await program.page.evaluate(() => window.benchStamps);
-  const gaps = stamps.slice(1).map((time, i) => time - stamps[i]).sort((x, y) => x - y);
-  return { fps: ((stamps.length - 1) * 1000) / (stamps[stamps.length - 1] - stamps[0]), medianGap: gaps[gaps.length >> 1] };
+  while (Date.now() < end) await during();
+  const stamps = await program.page.evaluate((first) => window.benchFrames.slice(first), from);
+  return stamps.slice(1).map((time, i) => time - stamps[i]);
+}
+
+function summary(gaps) {
+  const sorted = gaps.slice().sort((x, y) => x - y);
+  const total = gaps.reduce((sum, gap) => sum + gap, 0);
+  const at = (share) => sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))];
+  return {
+    fps: (gaps.length * 1000) / total,
+    median: at(0.5),
+    p99: at(0.99),
+    over25: (100 * gaps.filter((gap) => gap > 25).length) / gaps.length,
+  };
+}
+
+// How the page is served: isolated by the host's headers, or by a host that
+// sends none and no service worker either.
+const servings = {
+  isolated: { headers: { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' } },
+  'not isolated': { without: ['/service_worker.js'] },
+};
+
+async function dragRun(served, cpus) {
+  const program = await openProgram({ ...servings[served], cpus, beforeLoad: observeFrames });
+  try {
+    const box = await program.canvasBox();
+    const mouse = program.page.mouse;
+    await program.passes();
+    const startup = await program.page.evaluate(() => window.benchFrames[0]);
+    const threads = await program.page.evaluate(() => self.crossOriginIsolated);
+    for (let i = 0; i < 20; ++i) {
+      await mouse.click(box.x + 40 + 28 * i, box.y + Math.round(240 + 180 * Math.sin(i * 0.9)));
+      await program.passes();
+    }
+    await mouse.move(box.x + 320, box.y + 100);
+    await mouse.down({ button: 'right' });
+    const before = await memoryBytes(program);
+    const browserPid = program.page.browser().process().pid;
+    const timesBefore = processTimes(browserPid);
+    let step = 0;
+    const gaps = await frameGaps(program, dragMilliseconds, () =>
+      mouse.move(box.x + 320 + 60 * Math.sin(++step / 10), box.y + 100 + 40 * Math.cos(step / 10)));
+    const cpu = perFrame(timesBefore, processTimes(browserPid), gaps.length);
+    const after = await memoryBytes(program);
+    await mouse.up({ button: 'right' });
+    const growth = threads ? await growthCost(program.page) : null;
+    return { ...summary(gaps), frames: gaps.length + 1, startup, threads, before, after, growth, cpu };
+  } finally {
+    await program.close();
+  }
+}
+
+// Milliseconds to grow a WebAssembly memory of 32 MiB by 16 MiB, shared (as
+// the threaded build's) and not, in an isolated page: the median of 9.
+function growthCost(page) {
+  return page.evaluate(() => {
+    const time = (shared) => {
+      const runs = [];
+      for (let i = 0; i < 9; ++i) {
+        const memory = new WebAssembly.Memory({ initial: 512, maximum: 16384, shared });
+        new Uint8Array(memory.buffer).fill(1);
+        const start = performance.now();
+        memory.grow(256);
+        new Uint8Array(memory.buffer)[memory.buffer.byteLength - 1] = 1;
+        runs.push(performance.now() - start);
+      }
+      return runs.sort((x, y) => x - y)[4];
+    };
+    return { shared: time(true), unshared: time(false) };
+  });
 }
 
 // The NLI Recompute benchmark (nli_recompute_bench.js) run by this browser's engine.
 async function recomputeInBrowser(browserPage, script) {
   const wasm = fs.readFileSync(script.replace(/\.js$/, '.wasm')).toString('base64');
-  const printed = new Promise((resolve) => browserPage.on('console', (message) => {
-    if (message.text().startsWith('NLI')) resolve(message.text());
+  const printed = [];
+  const done = new Promise((resolve) => browserPage.on('console', (message) => {
+    printed.push(message.text());
+    if (message.text().startsWith('display points')) resolve(printed.join('\n  '));
   }));
   await browserPage.evaluate((bytes) => {
     window.Module = { wasmBinary: Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0)) };
   }, wasm);
   await browserPage.addScriptTag({ content: fs.readFileSync(script, 'utf8') });
-  return printed;
+  return done;
 }
 
 (async () => {
+  const pageDir = process.env.ONDREL_WEB_DIR;
+  for (const name of ['ondrel.wasm', 'ondrel-threads.wasm']) {
+    console.log(`${name}: ${fs.statSync(path.join(pageDir, name)).size} bytes`);
+  }
+  for (const cpus of [undefined, '0,1']) {
+    for (const served of Object.keys(servings)) {
+      const r = await dragRun(served, cpus);
+      console.log(`drag, served ${served} (${r.threads ? 'threads' : 'one thread'}), ${cpus ? 'Chromium on cores ' + cpus : 'all cores'}: ` +
+                  `${r.fps.toFixed(1)} frames/s, gaps median ${r.median.toFixed(1)} ms, p99 ${r.p99.toFixed(1)} ms, ` +
+                  `${r.over25.toFixed(1)} % over 25 ms (${r.frames} frames); first frame ${r.startup.toFixed(0)} ms ` +
+                  `after navigation; memory ${r.before} bytes, ${r.after === r.before ? 'not grown' : 'grew to ' + r.after} during the drag`);
+      console.log(`  processor time a frame (ms): ${r.cpu}`);
+      if (r.growth) {
+        console.log(`  growing 32 MiB of memory by 16 MiB here: shared ${r.growth.shared.toFixed(2)} ms, not shared ${r.growth.unshared.toFixed(2)} ms`);
+      }
+    }
+  }
   const program = await openProgram();
   try {
-    const box = await program.canvasBox();
-    const mouse = program.page.mouse;
-    await program.passes();
-    const idle = await measure(program, 3000);
-    for (let i = 0; i < 20; ++i) {
-      await mouse.click(box.x + 40 + 28 * i, box.y + 240 + 180 * Math.sin(i * 0.9));
-      await program.passes();
-    }
-    await mouse.move(box.x + 320, box.y + 100);
-    await mouse.down({ button: 'right' });
-    let step = 0;
-    const drag = await measure(program, 3000, () => mouse.move(box.x + 320 + 60 * Math.sin(++step / 10), box.y + 100 + 40 * Math.cos(step / 10)));
-    await mouse.up({ button: 'right' });
-    const format = (label, { fps, medianGap }) =>
-      console.log(`${label}: ${fps.toFixed(1)} frames/s, ${medianGap.toFixed(1)} ms between frames (median)`);
-    format('idle, no points', idle);
-    format('right-drag, 20 points, detail 9, NLI with shells', drag);
     const blank = await program.page.browser().newPage();
     for (const build of ['simd', 'scalar']) {
       const script = path.resolve(__dirname, `../../build/bench-web-${build}/bench/web/nli_recompute_bench.js`);
-      console.log(`in Chromium, WebAssembly ${build === 'simd' ? 'with' : 'without'} SIMD: ${await recomputeInBrowser(blank, script)}`);
+      console.log(`in Chromium, WebAssembly ${build === 'simd' ? 'with' : 'without'} SIMD:\n  ${await recomputeInBrowser(blank, script)}`);
       await blank.goto('about:blank');
     }
   } finally {

@@ -195,6 +195,7 @@ bool WebBackend::DeleteContext(NativeContext* context) { return contexts_.Take(c
 bool WebBackend::SwapBuffers(NativeWindow* window, NativeContext* current) {
     if (windows_.Find(window) == nullptr || current == nullptr) return false;
     // The browser shows what was drawn once the program yields to it.
+    FlushGl();
     web_wait_for_animation_frame();
     RefreshGlContext();
     return true;

@@ -1,8 +1,12 @@
 // Our OpenGL 1.1 subset over WebGL 1: the immediate-mode calls the program
 // makes (glClearColor, glClear, glColor3f, glBegin/glEnd with line strips and
 // line loops, glVertex2f) and glViewport and glGetError. Every vertex takes
-// the current colour; a primitive's vertices are uploaded in one buffer and
-// drawn with one call at glEnd.
+// the current colour. Each primitive becomes its segments, as independent
+// lines (a strip or loop is rasterised segment by segment, so the pixels are
+// the same); the lines of a frame wait until something else needs the canvas
+// (a clear, a viewport, the buffer swap) and are then uploaded and drawn with
+// one call: in the browser's software drawing, each upload and draw call of
+// a frame costs more than its pixels.
 #include "web/web_gl.h"
 
 #include <GL/gl.h>
@@ -22,6 +26,7 @@ struct ImmediateMode {
     bool inside = false;  // between glBegin and glEnd
     GLenum primitive = 0;
     std::vector<GLfloat> vertices;
+    std::vector<GLfloat> lines;  // segments not yet drawn: two vertices each
     GLenum error = GL_NO_ERROR;
 };
 
@@ -90,10 +95,10 @@ EM_JS(void, web_gl_fit_viewport, (), {
     gl.ondrelViewport = size;
 });
 
-EM_JS(void, web_gl_draw, (GLenum primitive, const GLfloat* vertices, int count), {
+EM_JS(void, web_gl_draw_lines, (const GLfloat* vertices, int count), {
     GLctx.bufferData(GLctx.ARRAY_BUFFER, HEAPF32.subarray(vertices >> 2, (vertices >> 2) + count * 5),
                      GLctx.STREAM_DRAW);
-    GLctx.drawArrays(primitive, 0, count);
+    GLctx.drawArrays(GLctx.LINES, 0, count);
 });
 
 EM_JS(void, web_gl_viewport, (int x, int y, int width, int height), { GLctx.viewport(x, y, width, height); });
@@ -106,7 +111,28 @@ EM_JS(void, web_gl_clear, (GLbitfield mask), { GLctx.clear(mask); });
 
 bool HasCurrent() { return emscripten_webgl_get_current_context() != 0; }
 
+// Segment i of the primitive's vertices: vertex i to vertex i + 1, and for a
+// loop the last back to the first.
+void AppendSegments(GLenum primitive, const std::vector<GLfloat>& vertices, std::vector<GLfloat>& lines) {
+    const std::size_t count = vertices.size() / kFloatsPerVertex;
+    if (count < 2) return;
+    const std::size_t segments = primitive == GL_LINE_LOOP ? count : count - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const auto from = vertices.begin() + static_cast<std::ptrdiff_t>(i * kFloatsPerVertex);
+        const auto to = vertices.begin() + static_cast<std::ptrdiff_t>((i + 1) % count * kFloatsPerVertex);
+        lines.insert(lines.end(), from, from + kFloatsPerVertex);
+        lines.insert(lines.end(), to, to + kFloatsPerVertex);
+    }
+}
+
 }  // namespace
+
+void FlushGl() {
+    auto& lines = State().lines;
+    if (lines.empty() || !HasCurrent()) return lines.clear();
+    web_gl_draw_lines(lines.data(), static_cast<int>(lines.size()) / kFloatsPerVertex);
+    lines.clear();
+}
 
 int CreateGlContext() {
     EmscriptenWebGLContextAttributes attributes;
@@ -120,6 +146,7 @@ int CreateGlContext() {
 }
 
 bool MakeGlCurrent(int context) {
+    FlushGl();
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) return false;
     web_gl_prepare();
     web_gl_fit_viewport();
@@ -132,9 +159,15 @@ void RefreshGlContext() {
     web_gl_fit_viewport();
 }
 
-void ReleaseGlContext() { emscripten_webgl_make_context_current(0); }
+void ReleaseGlContext() {
+    FlushGl();
+    emscripten_webgl_make_context_current(0);
+}
 
-void DestroyGlContext(int context) { emscripten_webgl_destroy_context(context); }
+void DestroyGlContext(int context) {
+    if (emscripten_webgl_get_current_context() == context) FlushGl();
+    emscripten_webgl_destroy_context(context);
+}
 
 }  // namespace winlayer::web
 
@@ -151,12 +184,14 @@ void GLAPIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclam
 void GLAPIENTRY glClear(GLbitfield mask) {
     if (!winlayer::web::HasCurrent()) return;
     if (State().inside) return winlayer::web::RecordError(GL_INVALID_OPERATION);
+    winlayer::web::FlushGl();
     winlayer::web::web_gl_clear(mask);
 }
 
 void GLAPIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
     if (!winlayer::web::HasCurrent()) return;
     if (width < 0 || height < 0) return winlayer::web::RecordError(GL_INVALID_VALUE);
+    winlayer::web::FlushGl();
     winlayer::web::web_gl_viewport(x, y, width, height);
 }
 
@@ -188,8 +223,7 @@ void GLAPIENTRY glEnd(void) {
     auto& state = State();
     if (!state.inside) return winlayer::web::RecordError(GL_INVALID_OPERATION);
     state.inside = false;
-    const int count = static_cast<int>(state.vertices.size()) / winlayer::web::kFloatsPerVertex;
-    if (count > 0) winlayer::web::web_gl_draw(state.primitive, state.vertices.data(), count);
+    winlayer::web::AppendSegments(state.primitive, state.vertices, state.lines);
 }
 
 GLenum GLAPIENTRY glGetError(void) {

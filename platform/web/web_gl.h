@@ -13,5 +13,8 @@ void ReleaseGlContext();
 // the viewport fitted again if the backing store changed size.
 void RefreshGlContext();
 void DestroyGlContext(int context);
+// Draws what the current context holds back (web_gl.cpp gathers a frame's
+// lines into one draw call); before the frame is presented.
+void FlushGl();
 
 }  // namespace winlayer::web

@@ -6,7 +6,9 @@
 // Mouse and pen come as the buttons they hold; touch is turned into the
 // mouse's gestures (a tap clicks, a moving touch right-drags, two fingers
 // swiped up or down turn the wheel).
-Module.ondrelPage = (() => {
+// In a threaded build this script runs in every worker too, where there is
+// no page.
+Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   const Event = { Button: 1, Motion: 2, Wheel: 3, Key: 4, MenuPointer: 5, CloseBox: 7, Exposed: 8, Moved: 9, FocusLost: 10 };
   const MenuPointer = { Press: 0, Release: 1, Motion: 2 };
   const MenuHit = { Outside: 0, Title: 1, Item: 2, DropDown: 3 };
@@ -355,7 +357,14 @@ Module.ondrelPage = (() => {
       byId('favicon').href = drawing.toDataURL('image/png');
     },
     // The program presented a frame and waits for the next animation frame.
-    framePresented() { ++presentedFrames; },
+    // Each frame is a User Timing mark, as developer tools show them; the
+    // marks are dropped now and then so that a long session does not keep
+    // them all (an observer still sees every one).
+    framePresented() {
+      ++presentedFrames;
+      performance.mark('ondrel-frame');
+      if (presentedFrames % 3600 === 0) performance.clearMarks('ondrel-frame');
+    },
     // The next animation frame, before the program draws it.
     frameStarts() { fitBackingStore(); },
     get presentedFrames() { return presentedFrames; },

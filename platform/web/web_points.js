@@ -10,7 +10,9 @@ const whenPageReady = (then) => {
   else then();
 };
 
-Module.ondrelPoints = (() => {
+// In a threaded build this script runs in every worker too, where there is
+// no page.
+Module.ondrelPoints = typeof document === 'undefined' ? {} : (() => {
   const file = '/points-from-address.txt';
   const maxPoints = 20;
   const fragment = /^#points=(.*)$/.exec(location.hash);
@@ -39,7 +41,7 @@ Module.ondrelPoints = (() => {
 // transcript (a file picked, or dropped on the canvas) opened again: the
 // program is sent C, then a click at each point of its last P listing. The
 // buttons sit above the output panel; nothing is sent anywhere.
-Module.ondrelPointActions = (() => {
+Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() => {
   const listingLine = /^P0: \(-?\d+,-?\d+\)(, P\d+: \(-?\d+,-?\d+\))*$/;
   let lastListing = null;      // the last line P printed, or null
   let awaitingListing = [];    // callbacks for the next one

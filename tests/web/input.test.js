@@ -199,8 +199,13 @@ test('the menu bar chooses, stays open and gives up clicks as Win32 menus do', {
     await mouse.click(...await title('View'));
     await shown(true);
     assert.deepEqual(await page.$$eval('#menubar .title.open .dropdown .item u', (nodes) => nodes.map((node) => node.textContent)), ['C']);
+    const beforeEscape = program.lines.length;
     await page.keyboard.press('Escape');
     await shown(false);
+    // The key's release reaches the window after the drop-down has closed: it
+    // belongs to this step, not to the first case.
+    await program.waitForLine(escapeUp, beforeEscape);
+    await program.passes();
 
     const cases = [
       {

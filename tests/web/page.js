@@ -28,7 +28,8 @@ function pageFiles(program, dir = pageDir) {
   const files = { '/': path.join(dir, 'index.html') };
   for (const name of fs.readdirSync(dir)) files['/' + name] = path.join(dir, name);
   if (program === 'message_echo') {
-    files['/ondrel.js'] = path.join(echoDir, 'message_echo.js');
+    // one thread, whichever build the page asks for
+    files['/ondrel.js'] = files['/ondrel-threads.js'] = path.join(echoDir, 'message_echo.js');
     files['/message_echo.wasm'] = path.join(echoDir, 'message_echo.wasm');
   }
   return files;
@@ -36,8 +37,9 @@ function pageFiles(program, dir = pageDir) {
 
 // A static server of the page. `server.files` may be replaced (a new build),
 // `server.offline` set (every request then fails as with no network), and
-// `server.headers` added to every response.
-function serve(program, { dir, headers = {} } = {}) {
+// `server.headers` added to every response; the paths in `without` are not
+// served.
+function serve(program, { dir, headers = {}, without = [] } = {}) {
   const server = http.createServer((request, response) => {
     if (server.offline) return request.socket.destroy();
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -50,6 +52,7 @@ function serve(program, { dir, headers = {} } = {}) {
     fs.createReadStream(file).pipe(response);
   });
   server.files = pageFiles(program, dir);
+  for (const name of without) delete server.files[name];
   server.offline = false;
   server.headers = headers;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -84,8 +87,10 @@ function xDisplay() {
   return display;
 }
 
-// A fresh browser of the engine under test, and what `close` must remove.
-async function launchBrowser() {
+// A fresh browser of the engine under test, and what `close` must remove;
+// Chromium with all its processes held to the processors `cpus` (such as
+// "0,1") by taskset where given.
+async function launchBrowser(cpus) {
   if (engine === 'firefox') {
     const browser = await puppeteer.launch({
       browser: 'firefox', executablePath: onPath('firefox-esr'), headless: true,
@@ -99,7 +104,13 @@ async function launchBrowser() {
     '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return { browser: await puppeteer.launch({ executablePath: onPath('chromium'), args, headless: true }), profile };
+  let executablePath = onPath('chromium');
+  if (cpus) {
+    const pinned = path.join(profile, 'pinned-chromium');
+    fs.writeFileSync(pinned, `#!/bin/sh\nexec taskset -c ${cpus} ${executablePath} "$@"\n`, { mode: 0o755 });
+    executablePath = pinned;
+  }
+  return { browser: await puppeteer.launch({ executablePath, args, headless: true }), profile };
 }
 
 // Clicks the middle of the element under `selector` whose text is `text`.
@@ -121,11 +132,13 @@ async function clickText(page, selector, text) {
 }
 
 // The program (or the message-echo program) running in a fresh browser. `lines` fills with its standard
-// output; `urls` with every request the page made. `dir` and `headers` go to the server.
-async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '', dir, headers } = {}) {
-  const server = await serve(name, { dir, headers });
-  const { browser, profile } = await launchBrowser();
+// output; `urls` with every request the page made. `dir`, `headers` and `without` go to the server,
+// `cpus` to the browser; `beforeLoad` runs in the page before any of its scripts.
+async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '', dir, headers, without, cpus, beforeLoad } = {}) {
+  const server = await serve(name, { dir, headers, without });
+  const { browser, profile } = await launchBrowser(cpus);
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport({ width: 1200, height: 700, deviceScaleFactor });
   const lines = [];
   const urls = [];

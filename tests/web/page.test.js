@@ -41,13 +41,15 @@ test('the output panel follows the newest line until the reader scrolls up, then
     // The reader scrolls up with the wheel over the panel.
     const panel = await (await page.$('#console')).boundingBox();
     await page.mouse.move(Math.round(panel.x + 100), Math.round(panel.y + 100));
+    const before = state.top;
     await page.mouse.wheel({ deltaY: -400 });
-    // The wheel scrolls smoothly: read where it came to rest.
-    await page.waitForFunction(() => new Promise((resolve) => {
-      const panel = document.getElementById('console');
-      const before = panel.scrollTop;
-      setTimeout(() => resolve(panel.scrollTop < 2000 && panel.scrollTop === before), 200);
-    }), { polling: 50 });
+    // The wheel scrolls smoothly: the panel must have moved up and come to rest.
+    await page.waitForFunction((from) => {
+      const top = document.getElementById('console').scrollTop;
+      const atRest = top < from && top === window.lastPanelTop;
+      window.lastPanelTop = top;
+      return atRest;
+    }, { polling: 100 }, before);
     const readAt = (await panelState(program)).top;
     await press(program, 'p');
     await program.passes();
@@ -194,6 +196,17 @@ async function reload(program) {
 
 const caches = (page) => page.evaluate(async () => (await window.caches.keys()).sort());
 const isolated = (page) => page.evaluate(() => crossOriginIsolated);
+// Which build the page started (loader.js), and how often the page says it
+// runs on one thread.
+async function startedBuild(program) {
+  const requested = (name) => program.urls.includes(`${program.origin}/${name}`);
+  return {
+    threads: requested('ondrel-threads.wasm') && requested('ondrel-threads.worker.js'),
+    oneThread: requested('ondrel.wasm'),
+    notices: await program.page.$$eval('#one-thread:not([hidden])', (nodes) => nodes.length),
+  };
+}
+const threadedBuild = { threads: true, oneThread: false, notices: 0 };
 
 test('the service worker isolates the page, starts it offline, and gives way to a new build', failsafe, () =>
   withProgram({}, async (program) => {
@@ -201,6 +214,7 @@ test('the service worker isolates the page, starts it offline, and gives way to 
     await program.waitForLine('GE: Engine Intialized');
     assert.equal(await isolated(page), true, 'crossOriginIsolated on a host that sends no headers');
     assert.equal(program.urls.filter((url) => url === program.origin + '/').length, 2, 'one reload to come under the worker');
+    assert.deepEqual(await startedBuild(program), threadedBuild);
     const [first] = await caches(page);
     assert.match(first, /^ondrel-[0-9a-f]{16}$/);
 
@@ -245,13 +259,15 @@ test('the manifest names the app, its colours and icon group 103 at 192 and 512 
     });
   }));
 
-test('without a service worker the page runs unisolated; with the headers from the host it runs isolated at once', failsafe, async () => {
+test('without a service worker the page runs unisolated on one thread; with the headers from the host it runs isolated at once', failsafe, async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-noworker-'));
   for (const name of fs.readdirSync(pageDir)) if (name !== 'service_worker.js') fs.copyFileSync(path.join(pageDir, name), path.join(dir, name));
   try {
     await withProgram({ dir }, async (program) => {
       await program.waitForLine('GE: Engine Intialized');
       assert.equal(await isolated(program.page), false);
+      // One thread, said once in the page and never on the standard output.
+      assert.deepEqual(await startedBuild(program), { threads: false, oneThread: true, notices: 1 });
       await clickEach(program, clicks.slice(0, 1));
       await press(program, 'P');
       assert.deepEqual(await closeAndWait(program), desktop([...clickSteps.slice(0, 1), 'key:P', 'close']).lines);
@@ -264,6 +280,7 @@ test('without a service worker the page runs unisolated; with the headers from t
     await program.waitForLine('GE: Engine Intialized');
     assert.equal(await isolated(program.page), true);
     assert.equal(program.urls.filter((url) => url === program.origin + '/').length, 1, 'no reload');
+    assert.deepEqual(await startedBuild(program), threadedBuild);
   });
 });
 

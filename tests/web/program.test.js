@@ -29,6 +29,20 @@ test('clicks, then keys P and D, print the listings of the desktop', failsafe, (
     assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'key:D', 'close']).lines);
   }));
 
+// Twenty points, a curve large enough for the threaded build's pool to
+// spread; each presented frame is a mark on the page's own timeline.
+test('twenty clicks and D print the desktop\'s listing; each frame is a User Timing mark', failsafe, () =>
+  withProgram({}, async (program) => {
+    const twenty = Array.from({ length: 20 }, (_, i) => [40 + 28 * i, Math.round(240 + 180 * Math.sin(i * 0.9))]);
+    await clickEach(program, twenty);
+    await press(program, 'D');
+    const [marks, frames] = await program.page.evaluate(() =>
+      [performance.getEntriesByName('ondrel-frame', 'mark').length, Module.ondrelPage.presentedFrames]);
+    assert.ok(frames > 20 && marks === frames, `${marks} marks for ${frames} frames`);
+    assert.deepEqual(await closeAndWait(program),
+                     desktop([...twenty.map(([x, y]) => `click:${x},${y}`), 'key:D', 'close']).lines);
+  }));
+
 test('on a screen of two device pixels per pixel the program still sees 640 x 480', failsafe, () =>
   withProgram({ deviceScaleFactor: 2 }, async (program) => {
     assert.deepEqual(await program.page.$eval('#canvas', (node) => [node.width, node.height]), [1280, 960]);
