@@ -111,18 +111,13 @@ test('Compare presses P and shows, per algorithm, the native lab\'s numbers for 
 async function dragFrames(program, seconds) {
   const { page } = program;
   const box = await program.canvasBox();
+  // The page marks each presented frame ('ondrel-frame').
   await page.evaluate(() => {
     window.ondrelFrameTimes = [];
-    let seen = Module.ondrelPage.presentedFrames;
-    const look = () => {
-      if (!window.ondrelFrameTimes) return;
-      if (Module.ondrelPage.presentedFrames !== seen) {
-        seen = Module.ondrelPage.presentedFrames;
-        window.ondrelFrameTimes.push(performance.now());
-      }
-      requestAnimationFrame(look);
-    };
-    look();
+    window.ondrelFrameObserver = new PerformanceObserver((list) => {
+      for (const entry of list.getEntriesByName('ondrel-frame')) window.ondrelFrameTimes.push(entry.startTime);
+    });
+    window.ondrelFrameObserver.observe({ type: 'mark' });
   });
   await page.mouse.move(box.x + clicks[1][0], box.y + clicks[1][1]);
   await page.mouse.down({ button: 'right' });
@@ -132,9 +127,9 @@ async function dragFrames(program, seconds) {
   }
   await page.mouse.up({ button: 'right' });
   const times = await page.evaluate(() => {
-    const seen = window.ondrelFrameTimes;
-    window.ondrelFrameTimes = null;
-    return seen;
+    const pending = window.ondrelFrameObserver.takeRecords().filter((entry) => entry.name === 'ondrel-frame');
+    window.ondrelFrameObserver.disconnect();
+    return window.ondrelFrameTimes.concat(pending.map((entry) => entry.startTime));
   });
   const gaps = times.slice(1).map((time, i) => time - times[i]);
   return { fps: (times.length - 1) / ((times[times.length - 1] - times[0]) / 1000), longestGap: Math.max(...gaps) };
