@@ -6,6 +6,7 @@
 
 #include "lab/advise.h"
 #include "lab/algorithm_names.h"
+#include "lab/follow.h"
 #include "lab/input_options.h"
 #include "lab/measure.h"
 #include "lab/measure_options.h"
@@ -57,6 +58,7 @@ public:
             ->required()
             ->check(NumberWithin(1e-6, 1e4));
         AddMeasureOptions(command, measure_);
+        AddFollowOption(command, follow_);
         command.footer(
             "For each algorithm, the least detail level 1 to 9 whose drawn polyline is within\n"
             "--tolerance pixels of the true curve (Hausdorff distance, measured as compare\n"
@@ -72,18 +74,25 @@ public:
     }
 
     void Run() override {
-        const NamedPoints input = LoadInputs(input_).front();
-        const Measurer measurer(input.points);
-        const std::vector<Advice> advice = Advise(measurer, measure_.Algorithms(), tolerance_, measure_.runs);
-        WriteAdvice(std::cout, ParseReportFormat(measure_.format), input.points, tolerance_,
-                    WangSegments(input.points, tolerance_), advice);
-        std::cout.flush();
+        const ReportFormat format = ParseReportFormat(measure_.format);
+        if (follow_) return FollowReports(input_, format, [&](const PointList& points, ReportFormat as) {
+            Report(points, as);
+        });
+        Report(LoadInputs(input_).front().points, format);
     }
 
 private:
+    void Report(const PointList& points, ReportFormat format) const {
+        const Measurer measurer(points);
+        const std::vector<Advice> advice = Advise(measurer, measure_.Algorithms(), tolerance_, measure_.runs);
+        WriteAdvice(std::cout, format, points, tolerance_, WangSegments(points, tolerance_), advice);
+        std::cout.flush();
+    }
+
     InputOptions input_;
     double tolerance_ = 0.0;
     MeasureOptions measure_;
+    bool follow_ = false;
 };
 
 }  // namespace

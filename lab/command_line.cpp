@@ -35,7 +35,8 @@ std::string Description() {
            "The true curve is de Casteljau's construction in 128-bit binary floating point\n"
            "at the same float parameters: its error is far below a double's rounding.\n"
            "\n"
-           "  ondrel | ondrel-lab compare -     (press P in the window, then close it)\n";
+           "  ondrel | ondrel-lab compare -            (press P in the window, then close it)\n"
+           "  ondrel | ondrel-lab compare --follow -   (a table each time P is pressed)\n";
 }
 
 std::string PresetHelp() {

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "lab/algorithm_names.h"
+#include "lab/follow.h"
 #include "lab/input_options.h"
 #include "lab/measure.h"
 #include "lab/measure_options.h"
@@ -19,6 +20,7 @@ public:
         AddInputOptions(command, input_, false);
         command.add_option("--detail", detail_, "detail level 1 to 9, a range (1-9) or a list (default 9)");
         AddMeasureOptions(command, measure_);
+        AddFollowOption(command, follow_);
         command.footer(
             "The true curve is de Casteljau's construction in 128-bit binary floating point,\n"
             "from the exact float control points and parameters: its error is below the\n"
@@ -39,8 +41,15 @@ public:
 
     void Run() override {
         const std::vector<int> details = ParseDetails(detail_);
-        const NamedPoints input = LoadInputs(input_).front();
-        const Measurer measurer(input.points);
+        const ReportFormat format = ParseReportFormat(measure_.format);
+        const auto report = [&](const PointList& points, ReportFormat as) { Report(points, details, as); };
+        if (follow_) return FollowReports(input_, format, report);
+        report(LoadInputs(input_).front().points, format);
+    }
+
+private:
+    void Report(const PointList& points, const std::vector<int>& details, ReportFormat format) const {
+        const Measurer measurer(points);
         std::vector<Measurement> results;
         const std::vector<CurveAlgorithm> algorithms = measure_.Algorithms();
         Progress progress("compare", static_cast<int>(algorithms.size() * details.size()));
@@ -50,14 +59,14 @@ public:
                 results.push_back(measurer.Measure(algorithm, detail, measure_.runs));
             }
         }
-        WriteReport(std::cout, ParseReportFormat(measure_.format), input.points, results);
+        WriteReport(std::cout, format, points, results);
         std::cout.flush();
     }
 
-private:
     InputOptions input_;
     std::string detail_ = std::to_string(kMaxDetail);
     MeasureOptions measure_;
+    bool follow_ = false;
 };
 
 }  // namespace

@@ -1,11 +1,8 @@
 #include "lab/input.h"
 
-#include <vector>
-
 namespace lab {
-namespace {
 
-PointList AtLeastThree(const std::vector<pointfile::FilePoint>& points, const std::string& source) {
+PointList CurvePoints(const std::vector<pointfile::FilePoint>& points, const std::string& source) {
     if (points.size() < kMinPoints) {
         throw PointFileError(pointfile::Quoted(source, 200) + ":" + std::to_string(points.back().line) +
                              ": expected at least " + std::to_string(kMinPoints) + " points, got " +
@@ -14,14 +11,12 @@ PointList AtLeastThree(const std::vector<pointfile::FilePoint>& points, const st
     return pointfile::Points(points);
 }
 
-}  // namespace
-
 PointList ParsePoints(const std::string& text, const std::string& source, PointFormat format) {
-    return AtLeastThree(pointfile::ReadPointText(text, source, format), source);
+    return CurvePoints(pointfile::ReadPointText(text, source, format), source);
 }
 
 PointList ReadPoints(const std::string& path, PointFormat format) {
-    return AtLeastThree(pointfile::ReadPointFile(path, format), pointfile::SourceName(path));
+    return CurvePoints(pointfile::ReadPointFile(path, format), pointfile::SourceName(path));
 }
 
 }  // namespace lab

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "curves/curve_limits.h"
 #include "curves/point.h"
@@ -15,6 +16,9 @@ constexpr std::size_t kMinPoints = kMinCurvePoints;
 
 using pointfile::PointFileError;
 using pointfile::PointFormat;
+
+// `points` as a curve's control points; throws PointFileError for fewer than three.
+PointList CurvePoints(const std::vector<pointfile::FilePoint>& points, const std::string& source);
 
 // The points of `text`; `source` names it in errors.
 PointList ParsePoints(const std::string& text, const std::string& source, PointFormat format);

@@ -46,7 +46,7 @@ nlohmann::ordered_json OptionalJson(const std::optional<double>& value) {
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
-void WriteJson(std::ostream& out, const PointList& points, const std::vector<Measurement>& results) {
+void WriteJson(std::ostream& out, const PointList& points, const std::vector<Measurement>& results, int indent) {
     nlohmann::ordered_json document;
     document["points"] = nlohmann::ordered_json::array();
     for (const Point2& p : points) document["points"].push_back({p.x, p.y});
@@ -70,7 +70,7 @@ void WriteJson(std::ostream& out, const PointList& points, const std::vector<Mea
             {"runs", m.runs},
         });
     }
-    out << document.dump(2) << "\n";
+    out << document.dump(indent) << "\n";
 }
 
 // Rows of cells in aligned columns: names to the left, numbers to the right.
@@ -168,7 +168,8 @@ const std::vector<std::string>& ResultColumns() {
 void WriteReport(std::ostream& out, ReportFormat format, const PointList& points,
                  const std::vector<Measurement>& results) {
     switch (format) {
-    case ReportFormat::Json: return WriteJson(out, points, results);
+    case ReportFormat::Json: return WriteJson(out, points, results, 2);
+    case ReportFormat::JsonLine: return WriteJson(out, points, results, -1);
     case ReportFormat::Csv: return WriteCsv(out, results);
     default: return WriteTable(out, points, results);
     }
@@ -183,7 +184,7 @@ const std::vector<std::string>& AdviceColumns() {
 
 void WriteAdvice(std::ostream& out, ReportFormat format, const PointList& points, double tolerancePx,
                  long long wangSegments, const std::vector<Advice>& advice) {
-    if (format == ReportFormat::Json) {
+    if (format == ReportFormat::Json || format == ReportFormat::JsonLine) {
         nlohmann::ordered_json document;
         document["points"] = nlohmann::ordered_json::array();
         for (const Point2& p : points) document["points"].push_back({p.x, p.y});
@@ -204,7 +205,7 @@ void WriteAdvice(std::ostream& out, ReportFormat format, const PointList& points
                 {"time_us_median", m.timeUsMedian},
             });
         }
-        out << document.dump(2) << "\n";
+        out << document.dump(format == ReportFormat::Json ? 2 : -1) << "\n";
         return;
     }
     std::vector<std::vector<std::string>> rows;

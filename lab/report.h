@@ -13,7 +13,8 @@
 
 namespace lab {
 
-enum class ReportFormat { Table, Csv, Json };
+// JsonLine: the same JSON on one line, one document for each line of a stream.
+enum class ReportFormat { Table, Csv, Json, JsonLine };
 
 ReportFormat ParseReportFormat(const std::string& name);
 

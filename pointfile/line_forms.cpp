@@ -110,6 +110,12 @@ bool IsProgramLine(const std::string& line) {
     return at > digits && line.compare(at, 3, ": (") == 0;
 }
 
+[[noreturn]] void NoListing(const ByteSource& input) {
+    throw PointFileError(Quoted(input.source(), 200) +
+                         ": no control points found; press P in the window to print them (a line such as "
+                         "'P0: (100,380), P1: (250,90), P2: (400,380)')");
+}
+
 class Transcript {
 public:
     explicit Transcript(const ByteSource& input) : input_(input) {}
@@ -130,12 +136,10 @@ public:
         return true;
     }
 
+    const std::vector<FilePoint>& points() const { return points_; }
+
     std::vector<FilePoint> Finish() const {
-        if (!found_) {
-            throw PointFileError(Quoted(input_.source(), 200) +
-                                 ": no control points found; press P in the window to print them (a line such as "
-                                 "'P0: (100,380), P1: (250,90), P2: (400,380)')");
-        }
+        if (!found_) NoListing(input_);
         return points_;
     }
 
@@ -224,6 +228,30 @@ private:
 };
 
 }  // namespace
+
+std::size_t FollowListings(ByteSource& input, const ListingHandler& each, const RefusalHandler& refused) {
+    Transcript transcript(input);
+    std::size_t listings = 0;
+    std::string line;
+    line.reserve(input.limits().maxLineBytes);
+    for (;;) {
+        const int lineNumber = input.line();
+        if (!input.ReadLine(line)) break;
+        bool taken = false;
+        try {
+            taken = transcript.Take(line, lineNumber);
+        } catch (const PointFileError& error) {
+            ++listings;
+            refused(error);
+            continue;
+        }
+        if (!taken) continue;
+        ++listings;
+        each(transcript.points());
+    }
+    if (listings == 0) NoListing(input);
+    return listings;
+}
 
 std::vector<FilePoint> ReadLines(ByteSource& input, PointFormat format) {
     Transcript transcript(input);

@@ -12,4 +12,7 @@ namespace pointfile {
 // program's transcript from there on.
 std::vector<FilePoint> ReadLines(ByteSource& input, PointFormat format);
 
+// The listings of the program's transcript, one at a time (FollowPointFile).
+std::size_t FollowListings(ByteSource& input, const ListingHandler& each, const RefusalHandler& refused);
+
 }  // namespace pointfile

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "pointfile/byte_source.h"
@@ -91,23 +92,65 @@ std::vector<FilePoint> ReadPointText(const std::string& text, const std::string&
         source, format, limits);
 }
 
-std::vector<FilePoint> ReadPointFile(const std::string& path, PointFormat format, const ReadLimits& limits) {
-    const std::string source = SourceName(path);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, &std::fclose);
-    std::FILE* file = stdin;
-    if (path != "-") {
-        opened.reset(std::fopen(path.c_str(), "rb"));
-        if (!opened) Unreadable(source, errno);
-        file = opened.get();
+namespace {
+
+// `path` opened for reading, or standard input for "-".
+class OpenedFile {
+public:
+    explicit OpenedFile(const std::string& path) : source_(SourceName(path)) {
+        if (path == "-") return;
+        opened_.reset(std::fopen(path.c_str(), "rb"));
+        if (!opened_) Unreadable(source_, errno);
+        file_ = opened_.get();
     }
-    return ReadPointStream(
-        [&](char* buffer, std::size_t size) {
-            const std::size_t count = std::fread(buffer, 1, size, file);
-            // A directory opens, and its first read fails.
-            if (count == 0 && std::ferror(file)) Unreadable(source, errno);
-            return count;
-        },
-        source, format, limits);
+
+    const std::string& source() const { return source_; }
+
+    // As much as there is, up to `size` bytes.
+    std::size_t ReadBlock(char* buffer, std::size_t size) { return Checked(std::fread(buffer, 1, size, file_)); }
+
+    // Up to the end of the next line, so that a pipe's line is handed on
+    // without waiting for the bytes after it.
+    std::size_t ReadToLineEnd(char* buffer, std::size_t size) {
+        std::size_t count = 0;
+        while (count < size) {
+            const int byte = std::getc(file_);
+            if (byte == EOF) break;
+            buffer[count++] = static_cast<char>(byte);
+            if (byte == '\n') break;
+        }
+        return Checked(count);
+    }
+
+private:
+    std::size_t Checked(std::size_t count) const {
+        // A directory opens, and its first read fails.
+        if (count == 0 && std::ferror(file_)) Unreadable(source_, errno);
+        return count;
+    }
+
+    std::string source_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened_{nullptr, &std::fclose};
+    std::FILE* file_ = stdin;
+};
+
+}  // namespace
+
+std::vector<FilePoint> ReadPointFile(const std::string& path, PointFormat format, const ReadLimits& limits) {
+    OpenedFile file(path);
+    return ReadPointStream([&](char* buffer, std::size_t size) { return file.ReadBlock(buffer, size); }, file.source(),
+                           format, limits);
+}
+
+std::size_t FollowPointFile(const std::string& path, const ListingHandler& each, const RefusalHandler& refused,
+                            std::size_t maxLineBytes) {
+    OpenedFile file(path);
+    ReadLimits limits;
+    limits.maxLineBytes = maxLineBytes;
+    limits.maxInputBytes = std::numeric_limits<std::uint64_t>::max();
+    const ReadBytes read = [&](char* buffer, std::size_t size) { return file.ReadToLineEnd(buffer, size); };
+    const auto input = std::make_unique<ByteSource>(read, file.source(), limits);
+    return FollowListings(*input, each, refused);
 }
 
 }  // namespace pointfile

@@ -61,6 +61,19 @@ std::vector<FilePoint> ReadPointText(const std::string& text, const std::string&
 // The file at `path`, or standard input for "-".
 std::vector<FilePoint> ReadPointFile(const std::string& path, PointFormat format, const ReadLimits& limits = {});
 
+// Every P listing of the program's transcript as it arrives: `each` gets a
+// listing's points once its line has been read, and nothing waits for more
+// input first; `refused` gets the error of a listing that cannot be valid
+// (past kMaxPoints, a coordinate beyond a float), and reading goes on.
+// Other lines are read past. A session's output has no end known in
+// advance, so only a line's length is limited. Returns the number of
+// listings; throws PointFileError when there was none, for a line past its
+// limit, and for a file that cannot be read.
+using ListingHandler = std::function<void(const std::vector<FilePoint>& points)>;
+using RefusalHandler = std::function<void(const PointFileError& error)>;
+std::size_t FollowPointFile(const std::string& path, const ListingHandler& each, const RefusalHandler& refused,
+                            std::size_t maxLineBytes = ReadLimits{}.maxLineBytes);
+
 // The name errors give a path: "standard input" for "-".
 std::string SourceName(const std::string& path);
 

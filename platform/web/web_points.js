@@ -46,10 +46,12 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
   let lastListing = null;      // the last line P printed, or null
   let awaitingListing = [];    // callbacks for the next one
   const print = Module.print;
+  // P prints the listing, or an empty line when there are no points.
   Module.print = (line) => {
     print(line);
-    if (!listingLine.test(line)) return;
-    lastListing = line;
+    const isListing = listingLine.test(line);
+    if (!isListing && line !== '') return;
+    if (isListing) lastListing = line;
     const waiting = awaitingListing;
     awaitingListing = [];
     waiting.forEach((callback) => callback(line));
@@ -62,7 +64,7 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
     }
   };
 
-  // P pressed for the user.
+  // P pressed for the user: the line it printed.
   const pressP = () => new Promise((resolve) => {
     awaitingListing.push(resolve);
     key('KeyP', 'p');
@@ -75,7 +77,9 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
 
   // Where the clipboard is refused, the link stays in the address bar.
   const copyLink = async () => {
-    const link = linkFor(await pressP());
+    const listing = await pressP();
+    if (listing === '') return say('No control points to link to: click in the canvas to place some.');
+    const link = linkFor(listing);
     history.replaceState(null, '', link);
     await navigator.clipboard.writeText(link).catch((error) => console.warn('Copy link: ' + error.message));
   };
@@ -156,5 +160,5 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
       if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
     });
   });
-  return { linkFor };
+  return { linkFor, pressP };
 })();

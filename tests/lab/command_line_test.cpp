@@ -35,8 +35,10 @@ TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
         const char* part;
     } commands[] = {{"compare", "128-bit"},
                     {"compare", "--runs"},
+                    {"compare", "--follow"},
                     {"compare", "eval_error_bound_px"},
                     {"advise", "Wang's formula"},
+                    {"advise", "--follow"},
                     {"render", "PNG (Linux only)"},
                     {"render", "--shells"},
                     {"render", "--error-map"},

@@ -27,9 +27,10 @@ function desktop(steps) {
   return { lines, frame: { width: +width, height: +height, rgb: ppm.subarray(headerLength) } };
 }
 
-// Every request went to the page's own server.
+// Every request went to the page's own server (or read what the page made itself).
 function assertOnlyOwnHost(program) {
-  const foreign = program.urls.filter((url) => !url.startsWith(program.origin + '/') && !url.startsWith('data:'));
+  const own = [program.origin + '/', 'blob:' + program.origin + '/', 'data:'];
+  const foreign = program.urls.filter((url) => !own.some((start) => url.startsWith(start)));
   assert.deepEqual(foreign, []);
 }
 
