@@ -1,6 +1,7 @@
 // Compare: presses P for the user, as Copy link does, and runs the lab on
 // that listing in a worker (web_lab_worker.js), so the program keeps drawing
-// while it computes. Shows a table per algorithm and offers the lab's answer
+// while it computes. Shows a table per algorithm and the lab's error map of
+// the three curves (`render --error-map --all`), and offers the lab's answer
 // as it printed it (ondrel-compare.json, `ondrel-lab compare --format json`)
 // and as CSV with the same columns.
 Module.ondrelCompare = (() => {
@@ -98,6 +99,10 @@ Module.ondrelCompare = (() => {
     for (const algorithm of [...new Set(answered.results.map((result) => result.algorithm))]) {
       tables.appendChild(tableOf(algorithm, answered.results.filter((result) => result.algorithm === algorithm)));
     }
+    const map = byId('compare-map');
+    if (map.src) URL.revokeObjectURL(map.src);
+    map.hidden = answer.errorMap === null;
+    if (answer.errorMap !== null) map.src = URL.createObjectURL(new Blob([answer.errorMap], { type: 'image/svg+xml' }));
     offer(byId('compare-json'), answer.out, 'application/json');
     offer(byId('compare-csv'), csvOf(answered), 'text/csv');
     status.textContent = `Compared ${answered.points.length} control points.`;
@@ -116,7 +121,9 @@ Module.ondrelCompare = (() => {
       '<a id="compare-csv" download="ondrel-compare.csv" hidden>CSV</a>' +
       '</div>' +
       '<p id="compare-status" role="status"></p>' +
-      '<div id="compare-tables"></div>';
+      '<div id="compare-tables"></div>' +
+      '<img id="compare-map" hidden width="1920" height="480" style="max-width: 100%; height: auto" alt="Error map: the drawn curve of NLI, BB-Form and ' +
+      'midpoint subdivision, each segment coloured by its distance to the true curve, on one logarithmic scale">';
     byId('side').appendChild(panel);
     // The keys go on to the program, as before the button was pressed.
     byId('compare').addEventListener('click', () => {

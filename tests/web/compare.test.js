@@ -93,6 +93,23 @@ test('Compare presses P and shows, per algorithm, the native lab\'s numbers for 
                      ['1', String(first.curve_points), first.hausdorff_max_px.toFixed(4),
                       first.mean_deviation_px.toFixed(4)]);
 
+    // The error map: the native lab's segments and their distances.
+    const distances = (svg) => [...svg.matchAll(/data-distance-px="([^"]+)"/g)].map((match) => Number(match[1]));
+    const mapFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-map-')), 'map.svg');
+    execFileSync(nativeLab, ['render', '-', '--error-map', '--all', '-o', mapFile], { input: listing + '\n' });
+    const nativeMap = distances(fs.readFileSync(mapFile, 'utf8'));
+    fs.rmSync(path.dirname(mapFile), { recursive: true, force: true });
+    await page.waitForFunction(() => document.getElementById('compare-map').complete);
+    const map = await page.$eval('#compare-map', async (image) => ({
+      hidden: image.hidden, width: image.naturalWidth, svg: await (await fetch(image.src)).text(),
+    }));
+    assert.equal(map.hidden, false);
+    assert.equal(map.width, 1920);
+    const webMap = distances(map.svg);
+    assert.ok(nativeMap.length > 0);
+    assert.equal(webMap.length, nativeMap.length);
+    webMap.forEach((distance, i) => assert.ok(Math.abs(distance - nativeMap[i]) <= 1e-9, `segment ${i}: ${distance}`));
+
     const csv = await download(page, '#compare-csv');
     assert.match(csv.name, /\.csv$/);
     const rows = csv.text.trimEnd().split('\n');
