@@ -11,8 +11,8 @@
 // side by side. Each sample goes through the same blends in the same order as
 // NLIPoint, with no sub-result reused, so the points agree with NLIPoint to the
 // bit. Blends of two control points work from registers; each higher level
-// passes its result to the next through a small buffer on the stack, so the
-// recursion allocates nothing.
+// passes its result to the next through rows of the calling thread's, one per
+// chunk of lanes, so the recursion allocates nothing.
 namespace nli_batch {
 
 // Samples evaluated by one walk of the recursion (ComputeNLI takes 36 at

@@ -76,18 +76,47 @@ inline void StoreNarrow(float* lanes, Doubles d) {
 }
 #endif
 
-// Chunks blended per turn of the lowest level, so that enough independent
-// blends are in flight to hide each one's latency.
+// Chunks blended per turn of every loop: enough independent blends in flight
+// to hide each one's latency, and few enough that the loop's own counting
+// stays cheap. Measured per target: three in WebAssembly, two natively.
+#if defined(__wasm__)
 constexpr std::size_t kGroup = 3;
+#else
+constexpr std::size_t kGroup = 2;
+#endif
 
-constexpr std::size_t kMaxChunks = (2 * kMaxSamples + kWidth - 1) / kWidth;
+// Ranges of up to this many levels (all that the 20 control points of a curve
+// need) go straight to their compile-time recursion; deeper ones recurse at
+// run time above it.
+constexpr int kCompiledLevels = 19;
+
+constexpr std::size_t kMaxChunks = ((2 * kMaxSamples + kWidth - 1) / kWidth + kGroup - 1) / kGroup * kGroup;
 constexpr std::size_t kMaxLanes = kMaxChunks * kWidth;
+
+// Two floats' worth of lanes padded to the width of a vector of doubles, so
+// that every field of a row is a whole number of vectors.
+struct Narrow {
+    float lanes[kWidth];
+    float padding[kWidth];
+};
+
+// Everything a blend of one chunk reads or writes, at fixed offsets: its
+// weights, and the lower (0) and higher (1) result of each compiled level.
+// With the rows of all chunks in one array, a loop over chunks moves a single
+// pointer, and every access is that pointer plus a constant; in WebAssembly
+// that leaves the engine far fewer address computations than separate
+// buffers did.
+struct Row {
+    Doubles u;          // the sample's parameter, in double
+    Doubles oneMinusU;  // 1 − u, formed in double
+    Narrow result[kCompiledLevels + 1][2];
+};
+static_assert(sizeof(Narrow) == sizeof(Doubles));
 
 struct Batch {
     const Point2* controlPoints;
-    std::size_t chunks;
-    alignas(64) Doubles u[kMaxChunks];          // the sample's parameter, in double
-    alignas(64) Doubles oneMinusU[kMaxChunks];  // 1 − u, formed in double
+    Row* rows;
+    std::size_t chunks;  // a multiple of kGroup
 };
 
 // u·b + (1 − u)·a in double, rounded to float and stored.
@@ -120,85 +149,104 @@ inline Doubles Visit(Doubles point) {
     return point;
 }
 
-// out = NLIPoint(first, first + Levels) of every sample; the depth is known at
-// compile time so that the compiler can inline the small ranges.
-template <int Levels>
-void Range(const Batch& batch, std::uint32_t first, float* out) {
+// NLIPoint(first, first + Levels) of every sample, left in the rows' result
+// [Levels][Side]; the depth is known at compile time so that the compiler can
+// inline the small ranges and fold every offset.
+template <int Levels, int Side>
+void Range(const Batch& batch, std::uint32_t first) {
+    Row* row = batch.rows;
+    Row* const end = row + batch.chunks;
     if constexpr (Levels == 0) {
         const Doubles point = Broadcast(batch, first);
-        for (std::size_t c = 0; c < batch.chunks; ++c) {
-            StoreNarrow(out + c * kWidth, Visit(point));
+        for (; row != end; row += kGroup) {
+            for (std::size_t g = 0; g < kGroup; ++g) {
+                StoreNarrow(row[g].result[0][Side].lanes, Visit(point));
+            }
         }
     } else if constexpr (Levels == 1) {
         // Each call visits its two control points once; the blends of all
         // chunks then work from the same two registers.
         const Doubles lower = Visit(Broadcast(batch, first));
         const Doubles upper = Visit(Broadcast(batch, first + 1));
-        std::size_t c = 0;
-        for (; c + kGroup <= batch.chunks; c += kGroup) {
+        for (; row != end; row += kGroup) {
             for (std::size_t g = 0; g < kGroup; ++g) {
-                Blend(out + (c + g) * kWidth, lower, upper, batch.u[c + g], batch.oneMinusU[c + g]);
+                Blend(row[g].result[1][Side].lanes, lower, upper, row[g].u, row[g].oneMinusU);
             }
         }
-        for (; c < batch.chunks; ++c) {
-            Blend(out + c * kWidth, lower, upper, batch.u[c], batch.oneMinusU[c]);
-        }
     } else {
-        alignas(64) float higher[kMaxLanes];
-        Range<Levels - 1>(batch, first, out);
-        Range<Levels - 1>(batch, first + 1, higher);
-        for (std::size_t c = 0; c < batch.chunks; ++c) {
-            const std::size_t lane = c * kWidth;
-            Blend(out + lane, LoadWide(out + lane), LoadWide(higher + lane), batch.u[c], batch.oneMinusU[c]);
+        Range<Levels - 1, 0>(batch, first);
+        Range<Levels - 1, 1>(batch, first + 1);
+        for (; row != end; row += kGroup) {
+            for (std::size_t g = 0; g < kGroup; ++g) {
+                Row& r = row[g];
+                Blend(r.result[Levels][Side].lanes, LoadWide(r.result[Levels - 1][0].lanes),
+                      LoadWide(r.result[Levels - 1][1].lanes), r.u, r.oneMinusU);
+            }
         }
     }
 }
-
-// Ranges of up to this many levels (all that the 20 control points of a curve
-// need) go straight to their compile-time recursion.
-constexpr std::uint32_t kCompiledLevels = 19;
 
 template <std::size_t... Levels>
 constexpr auto RangeTable(std::index_sequence<Levels...>) {
-    return std::array<void (*)(const Batch&, std::uint32_t, float*), sizeof...(Levels)>{&Range<Levels>...};
+    return std::array<void (*)(const Batch&, std::uint32_t), sizeof...(Levels)>{&Range<Levels, 0>...};
 }
 
-// out = NLIPoint(first, first + levels) of every sample, for any levels.
-void AnyRange(const Batch& batch, std::uint32_t first, std::uint32_t levels, float* out) {
-    static constexpr auto table = RangeTable(std::make_index_sequence<kCompiledLevels + 1>());
-    if (levels <= kCompiledLevels) {
-        return table[levels](batch, first, out);
+// Lanes of every chunk, one after the other, for ranges deeper than the
+// compiled ones.
+using Lanes = float[kMaxLanes];
+
+// out = NLIPoint(first, first + levels) of every sample, for levels beyond
+// the compiled ones.
+void DeepRange(const Batch& batch, std::uint32_t first, std::uint32_t levels, Lanes& out) {
+    alignas(64) Lanes higher;
+    const auto blendInto = [&](const auto& lowerOf, const auto& higherOf) {
+        for (std::size_t c = 0; c < batch.chunks; ++c) {
+            const std::size_t lane = c * kWidth;
+            Blend(out + lane, LoadWide(lowerOf(c)), LoadWide(higherOf(c)), batch.rows[c].u, batch.rows[c].oneMinusU);
+        }
+    };
+    if (levels == kCompiledLevels + 1) {
+        Range<kCompiledLevels, 0>(batch, first);
+        Range<kCompiledLevels, 1>(batch, first + 1);
+        return blendInto([&](std::size_t c) { return batch.rows[c].result[kCompiledLevels][0].lanes; },
+                         [&](std::size_t c) { return batch.rows[c].result[kCompiledLevels][1].lanes; });
     }
-    alignas(64) float higher[kMaxLanes];
-    AnyRange(batch, first, levels - 1, out);
-    AnyRange(batch, first + 1, levels - 1, higher);
-    for (std::size_t c = 0; c < batch.chunks; ++c) {
-        const std::size_t lane = c * kWidth;
-        Blend(out + lane, LoadWide(out + lane), LoadWide(higher + lane), batch.u[c], batch.oneMinusU[c]);
-    }
+    DeepRange(batch, first, levels - 1, out);
+    DeepRange(batch, first + 1, levels - 1, higher);
+    blendInto([&](std::size_t c) { return out + c * kWidth; }, [&](std::size_t c) { return higher + c * kWidth; });
 }
 
 }  // namespace
 
 void EvaluateRange(const Point2* controlPoints, std::uint32_t first, std::uint32_t levels, const float* params,
                    std::size_t sampleCount, Point2* out) {
-    Batch batch;
-    batch.controlPoints = controlPoints;
+    // The rows of the calling thread: each pool thread evaluates its own ranges.
+    alignas(64) static thread_local Row rows[kMaxChunks];
     const std::size_t lanes = 2 * sampleCount;
-    batch.chunks = (lanes + kWidth - 1) / kWidth;
+    Batch batch{controlPoints, rows, ((lanes + kWidth - 1) / kWidth + kGroup - 1) / kGroup * kGroup};
     for (std::size_t c = 0; c < batch.chunks; ++c) {
         for (std::size_t i = 0; i < kWidth; ++i) {
             const std::size_t lane = c * kWidth + i;
             // Lanes past the last sample are padding, blended at u = 0.
             const double u = lane < lanes ? static_cast<double>(params[lane / 2]) : 0.0;
-            batch.u[c][i] = u;
-            batch.oneMinusU[c][i] = 1.0 - u;
+            rows[c].u[i] = u;
+            rows[c].oneMinusU[i] = 1.0 - u;
         }
     }
-    alignas(64) float root[kMaxLanes] = {};
-    AnyRange(batch, first, levels, root);
+    static constexpr auto table = RangeTable(std::make_index_sequence<kCompiledLevels + 1>());
+    alignas(64) Lanes deep;
+    const auto lanesOf = [&](std::size_t chunk) -> const float* {
+        if (levels > kCompiledLevels) return deep + chunk * kWidth;
+        return rows[chunk].result[levels][0].lanes;
+    };
+    if (levels > kCompiledLevels) {
+        DeepRange(batch, first, levels, deep);
+    } else {
+        table[levels](batch, first);
+    }
     for (std::size_t i = 0; i < sampleCount; ++i) {
-        out[i] = {root[2 * i], root[2 * i + 1]};
+        const float* lane = lanesOf(2 * i / kWidth) + 2 * i % kWidth;
+        out[i] = {lane[0], lane[1]};
     }
 }
 
