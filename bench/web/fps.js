@@ -2,7 +2,11 @@
 // the page places for each presented frame: while a right-drag moves one of
 // 20 control points at detail 9 under NLI with shells, the page served
 // cross-origin isolated (the threaded build) and without isolation (one
-// thread), the browser on all processors and held to two (taskset -c 0,1).
+// thread), the browser on all processors and held to two (taskset -c 0,1);
+// on two, also with the page composited in software rather than by
+// SwiftShader, as Chromium composites on a machine with no usable GPU (a
+// machine with one composites on it): SwiftShader's compositing alone costs
+// the two processors some 12 ms a frame (bench/web/gl_cost.js).
 // For each: frames per second, the median and 99th percentile of the gaps
 // between frames, the share of gaps over 25 ms, the start-up (navigation to
 // the first frame), the processor time each kind of Chromium process spent a
@@ -53,8 +57,8 @@ const servings = {
   'not isolated': { without: ['/service_worker.js'] },
 };
 
-async function dragRun(served, cpus) {
-  const program = await openProgram({ ...servings[served], cpus, beforeLoad: observeFrames });
+async function dragRun(served, cpus, softwareCompositing) {
+  const program = await openProgram({ ...servings[served], cpus, softwareCompositing, beforeLoad: observeFrames });
   try {
     const box = await program.canvasBox();
     const mouse = program.page.mouse;
@@ -123,10 +127,12 @@ async function recomputeInBrowser(browserPage, script) {
   for (const name of ['ondrel.wasm', 'ondrel-threads.wasm']) {
     console.log(`${name}: ${fs.statSync(path.join(pageDir, name)).size} bytes`);
   }
-  for (const cpus of [undefined, '0,1']) {
+  const runs = [[undefined, false], ['0,1', false], ['0,1', true]];
+  for (const [cpus, softwareCompositing] of runs) {
     for (const served of Object.keys(servings)) {
-      const r = await dragRun(served, cpus);
-      console.log(`drag, served ${served} (${r.threads ? 'threads' : 'one thread'}), ${cpus ? 'Chromium on cores ' + cpus : 'all cores'}: ` +
+      const r = await dragRun(served, cpus, softwareCompositing);
+      const where = (cpus ? 'Chromium on cores ' + cpus : 'all cores') + (softwareCompositing ? ', composited in software' : '');
+      console.log(`drag, served ${served} (${r.threads ? 'threads' : 'one thread'}), ${where}: ` +
                   `${r.fps.toFixed(1)} frames/s, gaps median ${r.median.toFixed(1)} ms, p99 ${r.p99.toFixed(1)} ms, ` +
                   `${r.over25.toFixed(1)} % over 25 ms (${r.frames} frames); first frame ${r.startup.toFixed(0)} ms ` +
                   `after navigation; memory ${r.before} bytes, ${r.after === r.before ? 'not grown' : 'grew to ' + r.after} during the drag`);

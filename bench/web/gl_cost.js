@@ -3,7 +3,8 @@
 // size of the worst-case drag (19 shells, the control polygon, a curve of 37
 // points and 20 markers: 41 line primitives), uploaded and drawn in several
 // ways and with several context attributes, by headless Chromium held to two
-// processors (taskset -c 0,1) as in the drag benchmark. For each: frames per
+// processors (taskset -c 0,1) as in the drag benchmark, composited by
+// SwiftShader and then in software. For each: frames per
 // second and the processor time each kind of Chromium process spent a frame
 // (from /proc), the page's own JavaScript apart. Run by scripts/bench-web.
 const fs = require('node:fs');
@@ -29,10 +30,19 @@ function drawLoop(how, attributes, primitives) {
   canvas.width = 640;
   canvas.height = 480;
   document.body.appendChild(canvas);
-  if (how === 'no-webgl') {
+  if (how === 'no-webgl' || how === 'small-element') {
+    // the canvas left alone; 'small-element' changes the colour of a 20 px
+    // square at each frame, what any animated page costs the compositor
+    const square = document.createElement('div');
+    square.style.cssText = 'width: 20px; height: 20px';
+    document.body.appendChild(square);
     window.frames = 0;
     window.scriptMilliseconds = 0;
-    const idle = () => { ++window.frames; requestAnimationFrame(idle); };
+    const idle = () => {
+      if (how === 'small-element') square.style.background = window.frames % 2 ? '#f00' : '#00f';
+      ++window.frames;
+      requestAnimationFrame(idle);
+    };
     return requestAnimationFrame(idle);
   }
   const gl = canvas.getContext('webgl', attributes);
@@ -127,21 +137,31 @@ async function run(browser, rootPid, how, attributes) {
   const pinned = path.join(dir, 'pinned-chromium');
   fs.writeFileSync(pinned, `#!/bin/sh\nexec taskset -c 0,1 ${chromium} "$@"\n`, { mode: 0o755 });
   const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
-                '--disable-background-networking', `--user-data-dir=${path.join(dir, 'profile')}`];
+                '--disable-background-networking'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: pinned, args, headless: true });
-  try {
-    const rootPid = browser.process().pid;
-    const opaque = { alpha: false, depth: false, antialias: false };
-    console.log('41 line primitives a frame, Chromium on cores 0,1; processor time by process kind');
-    for (const how of ['no-webgl', 'clear', 'each', 'one-upload', 'lines']) await run(browser, rootPid, how, opaque);
-    for (const extra of [{ desynchronized: true }, { preserveDrawingBuffer: true }, { antialias: true }, { alpha: true }]) {
-      await run(browser, rootPid, 'each', { ...opaque, ...extra });
+  const opaque = { alpha: false, depth: false, antialias: false };
+  // SwiftShader composites the page (the tests' browser), then the compositor
+  // works in software (a machine with no usable GPU); WebGL is SwiftShader's in both.
+  for (const softwareCompositing of [false, true]) {
+    const profile = `--user-data-dir=${path.join(dir, softwareCompositing ? 'software' : 'swiftshader')}`;
+    const browser = await puppeteer.launch({
+      executablePath: pinned, headless: true,
+      args: [...args, profile, ...(softwareCompositing ? ['--disable-gpu-compositing'] : [])],
+    });
+    try {
+      const rootPid = browser.process().pid;
+      console.log(`41 line primitives a frame, Chromium on cores 0,1, composited by ${softwareCompositing ? 'software' : 'SwiftShader'}; ` +
+                  'processor time by process kind');
+      for (const how of ['no-webgl', 'small-element', 'clear', 'each', 'one-upload', 'lines']) await run(browser, rootPid, how, opaque);
+      if (softwareCompositing) continue;
+      for (const extra of [{ desynchronized: true }, { preserveDrawingBuffer: true }, { antialias: true }, { alpha: true }]) {
+        await run(browser, rootPid, 'each', { ...opaque, ...extra });
+      }
+    } finally {
+      await browser.close();
     }
-  } finally {
-    await browser.close();
-    fs.rmSync(dir, { recursive: true, force: true });
   }
+  fs.rmSync(dir, { recursive: true, force: true });
 })().catch((error) => {
   console.error(error);
   process.exit(1);
