@@ -10,9 +10,9 @@
 // batch of parameters, with every blend applied to all samples of the batch
 // side by side. Each sample goes through the same blends in the same order as
 // NLIPoint, with no sub-result reused, so the points agree with NLIPoint to the
-// bit. Blends of two control points work from registers; each higher level
-// passes its result to the next through rows of the calling thread's, one per
-// chunk of lanes, so the recursion allocates nothing.
+// bit. Ranges of three control points are blended whole in registers; each
+// higher level passes its result to the next through rows of the calling
+// thread's, one per chunk of lanes, so the recursion allocates nothing.
 namespace nli_batch {
 
 // Samples evaluated by one walk of the recursion (ComputeNLI takes 36 at

@@ -76,6 +76,22 @@ inline void StoreNarrow(float* lanes, Doubles d) {
 }
 #endif
 
+// A value rounded to floats and widened again without leaving the
+// registers: what a store and a load of the floats would give.
+#if defined(__wasm_simd128__)
+inline Doubles Rounded(Doubles d) {
+    v128_t narrow = wasm_f32x4_demote_f64x2_zero(reinterpret_cast<v128_t>(d));
+    __asm__("" : "+r"(narrow));
+    return reinterpret_cast<Doubles>(wasm_f64x2_promote_low_f32x4(narrow));
+}
+#elif !defined(__SSE2__)
+inline Doubles Rounded(Doubles d) { return __builtin_convertvector(__builtin_convertvector(d, Floats), Doubles); }
+#elif defined(__AVX2__)
+inline Doubles Rounded(Doubles d) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(d)); }
+#else
+inline Doubles Rounded(Doubles d) { return _mm_cvtps_pd(_mm_cvtpd_ps(d)); }
+#endif
+
 // Chunks blended per turn of every loop: enough independent blends in flight
 // to hide each one's latency, and few enough that the loop's own counting
 // stays cheap. Measured per target: three in WebAssembly, two natively.
@@ -171,6 +187,23 @@ void Range(const Batch& batch, std::uint32_t first) {
         for (; row != end; row += kGroup) {
             for (std::size_t g = 0; g < kGroup; ++g) {
                 Blend(row[g].result[1][Side].lanes, lower, upper, row[g].u, row[g].oneMinusU);
+            }
+        }
+    } else if constexpr (Levels == 2) {
+        // Both sub-ranges of one level stay in registers: each chunk blends
+        // the lower and the higher pair of the three control points, rounds
+        // both as their stores would, and blends those. The middle point is
+        // visited once for each sub-range, as the recursion visits it.
+        const Doubles first0 = Visit(Broadcast(batch, first));
+        const Doubles first1 = Visit(Broadcast(batch, first + 1));
+        const Doubles second1 = Visit(Broadcast(batch, first + 1));
+        const Doubles second2 = Visit(Broadcast(batch, first + 2));
+        for (; row != end; row += kGroup) {
+            for (std::size_t g = 0; g < kGroup; ++g) {
+                Row& r = row[g];
+                const Doubles lower = Rounded(r.u * first1 + r.oneMinusU * first0);
+                const Doubles higher = Rounded(r.u * second2 + r.oneMinusU * second1);
+                Blend(r.result[2][Side].lanes, lower, higher, r.u, r.oneMinusU);
             }
         }
     } else {
