@@ -2,16 +2,20 @@
 // the page places for each presented frame: while a right-drag moves one of
 // 20 control points at detail 9 under NLI with shells, the page served
 // cross-origin isolated (the threaded build) and without isolation (one
-// thread), the browser on all processors and held to two (taskset -c 0,1);
-// on two, also with the page composited in software rather than by
-// SwiftShader, as Chromium composites on a machine with no usable GPU (a
-// machine with one composites on it): SwiftShader's compositing alone costs
-// the two processors some 12 ms a frame (bench/web/gl_cost.js).
+// thread), the browser on all processors and held to two (taskset -c 0,1).
+// On two, the browser both as the tests start it (SwiftShader draws WebGL and
+// composites the page) and as it starts on its own on a machine with no usable
+// GPU, as this one (WebGL on SwiftShader, the page composited in software), the
+// latter in three rounds. SwiftShader's compositing redraws the whole window at
+// each frame, at a cost that grows with the window (bench/web/gl_cost.js); no
+// desktop Chromium composites that way unless told to.
 // For each: frames per second, the median and 99th percentile of the gaps
 // between frames, the share of gaps over 25 ms, the start-up (navigation to
 // the first frame), the processor time each kind of Chromium process spent a
-// frame, and whether the memory grew during the drag. Then the NLI
+// frame, whether the memory grew during the drag, and how fast processor 0
+// ran just before (the processors change speed by the minute). Then the NLI
 // Recompute benchmark in the same browser's engine. Run by scripts/bench-web.
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { openProgram } = require('../../tests/web/page.js');
@@ -57,8 +61,22 @@ const servings = {
   'not isolated': { without: ['/service_worker.js'] },
 };
 
-async function dragRun(served, cpus, softwareCompositing) {
-  const program = await openProgram({ ...servings[served], cpus, softwareCompositing, beforeLoad: observeFrames });
+// Milliseconds a fixed loop of double arithmetic (eight independent chains,
+// bound by the processor's throughput) takes on processor 0, the fastest of
+// five: the same figure in two runs means the same speed.
+function processorSpeed() {
+  const loop = 'let best = 1e9; for (let r = 0; r < 5; ++r) { const t = process.hrtime.bigint();' +
+               ' const x = [0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8]; let [a, b, c, d, e, f, g, h] = x;' +
+               ' for (let i = 0; i < 1e7; ++i) { a = a * 0.999999 + 0.25; b = b * 0.999999 + 0.25;' +
+               ' c = c * 0.999999 + 0.25; d = d * 0.999999 + 0.25; e = e * 0.999999 + 0.25;' +
+               ' f = f * 0.999999 + 0.25; g = g * 0.999999 + 0.25; h = h * 0.999999 + 0.25; }' +
+               ' if (a + b + c + d + e + f + g + h < 0) throw 0;' +
+               ' best = Math.min(best, Number(process.hrtime.bigint() - t) / 1e6); } console.log(best.toFixed(1));';
+  return execFileSync('taskset', ['-c', '0', process.execPath, '-e', loop], { encoding: 'utf8' }).trim();
+}
+
+async function dragRun(served, cpus, defaultGraphics) {
+  const program = await openProgram({ ...servings[served], cpus, defaultGraphics, beforeLoad: observeFrames });
   try {
     const box = await program.canvasBox();
     const mouse = program.page.mouse;
@@ -127,16 +145,18 @@ async function recomputeInBrowser(browserPage, script) {
   for (const name of ['ondrel.wasm', 'ondrel-threads.wasm']) {
     console.log(`${name}: ${fs.statSync(path.join(pageDir, name)).size} bytes`);
   }
-  const runs = [[undefined, false], ['0,1', false], ['0,1', true]];
-  for (const [cpus, softwareCompositing] of runs) {
+  const runs = [[undefined, false], ['0,1', false], ['0,1', true], ['0,1', true], ['0,1', true]];
+  for (const [cpus, defaultGraphics] of runs) {
     for (const served of Object.keys(servings)) {
-      const r = await dragRun(served, cpus, softwareCompositing);
-      const where = (cpus ? 'Chromium on cores ' + cpus : 'all cores') + (softwareCompositing ? ', composited in software' : '');
+      const speed = processorSpeed();
+      const r = await dragRun(served, cpus, defaultGraphics);
+      const where = (cpus ? 'Chromium on cores ' + cpus : 'all cores') +
+                    (defaultGraphics ? ', its own graphics (composited in software)' : '');
       console.log(`drag, served ${served} (${r.threads ? 'threads' : 'one thread'}), ${where}: ` +
                   `${r.fps.toFixed(1)} frames/s, gaps median ${r.median.toFixed(1)} ms, p99 ${r.p99.toFixed(1)} ms, ` +
                   `${r.over25.toFixed(1)} % over 25 ms (${r.frames} frames); first frame ${r.startup.toFixed(0)} ms ` +
                   `after navigation; memory ${r.before} bytes, ${r.after === r.before ? 'not grown' : 'grew to ' + r.after} during the drag`);
-      console.log(`  processor time a frame (ms): ${r.cpu}`);
+      console.log(`  processor time a frame (ms): ${r.cpu}; processor 0's speed loop before: ${speed} ms`);
       if (r.growth) {
         console.log(`  growing 32 MiB of memory by 16 MiB here: shared ${r.growth.shared.toFixed(2)} ms, not shared ${r.growth.unshared.toFixed(2)} ms`);
       }

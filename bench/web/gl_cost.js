@@ -4,9 +4,11 @@
 // points and 20 markers: 41 line primitives), uploaded and drawn in several
 // ways and with several context attributes, by headless Chromium held to two
 // processors (taskset -c 0,1) as in the drag benchmark, composited by
-// SwiftShader and then in software. For each: frames per
-// second and the processor time each kind of Chromium process spent a frame
-// (from /proc), the page's own JavaScript apart. Run by scripts/bench-web.
+// SwiftShader (as the tests start it) and then with the graphics it chooses on
+// its own here (software compositing); then what the smallest change of a page
+// costs SwiftShader's compositing in windows of three sizes. For each: frames
+// per second and the processor time each kind of Chromium process spent a
+// frame (from /proc), the page's own JavaScript apart. Run by scripts/bench-web.
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -34,7 +36,7 @@ function drawLoop(how, attributes, primitives) {
     // the canvas left alone; 'small-element' changes the colour of a 20 px
     // square at each frame, what any animated page costs the compositor
     const square = document.createElement('div');
-    square.style.cssText = 'width: 20px; height: 20px';
+    square.style.cssText = 'position: fixed; left: 0; top: 0; width: 20px; height: 20px';
     document.body.appendChild(square);
     window.frames = 0;
     window.scriptMilliseconds = 0;
@@ -113,10 +115,10 @@ function drawLoop(how, attributes, primitives) {
   requestAnimationFrame(frame);
 }
 
-async function run(browser, rootPid, how, attributes) {
+async function run(browser, rootPid, how, attributes, viewport = { width: 1200, height: 700 }) {
   const page = await browser.newPage();
   try {
-    await page.setViewport({ width: 1200, height: 700 });
+    await page.setViewport(viewport);
     await page.evaluate(drawLoop, how, attributes, scene());
     await new Promise((resolve) => setTimeout(resolve, 500));
     const before = { times: processTimes(rootPid), ...(await page.evaluate(() => ({ frames, scriptMilliseconds }))) };
@@ -136,27 +138,37 @@ async function run(browser, rootPid, how, attributes) {
   const chromium = (process.env.PATH || '').split(':').map((d) => path.join(d, 'chromium')).find((p) => fs.existsSync(p));
   const pinned = path.join(dir, 'pinned-chromium');
   fs.writeFileSync(pinned, `#!/bin/sh\nexec taskset -c 0,1 ${chromium} "$@"\n`, { mode: 0o755 });
-  const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
-                '--disable-background-networking'];
+  const args = ['--headless', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const swiftShader = '--use-angle=swiftshader';
+  const launch = (name, extra) => puppeteer.launch({
+    executablePath: pinned, headless: true, args: [...args, `--user-data-dir=${path.join(dir, name)}`, ...extra],
+  });
   const opaque = { alpha: false, depth: false, antialias: false };
-  // SwiftShader composites the page (the tests' browser), then the compositor
-  // works in software (a machine with no usable GPU); WebGL is SwiftShader's in both.
-  for (const softwareCompositing of [false, true]) {
-    const profile = `--user-data-dir=${path.join(dir, softwareCompositing ? 'software' : 'swiftshader')}`;
-    const browser = await puppeteer.launch({
-      executablePath: pinned, headless: true,
-      args: [...args, profile, ...(softwareCompositing ? ['--disable-gpu-compositing'] : [])],
-    });
+  // SwiftShader composites the page (the tests' browser), then Chromium picks
+  // its graphics itself and composites in software, as on any machine with no
+  // usable GPU; WebGL is SwiftShader's in both.
+  for (const defaultGraphics of [false, true]) {
+    const browser = await launch(defaultGraphics ? 'default' : 'swiftshader', defaultGraphics ? [] : [swiftShader]);
     try {
       const rootPid = browser.process().pid;
-      console.log(`41 line primitives a frame, Chromium on cores 0,1, composited by ${softwareCompositing ? 'software' : 'SwiftShader'}; ` +
+      console.log(`41 line primitives a frame, Chromium on cores 0,1, composited by ${defaultGraphics ? 'software' : 'SwiftShader'}; ` +
                   'processor time by process kind');
       for (const how of ['no-webgl', 'small-element', 'clear', 'each', 'one-upload', 'lines']) await run(browser, rootPid, how, opaque);
-      if (softwareCompositing) continue;
+      if (defaultGraphics) continue;
       for (const extra of [{ desynchronized: true }, { preserveDrawingBuffer: true }, { antialias: true }, { alpha: true }]) {
         await run(browser, rootPid, 'each', { ...opaque, ...extra });
       }
+    } finally {
+      await browser.close();
+    }
+  }
+  // SwiftShader's compositing redraws the whole window at each change.
+  for (const [width, height] of [[640, 520], [1200, 700], [2400, 1400]]) {
+    const browser = await launch(`window-${width}`, [swiftShader, `--window-size=${width},${height}`]);
+    try {
+      process.stdout.write(`window ${width} x ${height}, composited by SwiftShader: `);
+      await run(browser, browser.process().pid, 'small-element', opaque, { width, height });
     } finally {
       await browser.close();
     }

@@ -89,10 +89,12 @@ function xDisplay() {
 
 // A fresh browser of the engine under test, and what `close` must remove;
 // Chromium with all its processes held to the processors `cpus` (such as
-// "0,1") by taskset where given. Chromium draws WebGL with SwiftShader and, by
-// default, composites the page with it too; `softwareCompositing` composites
-// in software instead, as Chromium does on a machine with no usable GPU.
-async function launchBrowser(cpus, softwareCompositing) {
+// "0,1") by taskset where given. Chromium is told to draw everything with
+// SwiftShader, WebGL and the compositing of the page; with `defaultGraphics`
+// nothing chooses its graphics, and it does what it does on its own on a
+// machine with no usable GPU, as this one: WebGL on SwiftShader, the page
+// composited in software.
+async function launchBrowser(cpus, defaultGraphics) {
   if (engine === 'firefox') {
     const browser = await puppeteer.launch({
       browser: 'firefox', executablePath: onPath('firefox-esr'), headless: true,
@@ -102,11 +104,11 @@ async function launchBrowser(cpus, softwareCompositing) {
   }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-chromium-'));
   const args = [
-    '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
+    '--headless', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  if (softwareCompositing) args.push('--disable-gpu-compositing');
+  if (!defaultGraphics) args.push('--use-angle=swiftshader');
   let executablePath = onPath('chromium');
   if (cpus) {
     const pinned = path.join(profile, 'pinned-chromium');
@@ -136,11 +138,11 @@ async function clickText(page, selector, text) {
 
 // The program (or the message-echo program) running in a fresh browser. `lines` fills with its standard
 // output; `urls` with every request the page made. `dir`, `headers` and `without` go to the server,
-// `cpus` and `softwareCompositing` to the browser; `beforeLoad` runs in the page before any of its scripts.
-async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '', dir, headers, without, cpus, softwareCompositing,
+// `cpus` and `defaultGraphics` to the browser; `beforeLoad` runs in the page before any of its scripts.
+async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '', dir, headers, without, cpus, defaultGraphics,
                              beforeLoad } = {}) {
   const server = await serve(name, { dir, headers, without });
-  const { browser, profile } = await launchBrowser(cpus, softwareCompositing);
+  const { browser, profile } = await launchBrowser(cpus, defaultGraphics);
   const page = await browser.newPage();
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport({ width: 1200, height: 700, deviceScaleFactor });
