@@ -88,6 +88,7 @@ Pool::~Pool() {
 }
 
 void Pool::WorkerLoop() {
+    Point2 scratch[nli_batch::kMaxSamples];
     std::uint32_t seen = 0;
     for (;;) {
         {
@@ -97,30 +98,43 @@ void Pool::WorkerLoop() {
                 return;
             }
         }
-        seen = RunTasks();
+        seen = RunTasks(scratch, true);
     }
 }
 
-std::uint32_t Pool::RunTasks() {
+std::uint32_t Pool::RunTasks(Point2* scratch, bool worker) {
+    if (worker) {
+        // Counted before the claim is read, so that the next curve cannot
+        // begin between this worker taking a subtree and evaluating it.
+        busyWorkers_.fetch_add(1, std::memory_order_seq_cst);
+    }
     std::uint64_t claim = claim_.load(std::memory_order_acquire);
-    for (;;) {
-        if (Next(claim) >= Tasks(claim)) {
-            return Generation(claim);
-        }
+    while (Next(claim) < Tasks(claim)) {
         if (!claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
             continue;
         }
-        // The job cannot change before this task is finished, so it is the
-        // one the claim belongs to.
-        const std::uint32_t task = Next(claim);
-        nli_batch::EvaluateRange(job_.isa, job_.controlPoints, FirstOfTask(task), job_.taskLevels, job_.params,
-                                 job_.sampleCount, results_[task]);
-        if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == Tasks(claim)) {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            done_.notify_all();
+        while (worker && workersHeld_.load(std::memory_order_relaxed)) {
+            std::this_thread::yield();
         }
+        EvaluateTask(Next(claim), scratch);
         claim = claim_.load(std::memory_order_acquire);
     }
+    if (worker) {
+        busyWorkers_.fetch_sub(1, std::memory_order_release);
+    }
+    return Generation(claim);
+}
+
+bool Pool::EvaluateTask(std::uint32_t task, Point2* scratch) {
+    nli_batch::EvaluateRange(job_.isa, controlPoints_.data(), FirstOfTask(task), job_.taskLevels, params_,
+                             job_.sampleCount, scratch);
+    std::uint8_t unpublished = kUnpublished;
+    if (!states_[task].compare_exchange_strong(unpublished, kPublishing, std::memory_order_acquire)) {
+        return false;
+    }
+    std::copy(scratch, scratch + job_.sampleCount, results_[task]);
+    states_[task].store(kPublished, std::memory_order_release);
+    return true;
 }
 
 void Pool::Evaluate(nli_batch::Isa isa, const Point2* controlPoints, std::uint32_t count, const float* params,
@@ -130,23 +144,38 @@ void Pool::Evaluate(nli_batch::Isa isa, const Point2* controlPoints, std::uint32
         return nli_batch::Evaluate(isa, controlPoints, count, params, sampleCount, out);
     }
     const std::lock_guard<std::mutex> evaluating(evaluating_);
-    const std::uint32_t tasks = 1u << kSplitDepth;
-    job_ = {isa, controlPoints, params, sampleCount, levels - kSplitDepth};
+    // A worker held up in the previous curve may still be evaluating its
+    // subtree from the pool's copy of that curve.
+    while (busyWorkers_.load(std::memory_order_acquire) != 0) {
+        std::this_thread::yield();
+    }
+    controlPoints_.assign(controlPoints, controlPoints + count);
+    std::copy(params, params + sampleCount, params_);
+    job_ = {isa, sampleCount, levels - kSplitDepth};
+    for (std::atomic<std::uint8_t>& state : states_) {
+        state.store(kUnpublished, std::memory_order_relaxed);
+    }
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        finished_.store(0, std::memory_order_relaxed);
         ++generation_;
-        claim_.store(Pack(generation_, tasks, 0), std::memory_order_release);
+        claim_.store(Pack(generation_, kTasks, 0), std::memory_order_release);
     }
     wake_.notify_all();
-    RunTasks();
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == tasks; });
+    RunTasks(callerScratch_, false);
+    // Every subtree is taken; those not yet published are still being
+    // evaluated by a worker, and are evaluated here as well.
+    for (std::uint32_t task = 0; task < kTasks; ++task) {
+        if (states_[task].load(std::memory_order_acquire) == kUnpublished && EvaluateTask(task, callerScratch_)) {
+            ++takenOver_;
+        }
+        // Another thread's copy into the results takes a moment.
+        while (states_[task].load(std::memory_order_acquire) != kPublished) {
+            std::this_thread::yield();
+        }
     }
     // Up the tree: node j of a level is the blend of its lower child 2j and
     // its higher child 2j + 1, in place since j ≤ 2j.
-    for (std::uint32_t width = tasks / 2; width >= 1; width /= 2) {
+    for (std::uint32_t width = kTasks / 2; width >= 1; width /= 2) {
         for (std::uint32_t j = 0; j < width; ++j) {
             for (std::size_t s = 0; s < sampleCount; ++s) {
                 results_[j][s] = Blend(results_[2 * j][s], results_[2 * j + 1][s], params[s]);

@@ -11,11 +11,20 @@
 // take subtrees by an atomic counter; once all are done, the calling thread
 // blends them back up the tree, lower before higher, with the same blend as
 // the kernel, so the points are the same to the bit. Nothing is shared between
-// subtrees and no sub-result is reused: the work is the same as on one thread.
-// The recursion takes no lock and allocates nothing; a mutex and condition
-// variables only wake the threads for a curve and tell its caller that all
-// subtrees are done. The threads start when the pool is made and are joined
-// when it is destroyed.
+// subtrees and no sub-result is reused.
+//
+// The caller does not wait for a worker that the system holds up: when no
+// subtree is left to take, it evaluates the ones still being evaluated
+// elsewhere itself, and whichever thread finishes a subtree first publishes
+// it (the other's result, the same bits, is dropped). A held-up worker thus
+// costs the curve one subtree's time instead of however long the system keeps
+// it waiting; a browser's main thread, which cannot sleep, would spin meanwhile.
+// Such a worker may finish after its curve is done, so the pool keeps its own
+// copy of each curve's input, and the next curve begins once it has finished.
+//
+// The recursion takes no lock and allocates nothing; a mutex and a condition
+// variable only wake the threads for a curve. The threads start when the pool
+// is made and are joined when it is destroyed.
 
 #include <cstddef>
 #include <cstdint>
@@ -79,31 +88,51 @@ public:
 
     std::size_t workerCount() const { return workers_.size(); }
 
+    // While held, a worker that has taken a subtree waits before evaluating
+    // it, as one the system does not run: for tests of the caller going on
+    // without it.
+    void HoldWorkers(bool held) { workersHeld_.store(held, std::memory_order_relaxed); }
+    // Subtrees a worker had taken that the caller evaluated and published
+    // first, since the pool was made.
+    std::uint64_t subtreesTakenOver() const { return takenOver_; }
+
 private:
+    static constexpr std::uint32_t kTasks = 1u << kSplitDepth;
+
     struct Job {
         nli_batch::Isa isa;
-        const Point2* controlPoints;
-        const float* params;
         std::size_t sampleCount;
         std::uint32_t taskLevels;
     };
 
+    // Where a subtree's result stands in the current curve.
+    enum TaskState : std::uint8_t { kUnpublished, kPublishing, kPublished };
+
     void WorkerLoop();
-    // Takes and runs subtrees until none is left; returns the generation of
-    // the job it found exhausted.
-    std::uint32_t RunTasks();
+    // Takes and runs subtrees until none is left, evaluating them into
+    // `scratch`; returns the generation of the job it found exhausted.
+    std::uint32_t RunTasks(Point2* scratch, bool worker);
+    // Evaluates subtree `task` into `scratch` and publishes it unless another
+    // thread has begun to; returns whether this call published it.
+    bool EvaluateTask(std::uint32_t task, Point2* scratch);
 
     std::mutex evaluating_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable done_;
     bool stop_ = false;
     std::uint32_t generation_ = 0;
     // generation << 32 | task count << 16 | next task to take
     std::atomic<std::uint64_t> claim_{0};
-    std::atomic<std::uint32_t> finished_{0};
+    // Workers between looking for a subtree and having finished with it.
+    std::atomic<std::uint32_t> busyWorkers_{0};
+    std::atomic<bool> workersHeld_{false};
+    std::uint64_t takenOver_ = 0;
     Job job_{};
-    Point2 results_[std::size_t{1} << kSplitDepth][nli_batch::kMaxSamples];
+    std::vector<Point2> controlPoints_;
+    float params_[nli_batch::kMaxSamples] = {};
+    std::atomic<std::uint8_t> states_[kTasks] = {};
+    Point2 results_[kTasks][nli_batch::kMaxSamples];
+    Point2 callerScratch_[nli_batch::kMaxSamples];
     std::vector<std::thread> workers_;
 };
 

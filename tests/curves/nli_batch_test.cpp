@@ -199,6 +199,46 @@ TEST(NLIPoolTest, SameBitsAsOneThreadForEveryCountDetailAndThreadCount) {
     }
 }
 
+// A worker that the system holds up after taking a subtree: the caller
+// evaluates that subtree itself and returns the same bits without waiting for
+// it, while the caller's input may change at once; the next curve waits for
+// the worker, whose late result is dropped, and is exact as well.
+TEST(NLIPoolTest, CallerTakesOverTheSubtreeOfAHeldUpWorker) {
+    const std::vector<float> samples = Samples(9);
+    const auto oneThread = [&](const PointList& points) {
+        std::vector<Point2> out(samples.size());
+        nli_batch::Evaluate(nli_batch::Widest(), points.data(), static_cast<std::uint32_t>(points.size()),
+                            samples.data(), samples.size(), out.data());
+        return out;
+    };
+    const auto spread = [&](nli_pool::Pool& pool, const PointList& points) {
+        std::vector<Point2> out(samples.size());
+        pool.Evaluate(nli_batch::Widest(), points.data(), static_cast<std::uint32_t>(points.size()), samples.data(),
+                      samples.size(), out.data());
+        return out;
+    };
+    PointList points = fixtures::Awkward(20);
+    const std::vector<Point2> expected = oneThread(points);
+    nli_pool::Pool pool(2);
+    struct Release {
+        nli_pool::Pool& pool;
+        ~Release() { pool.HoldWorkers(false); }
+    } release{pool};
+    pool.HoldWorkers(true);
+    // The worker may wake only after the caller has taken every subtree; a
+    // few curves give it the chance to take one.
+    for (int curve = 0; curve < 100 && pool.subtreesTakenOver() == 0; ++curve) {
+        ASSERT_EQ(std::memcmp(spread(pool, points).data(), expected.data(), samples.size() * sizeof(Point2)), 0)
+            << "curve " << curve;
+    }
+    ASSERT_GT(pool.subtreesTakenOver(), 0u);
+    for (Point2& point : points) {
+        point = {point.y, point.x};
+    }
+    pool.HoldWorkers(false);
+    EXPECT_EQ(std::memcmp(spread(pool, points).data(), oneThread(points).data(), samples.size() * sizeof(Point2)), 0);
+}
+
 // One thread starts no worker; more are capped.
 TEST(NLIPoolTest, WorkerThreads) {
     const struct {
