@@ -90,7 +90,7 @@ public:
 
     // While held, a worker that has taken a subtree waits before evaluating
     // it, as one the system does not run: for tests of the caller going on
-    // without it.
+    // without it. The next curve waits for that worker, so release it first.
     void HoldWorkers(bool held) { workersHeld_.store(held, std::memory_order_relaxed); }
     // Subtrees a worker had taken that the caller evaluated and published
     // first, since the pool was made.
