@@ -9,6 +9,7 @@
 
 #include "curves/nli_batch_kernel.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -223,30 +224,28 @@ template <std::size_t... Levels>
 constexpr auto RangeTable(std::index_sequence<Levels...>) {
     return std::array<void (*)(const Batch&, std::uint32_t), sizeof...(Levels)>{&Range<Levels, 0>...};
 }
+constexpr auto kRanges = RangeTable(std::make_index_sequence<kCompiledLevels + 1>());
 
-// Lanes of every chunk, one after the other, for ranges deeper than the
-// compiled ones.
+// Lanes of every chunk, one after the other.
 using Lanes = float[kMaxLanes];
 
-// out = NLIPoint(first, first + levels) of every sample, for levels beyond
-// the compiled ones.
-void DeepRange(const Batch& batch, std::uint32_t first, std::uint32_t levels, Lanes& out) {
-    alignas(64) Lanes higher;
-    const auto blendInto = [&](const auto& lowerOf, const auto& higherOf) {
+// out = NLIPoint(first, first + levels) of every sample: a compiled range
+// straight from its rows, a deeper one by run-time recursion above them.
+void RangeLanes(const Batch& batch, std::uint32_t first, std::uint32_t levels, Lanes& out) {
+    if (levels <= kCompiledLevels) {
+        kRanges[levels](batch, first);
         for (std::size_t c = 0; c < batch.chunks; ++c) {
-            const std::size_t lane = c * kWidth;
-            Blend(out + lane, LoadWide(lowerOf(c)), LoadWide(higherOf(c)), batch.rows[c].u, batch.rows[c].oneMinusU);
+            std::copy_n(batch.rows[c].result[levels][0].lanes, kWidth, out + c * kWidth);
         }
-    };
-    if (levels == kCompiledLevels + 1) {
-        Range<kCompiledLevels, 0>(batch, first);
-        Range<kCompiledLevels, 1>(batch, first + 1);
-        return blendInto([&](std::size_t c) { return batch.rows[c].result[kCompiledLevels][0].lanes; },
-                         [&](std::size_t c) { return batch.rows[c].result[kCompiledLevels][1].lanes; });
+        return;
     }
-    DeepRange(batch, first, levels - 1, out);
-    DeepRange(batch, first + 1, levels - 1, higher);
-    blendInto([&](std::size_t c) { return out + c * kWidth; }, [&](std::size_t c) { return higher + c * kWidth; });
+    alignas(64) Lanes higher;
+    RangeLanes(batch, first, levels - 1, out);
+    RangeLanes(batch, first + 1, levels - 1, higher);
+    for (std::size_t c = 0; c < batch.chunks; ++c) {
+        float* lanes = out + c * kWidth;
+        Blend(lanes, LoadWide(lanes), LoadWide(higher + c * kWidth), batch.rows[c].u, batch.rows[c].oneMinusU);
+    }
 }
 
 }  // namespace
@@ -266,20 +265,10 @@ void EvaluateRange(const Point2* controlPoints, std::uint32_t first, std::uint32
             rows[c].oneMinusU[i] = 1.0 - u;
         }
     }
-    static constexpr auto table = RangeTable(std::make_index_sequence<kCompiledLevels + 1>());
-    alignas(64) Lanes deep;
-    const auto lanesOf = [&](std::size_t chunk) -> const float* {
-        if (levels > kCompiledLevels) return deep + chunk * kWidth;
-        return rows[chunk].result[levels][0].lanes;
-    };
-    if (levels > kCompiledLevels) {
-        DeepRange(batch, first, levels, deep);
-    } else {
-        table[levels](batch, first);
-    }
+    alignas(64) Lanes result;
+    RangeLanes(batch, first, levels, result);
     for (std::size_t i = 0; i < sampleCount; ++i) {
-        const float* lane = lanesOf(2 * i / kWidth) + 2 * i % kWidth;
-        out[i] = {lane[0], lane[1]};
+        out[i] = {result[2 * i], result[2 * i + 1]};
     }
 }
 
