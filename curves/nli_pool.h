@@ -67,8 +67,9 @@ constexpr std::uint32_t kMinSpreadLevels = 14;
 constexpr std::uint32_t kSplitDepth = 7;
 static_assert(kSplitDepth < kMinSpreadLevels);
 // More threads than this stopped making the largest curve faster (on a
-// machine of 15 processors, 14 and 16 gave the same).
-constexpr unsigned kMaxThreads = 16;
+// machine of 15 processors, 14 and 16 gave the same). Set in
+// curves/CMakeLists.txt, where the page's build reads it too.
+constexpr unsigned kMaxThreads = ONDREL_NLI_MAX_THREADS;
 
 // The processors this process may run on, capped at kMaxThreads.
 unsigned DefaultThreadCount();

@@ -4,7 +4,7 @@ point markers, in the colours the program draws them) at 48, 32 and 16 pixels,
 and writes the same pixels twice: resources/ondrel.ico for the Windows
 resource compiler and resources/icon_images.cpp for our window layer. It also
 draws the same icon at 192 and 512 pixels for the web page's manifest
-(platform/web/icon-192.png and icon-512.png).
+(page/icon-192.png and icon-512.png).
 
 Run it again only to change the icon; both outputs are committed.
 """

@@ -1,6 +1,6 @@
 // The browser backend (WebAssembly): the page's canvas is the window's client
-// area, web_page.js builds the menu bar, the close box and the console panel
-// around it and queues the page's input; GL goes through our subset over
+// area, web_page.js builds the menu bar and the close box around it and
+// queues the page's input (the page itself is page/); GL goes through our subset over
 // WebGL (web_gl.h).
 //
 // Implemented:

@@ -1,6 +1,6 @@
-// The page around the program: title bar with the close box, the menu bar
-// drawn from the menu model and the core's menu tracking, the canvas, the
-// console panel and the notice that the program has ended. DOM callbacks only
+// The backend's half in the page: the title bar with the close box, the menu
+// bar drawn from the menu model and the core's menu tracking, the canvas and
+// its backing store, the icon, the frames presented. DOM callbacks only
 // queue events; the backend takes them one at a time in PumpNativeEvents
 // (nextEvent). Kinds and fields of a queued event are those of web_input.cpp.
 // Mouse and pen come as the buttons they hold; touch is turned into the
@@ -247,43 +247,6 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     });
   };
 
-  // The panel follows the newest line while it shows the end; scrolled up, it
-  // stays where the reader is and offers the way back to the newest lines.
-  const panel = byId('console');
-  const newer = byId('newer');
-  let followNewest = true;
-  let scrollPending = false;
-  const atNewest = () => panel.scrollHeight - panel.scrollTop - panel.clientHeight < 2;
-  const showNewest = () => {
-    followNewest = true;
-    panel.scrollTop = panel.scrollHeight;
-    newer.hidden = true;
-  };
-  panel.addEventListener('scroll', () => {
-    followNewest = atNewest();
-    if (followNewest) newer.hidden = true;
-  });
-  newer.addEventListener('click', showNewest);
-  // Scrolled once a frame, however many lines came in it.
-  const scrollToNewLines = () => {
-    scrollPending = false;
-    if (followNewest) showNewest();
-    else newer.hidden = false;
-  };
-  const appendConsoleLine = (line) => {
-    console.log(line);
-    panel.append(line + '\n');
-    if (!scrollPending) requestAnimationFrame(scrollToNewLines);
-    scrollPending = true;
-  };
-  Module.print = appendConsoleLine;
-  Module.printErr = (line) => console.warn(line);
-  Module.onExit = () => {
-    byId('ended').hidden = false;
-    document.body.classList.add('ended');
-    byId('restart').focus();
-  };
-
   // The backing store in device pixels; the client area stays the same CSS
   // size. Looked at before each frame, so that the store follows the ratio as
   // it changes (zoom, another screen): a resolution media query does not tell
@@ -314,7 +277,6 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   document.addEventListener('keydown', onKey);
   document.addEventListener('keyup', onKey);
   byId('close').addEventListener('click', () => queue.push([Event.CloseBox]));
-  byId('restart').addEventListener('click', () => location.reload());
   window.addEventListener('blur', () => queue.push([Event.FocusLost]));
   window.addEventListener('resize', queueOrigin);
   window.addEventListener('scroll', queueOrigin);
