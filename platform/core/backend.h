@@ -10,8 +10,8 @@
 //    NativeWindow and its contexts from NativeContext, kept in NativeObjects
 //    (core/native_objects.h), with the CMakeLists.txt that is the backend's
 //    one build list; the folder is named once in platform/CMakeLists.txt
-//  - its factory, declared below beside the others, and its line in
-//    DefaultBackend (core/backend_select.cpp)
+//  - its factory and probe, declared below beside the others, and its row in
+//    the table of backends (kBackends, core/backend_select.cpp)
 //  - the layer's wait, WaitFor below: core/wait_thread.cpp where the program's
 //    thread may sleep, the backend's own where it must give the thread back
 //    to its host (web/web_wait.cpp)
@@ -103,8 +103,10 @@ public:
     virtual bool SwapBuffers(NativeWindow* window, NativeContext* current) = 0;
 };
 
-// The backend in use: chosen on first use, headless when ONDREL_BACKEND=headless
-// or when a test installed one, otherwise X11; in a WebAssembly build, the browser's.
+// The backend in use: the one a test installed, else chosen on first use from
+// the table in backend_select.cpp: the one ONDREL_BACKEND names (x11,
+// headless; web in a WebAssembly build), else the first whose probe says it
+// can run here, else the first (whose OpenDisplay then says why not).
 Backend& ActiveBackend();
 
 // Why the backend that the environment chose cannot run the program, in one
@@ -115,9 +117,13 @@ std::string BackendRefusal();
 // Lets tests and tools install a backend before the program starts.
 void InstallBackend(std::unique_ptr<Backend> backend);
 
+// Each backend's factory, and its probe: whether it can run here unasked,
+// without opening anything (the desktop's: a display is named).
 std::unique_ptr<Backend> CreateHeadlessBackend();
 std::unique_ptr<Backend> CreateX11Backend();
+bool X11Probe();
 std::unique_ptr<Backend> CreateWebBackend();
+bool WebProbe();
 
 // Every wait of the layer (Sleep, GetMessageA, the frame pacer) goes through
 // here: the thread sleeps on the desktop; in a browser the program is

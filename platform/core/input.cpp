@@ -109,13 +109,15 @@ void NotifyPointerMotion(HWND hwnd, int clientX, int clientY, WPARAM held) {
     QueuePointer(hwnd, WM_MOUSEMOVE, held, clientX, clientY);
 }
 
-void NotifyWheel(HWND hwnd, int notches, int screenX, int screenY) {
+void NotifyWheel(HWND hwnd, int notches, int clientX, int clientY) {
     if (LookUpWindow(hwnd) == nullptr) return;
+    POINT screen{clientX, clientY};
+    ClientToScreen(hwnd, &screen);
     const int step = notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
     const int count = notches > 0 ? notches : -notches;
     for (int i = 0; i < count; ++i) {
         const WPARAM wParam = MAKEWPARAM(Layer().mouseButtons, static_cast<short>(step));
-        PostInput(hwnd, WM_MOUSEWHEEL, wParam, PointParam(screenX, screenY));
+        PostInput(hwnd, WM_MOUSEWHEEL, wParam, PointParam(screen.x, screen.y));
     }
 }
 

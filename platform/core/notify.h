@@ -17,8 +17,9 @@ enum class MouseButton { Left, Right, Middle };
 // buttons and merges waiting moves.
 void NotifyButton(HWND hwnd, MouseButton button, bool pressed, int clientX, int clientY, WPARAM held);
 void NotifyPointerMotion(HWND hwnd, int clientX, int clientY, WPARAM held);
-// notches > 0: away from the user. Screen coordinates, as WM_MOUSEWHEEL carries them.
-void NotifyWheel(HWND hwnd, int notches, int screenX, int screenY);
+// notches > 0: away from the user. Client coordinates, as for the buttons;
+// the core gives WM_MOUSEWHEEL the screen's.
+void NotifyWheel(HWND hwnd, int notches, int clientX, int clientY);
 // virtualKey: 'A'..'Z' for letters whatever the case, VK_* otherwise. A
 // held key's auto-repeat is reported as one more press: the core keeps which
 // keys are down, and a press of one is a repeat.

@@ -149,12 +149,9 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
         NotifyButton(hwnd, left ? MouseButton::Left : MouseButton::Right, pressed, event.x, event.y, before);
         return;
     }
-    case Kind::Wheel: {
-        POINT screen = {pointerKnown_ ? pointerX_ : 0, pointerKnown_ ? pointerY_ : 0};
-        ClientToScreen(hwnd, &screen);
-        NotifyWheel(hwnd, event.notches, screen.x, screen.y);
+    case Kind::Wheel:
+        NotifyWheel(hwnd, event.notches, pointerKnown_ ? pointerX_ : 0, pointerKnown_ ? pointerY_ : 0);
         return;
-    }
     case Kind::Key:
         NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), true, event.alt);
         NotifyKey(hwnd, event.key, ScanCodeOfVirtualKey(event.key), false, event.alt);

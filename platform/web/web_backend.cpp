@@ -16,6 +16,9 @@ namespace winlayer {
 
 std::unique_ptr<Backend> CreateWebBackend() { return std::make_unique<web::WebBackend>(); }
 
+// The page is always there.
+bool WebProbe() { return true; }
+
 namespace web {
 namespace {
 

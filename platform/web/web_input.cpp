@@ -45,12 +45,7 @@ void WebBackend::Deliver(const int* event) {
         NotifyButton(hwnd, ButtonOf(event[1]), event[2] != 0, event[3], event[4], HeldButtons(event[5]));
         return;
     case kMotion: NotifyPointerMotion(hwnd, event[1], event[2], HeldButtons(event[3])); return;
-    case kWheel: {
-        POINT screen = {event[2], event[3]};
-        ClientToScreen(hwnd, &screen);
-        NotifyWheel(hwnd, event[1], screen.x, screen.y);
-        return;
-    }
+    case kWheel: NotifyWheel(hwnd, event[1], event[2], event[3]); return;
     case kKey:
         NotifyKey(hwnd, static_cast<UINT>(event[1]), static_cast<UINT>(event[2]), event[3] != 0, event[4] != 0);
         return;

@@ -31,9 +31,16 @@
 
 #include "core/notify.h"
 
+#include <cstdlib>
+
 namespace winlayer {
 
 std::unique_ptr<Backend> CreateX11Backend() { return std::make_unique<x11::X11Backend>(); }
+
+bool X11Probe() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
 
 namespace x11 {
 

@@ -201,7 +201,7 @@ void X11Backend::DispatchPointer(X11Window& window, const XEvent& event) {
     const XButtonEvent& button = event.xbutton;
     const bool pressed = event.type == ButtonPress;
     if (button.button == Button4 || button.button == Button5) {
-        if (pressed) NotifyWheel(window.hwnd(), button.button == Button4 ? 1 : -1, button.x_root, button.y_root);
+        if (pressed) NotifyWheel(window.hwnd(), button.button == Button4 ? 1 : -1, button.x, button.y);
         return;
     }
     MouseButton which;
@@ -255,8 +255,8 @@ void X11Backend::DispatchKey(X11Window& window, const XEvent& event) {
     NotifyKey(window.hwnd(), virtualKey, key.keycode - 8, pressed, altHeld);
 }
 
-// Keeps the core's screen coordinates (ClientToScreen, WM_CONTEXTMENU) those
-// that X reports, such as the wheel's position.
+// Keeps the core's screen coordinates (ClientToScreen, WM_CONTEXTMENU,
+// WM_MOUSEWHEEL) those of the X screen.
 void X11Backend::ReportClientOrigin(const X11Window& window) {
     int x = 0;
     int y = 0;
