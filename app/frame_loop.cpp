@@ -123,7 +123,7 @@ void PumpMessages() {
 }
 
 void RunFrameLoop(OndrelWindow& window, Math_Manager& mathManager, HDC deviceContext) {
-    int detailLevel = kStartDetailLevel;
+    int detailLevel = kMaxCurveDetail;  // the program starts at the finest detail
     while (IsWindow(window.windowHandle)) {
         const DWORD passStart = GetTickCount();
         PumpMessages();

@@ -11,11 +11,6 @@
 
 constexpr std::size_t MAX_CONTROL_POINTS = kMaxCurvePoints;
 
-// The program starts at the finest detail.
-constexpr int kStartDetailLevel = kMaxCurveDetail;
-constexpr int kMinDetailLevel = kMinCurveDetail;
-constexpr int kMaxDetailLevel = kMaxCurveDetail;
-
 // Dispatches every waiting message without waiting for more.
 void PumpMessages();
 

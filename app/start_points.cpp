@@ -3,12 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/start_arguments.h"
 #include "pointfile/point_file.h"
 #include "window/window_geometry.h"
 
 namespace {
-
-constexpr const char* kFileOption = "--points";
 
 // The arguments of a Windows command line: blanks separate them, double
 // quotes group, and backslashes are literal except before a quote.
@@ -49,13 +48,6 @@ std::vector<std::string> SplitCommandLine(const char* line) {
     return arguments;
 }
 
-// The file the arguments name, or "" when they name none.
-std::string FileArgument(const std::vector<std::string>& arguments) {
-    if (arguments.size() == 2 && arguments[0] == kFileOption) return arguments[1];
-    if (arguments.size() == 1 && arguments[0] != kFileOption && arguments[0].rfind('-', 0) != 0) return arguments[0];
-    return "";
-}
-
 bool IsClientPixel(float value, int last) {
     return value == std::floor(value) && value >= 0.0f && value <= static_cast<float>(last);
 }
@@ -66,7 +58,9 @@ std::string Refusal(const std::string& what) { return "ondrel: " + what; }
 
 StartPoints ReadStartPoints(LPCSTR commandLine) {
     StartPoints start;
-    const std::string path = FileArgument(SplitCommandLine(commandLine));
+    // Arguments that are not the program's were refused before WinMain where
+    // the layer reads the command line; on Windows they are passed over.
+    const std::string path = ReadStartArguments(SplitCommandLine(commandLine)).file;
     if (path.empty()) return start;
     std::vector<pointfile::FilePoint> points;
     try {

@@ -8,7 +8,6 @@
 // The control polygons of the 2^levels pieces of `levels` midpoint
 // subdivisions, joined end to end: 2^levels·(n − 1) + 1 points from the first
 // point to the last. A level below 1 subdivides once, one above
-// kMaxSubdivisionLevels as often as that (the result doubles with each level);
+// kMaxCurveDetail as often as that (the result doubles with each level);
 // an empty list gives an empty list. Exact to the bit.
-constexpr std::int32_t kMaxSubdivisionLevels = kMaxCurveDetail;
 PointList Subdivide(const PointList& points, std::int32_t levels);

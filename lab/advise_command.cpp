@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "curves/curve_limits.h"
 #include "lab/advise.h"
 #include "lab/algorithm_names.h"
 #include "lab/follow.h"
@@ -37,9 +38,9 @@ std::vector<Advice> Advise(const Measurer& measurer, const std::vector<CurveAlgo
     Progress progress("advise", static_cast<int>(algorithms.size()));
     for (CurveAlgorithm algorithm : algorithms) {
         progress.Step(AlgorithmName(algorithm));
-        for (int detail = kMinDetail;; ++detail) {
+        for (int detail = kMinCurveDetail;; ++detail) {
             const Measurement m = measurer.Measure(algorithm, detail, runs);
-            if (m.hausdorffMaxPx <= tolerancePx || detail == kMaxDetail) {
+            if (m.hausdorffMaxPx <= tolerancePx || detail == kMaxCurveDetail) {
                 advice.push_back({algorithm, m.hausdorffMaxPx <= tolerancePx ? std::optional<int>(detail) : std::nullopt, m});
                 break;
             }

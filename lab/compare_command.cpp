@@ -1,6 +1,7 @@
 // compare: a table per algorithm and detail level against the true curve.
 #include <iostream>
 
+#include "curves/curve_limits.h"
 #include "lab/algorithm_names.h"
 #include "lab/follow.h"
 #include "lab/input_options.h"
@@ -64,7 +65,7 @@ private:
     }
 
     InputOptions input_;
-    std::string detail_ = std::to_string(kMaxDetail);
+    std::string detail_ = std::to_string(kMaxCurveDetail);
     MeasureOptions measure_;
     bool follow_ = false;
 };

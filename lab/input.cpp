@@ -1,11 +1,13 @@
 #include "lab/input.h"
 
+#include "curves/curve_limits.h"
+
 namespace lab {
 
 PointList CurvePoints(const std::vector<pointfile::FilePoint>& points, const std::string& source) {
-    if (points.size() < kMinPoints) {
+    if (points.size() < kMinCurvePoints) {
         throw PointFileError(pointfile::Quoted(source, 200) + ":" + std::to_string(points.back().line) +
-                             ": expected at least " + std::to_string(kMinPoints) + " points, got " +
+                             ": expected at least " + std::to_string(kMinCurvePoints) + " points, got " +
                              std::to_string(points.size()));
     }
     return pointfile::Points(points);

@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "curves/curve_limits.h"
 #include "curves/point.h"
 #include "pointfile/point_file.h"
 
 namespace lab {
 
-// Fewer than three control points draw no curve.
-constexpr std::size_t kMinPoints = kMinCurvePoints;
 
 using pointfile::PointFileError;
 using pointfile::PointFormat;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "curves/curve_limits.h"
 #include "pointfile/point_file.h"
 
 namespace lab {
@@ -62,8 +63,8 @@ CLI::Validator OneOf(const std::vector<std::string>& names) {
 
 std::vector<int> ParseDetails(const std::string& text) {
     const auto refuse = [&] {
-        return CLI::ValidationError("--detail", "expected a level " + std::to_string(kMinDetail) + " to " +
-                                                    std::to_string(kMaxDetail) +
+        return CLI::ValidationError("--detail", "expected a level " + std::to_string(kMinCurveDetail) + " to " +
+                                                    std::to_string(kMaxCurveDetail) +
                                                     ", a range such as 1-9 or a list such as 2,5,7-9" + Got(text));
     };
     std::vector<int> details;
@@ -77,7 +78,7 @@ std::vector<int> ParseDetails(const std::string& text) {
         if (!ReadWhole(part.substr(0, dash), first) || first < 0) throw refuse();
         last = first;
         if (dash != std::string::npos && (!ReadWhole(part.substr(dash + 1), last) || last < 0)) throw refuse();
-        if (first < kMinDetail || last > kMaxDetail || first > last) throw refuse();
+        if (first < kMinCurveDetail || last > kMaxCurveDetail || first > last) throw refuse();
         for (long long d = first; d <= last; ++d) details.push_back(static_cast<int>(d));
         if (comma == std::string::npos) break;
         start = comma + 1;

@@ -7,12 +7,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "curves/curve_limits.h"
 
 namespace lab {
 
-constexpr int kMinDetail = kMinCurveDetail;
-constexpr int kMaxDetail = kMaxCurveDetail;
 // Timed runs of each recompute in compare and sweep.
 constexpr int kDefaultRuns = 15;
 

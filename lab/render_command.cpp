@@ -1,6 +1,7 @@
 // render: the curve as the program draws it, to PNG or SVG.
 #include <optional>
 
+#include "curves/curve_limits.h"
 #include "lab/algorithm_names.h"
 #include "lab/error_map.h"
 #include "lab/file_output.h"
@@ -26,7 +27,7 @@ public:
         command.add_option("--algorithm", algorithm_, "nli (default), bb or midpoint")
             ->check(OneOf({"nli", "bb", "midpoint"}));
         command.add_option("--detail", detail_, "detail level 1 to 9 (default 9)")
-            ->check(WholeNumber(kMinDetail, kMaxDetail));
+            ->check(WholeNumber(kMinCurveDetail, kMaxCurveDetail));
         shells_ = command.add_option("--shells", shellsT_, "draw the shells at parameter T (NLI)")
                       ->check(NumberWithin(0.0, 1.0));
         command.add_flag("--all", all_,
@@ -73,7 +74,7 @@ private:
     InputOptions input_;
     std::string output_;
     std::string algorithm_ = "nli";
-    int detail_ = kMaxDetail;
+    int detail_ = kMaxCurveDetail;
     float shellsT_ = 0.5f;
     CLI::Option* shells_ = nullptr;
     bool all_ = false;

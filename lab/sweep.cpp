@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "curves/curve_limits.h"
 #include "lab/number_text.h"
 #include "lab/progress.h"
 #include "lab/report.h"
@@ -98,7 +99,7 @@ void WritePanel(std::ostream& out, const Panel& panel, const XAxis& xAxis, int l
         xs.insert(xs.end(), s.x.begin(), s.x.end());
     }
     const Axis axis = FitAxis(all, logLog);
-    const Axis across = logLog ? FitAxis(xs, true) : Axis{kSweepMinDetail, kSweepMaxDetail, false};
+    const Axis across = logLog ? FitAxis(xs, true) : Axis{kMinCurveDetail, kMaxCurveDetail, false};
     const int top = kTopMargin;
     const int bottom = top + kPanelHeight;
     const auto x = [&](double value) {
@@ -125,7 +126,7 @@ void WritePanel(std::ostream& out, const Panel& panel, const XAxis& xAxis, int l
     if (logLog) {
         xTicks = Ticks(across);
     } else {
-        for (int detail = kSweepMinDetail; detail <= kSweepMaxDetail; ++detail) xTicks.push_back(detail);
+        for (int detail = kMinCurveDetail; detail <= kMaxCurveDetail; ++detail) xTicks.push_back(detail);
     }
     for (double tick : xTicks) {
         out << "    <text x=\"" << x(tick) << "\" y=\"" << bottom + 18 << "\" text-anchor=\"middle\">"
@@ -157,11 +158,11 @@ void WritePanel(std::ostream& out, const Panel& panel, const XAxis& xAxis, int l
 
 std::vector<SweepRow> RunSweep(const std::vector<SweepInput>& inputs, int runs) {
     std::vector<SweepRow> rows;
-    Progress progress("sweep", static_cast<int>(inputs.size()) * 3 * (kSweepMaxDetail - kSweepMinDetail + 1));
+    Progress progress("sweep", static_cast<int>(inputs.size()) * 3 * (kMaxCurveDetail - kMinCurveDetail + 1));
     for (const SweepInput& input : inputs) {
         const Measurer measurer(input.points);
         for (CurveAlgorithm algorithm : kAlgorithms) {
-            for (int detail = kSweepMinDetail; detail <= kSweepMaxDetail; ++detail) {
+            for (int detail = kMinCurveDetail; detail <= kMaxCurveDetail; ++detail) {
                 progress.Step(input.name + " " + AlgorithmName(algorithm) + " detail " + std::to_string(detail));
                 rows.push_back({input.name, measurer.Measure(algorithm, detail, runs)});
             }
@@ -212,7 +213,7 @@ void WriteSweepChart(std::ostream& out, const std::vector<SweepRow>& rows, Sweep
     for (CurveAlgorithm algorithm : kAlgorithms) {
         Series e{algorithm, {}, {}};
         Series t{algorithm, {}, {}};
-        for (int detail = kSweepMinDetail; detail <= kSweepMaxDetail; ++detail) {
+        for (int detail = kMinCurveDetail; detail <= kMaxCurveDetail; ++detail) {
             const auto found = cells.find({algorithm, detail});
             if (found == cells.end()) continue;
             double worst = 0.0;

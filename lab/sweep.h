@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "curves/curve_limits.h"
 #include "curves/point.h"
 #include "lab/measure.h"
 
@@ -24,8 +23,6 @@ struct SweepRow {
     Measurement measurement;
 };
 
-constexpr int kSweepMinDetail = kMinCurveDetail;
-constexpr int kSweepMaxDetail = kMaxCurveDetail;
 
 std::vector<SweepRow> RunSweep(const std::vector<SweepInput>& inputs, int runs);
 

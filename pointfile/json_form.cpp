@@ -64,7 +64,7 @@ public:
             pointsDepth_ = depth_ + 1;
             foundPoints = true;
         } else if (InPoints()) {
-            if (points.size() == kMaxPoints) Fail("expected at most " + std::to_string(kMaxPoints) + " points, got more");
+            if (points.size() == kMaxCurvePoints) Fail("expected at most " + std::to_string(kMaxCurvePoints) + " points, got more");
             count_ = 0;
         } else if (InPoint()) {
             Fail("expected a number, got an array");

@@ -33,7 +33,7 @@ float Coordinate(const ByteSource& input, const Number& number) {
 }
 
 [[noreturn]] void TooMany(const ByteSource& input, int line) {
-    input.Fail(line, "expected at most " + std::to_string(kMaxPoints) + " points, got more");
+    input.Fail(line, "expected at most " + std::to_string(kMaxCurvePoints) + " points, got more");
 }
 
 bool ParseNumber(const std::string& token, double& value) {
@@ -50,15 +50,15 @@ class ListingScanner {
 public:
     explicit ListingScanner(const std::string& line) : line_(line) {}
 
-    // Reads the line's pairs into `pairs`, past kMaxPoints only counting them.
-    bool Scan(std::array<std::array<std::string, 2>, kMaxPoints>& pairs, std::size_t& count) {
+    // Reads the line's pairs into `pairs`, past kMaxCurvePoints only counting them.
+    bool Scan(std::array<std::array<std::string, 2>, kMaxCurvePoints>& pairs, std::size_t& count) {
         count = 0;
         SkipBlanks();
         if (!Take("P0: (")) return false;
         for (;;) {
             std::string x, y;
             if (!Integer(x) || !Take(",") || !Integer(y) || !Take(")")) return false;
-            if (count < kMaxPoints) pairs[count] = {x, y};
+            if (count < kMaxCurvePoints) pairs[count] = {x, y};
             ++count;
             if (!Take(", P")) break;
             std::string index;
@@ -122,10 +122,10 @@ public:
 
     // True when the line is the program's listing; the last one counts.
     bool Take(const std::string& line, int lineNumber) {
-        std::array<std::array<std::string, 2>, kMaxPoints> pairs;
+        std::array<std::array<std::string, 2>, kMaxCurvePoints> pairs;
         std::size_t count = 0;
         if (!ListingScanner(line).Scan(pairs, count)) return false;
-        if (count > kMaxPoints) TooMany(input_, lineNumber);
+        if (count > kMaxCurvePoints) TooMany(input_, lineNumber);
         points_.clear();
         for (std::size_t i = 0; i < count; ++i) {
             const Number x{std::strtod(pairs[i][0].c_str(), nullptr), pairs[i][0], lineNumber};
@@ -211,7 +211,7 @@ private:
     void Add(const Number& number) {
         anyNumber_ = true;
         if (!pendingX_) {
-            if (points_.size() == kMaxPoints) TooMany(input_, number.line);
+            if (points_.size() == kMaxCurvePoints) TooMany(input_, number.line);
             x_ = number;
             pendingX_ = true;
             return;

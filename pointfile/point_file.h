@@ -27,8 +27,6 @@ struct ReadLimits {
     int maxJsonDepth = 64;
 };
 
-constexpr std::size_t kMaxPoints = kMaxCurvePoints;
-
 // Bad input: what() is one line of printable ASCII, "<source>:<line>: <what
 // was expected>", or "<source>: <what>" where no line is meant.
 class PointFileError : public std::runtime_error {
@@ -49,7 +47,7 @@ PointFormat ParsePointFormat(const std::string& name);
 // Fills `buffer` with up to `size` bytes and returns how many; 0 at the end.
 using ReadBytes = std::function<std::size_t(char* buffer, std::size_t size)>;
 
-// 1 to kMaxPoints points of the bytes `read` gives; `source` names them in
+// 1 to kMaxCurvePoints points of the bytes `read` gives; `source` names them in
 // errors. Auto takes JSON when the text opens with [ or {, the program's
 // transcript when a line is one the program prints, x y lines otherwise.
 std::vector<FilePoint> ReadPointStream(const ReadBytes& read, const std::string& source, PointFormat format,
@@ -64,7 +62,7 @@ std::vector<FilePoint> ReadPointFile(const std::string& path, PointFormat format
 // Every P listing of the program's transcript as it arrives: `each` gets a
 // listing's points once its line has been read, and nothing waits for more
 // input first; `refused` gets the error of a listing that cannot be valid
-// (past kMaxPoints, a coordinate beyond a float), and reading goes on.
+// (past kMaxCurvePoints, a coordinate beyond a float), and reading goes on.
 // Other lines are read past. A session's output has no end known in
 // advance, so only a line's length is limited. Returns the number of
 // listings; throws PointFileError when there was none, for a line past its

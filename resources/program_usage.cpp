@@ -2,6 +2,11 @@
 // manual page describes them at length.
 #include "resources/program_usage.h"
 
+#include <string>
+#include <vector>
+
+#include "app/start_arguments.h"
+
 #ifndef ONDREL_VERSION
 #error "ONDREL_VERSION must be the project's version"
 #endif
@@ -46,6 +51,12 @@ constexpr char kUsage[] =
     "  --points FILE      start with the control points of FILE (- for the\n"
     "                     standard input)\n";
 
+const char* ArgumentRefusal(int count, const char* const* arguments) {
+    static std::string refusal;
+    refusal = ReadStartArguments(std::vector<std::string>(arguments, arguments + count)).refusal;
+    return refusal.empty() ? nullptr : refusal.c_str();
+}
+
 }  // namespace
 
-const winlayer::CommandLineResource kProgramCommandLine = {"ondrel", ONDREL_VERSION, kUsage, "--points"};
+const winlayer::CommandLineResource kProgramCommandLine = {"ondrel", ONDREL_VERSION, kUsage, ArgumentRefusal};

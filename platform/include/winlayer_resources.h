@@ -33,13 +33,15 @@ struct IconGroupResource {
 };
 
 // What a program that follows the desktop's command-line conventions answers
-// to --help and --version. It then takes no other argument than a file it
-// opens: `fileOption FILE`, or FILE alone, which go to WinMain.
+// to --help and --version, and how it reads its other arguments, which go to
+// WinMain when it takes them.
 struct CommandLineResource {
     const char* name;  // the program's name, first word of its messages
     const char* version;
-    const char* usage;       // the --help text, lines ending in '\n'
-    const char* fileOption;  // "--points"; null: the program opens no file
+    const char* usage;  // the --help text, lines ending in '\n'
+    // The program's one line (name first, no '\n') refusing the `count`
+    // arguments after its name, or null when it takes them; null: it takes none.
+    const char* (*refusal)(int count, const char* const* arguments);
 };
 
 struct ResourceTable {

@@ -14,7 +14,7 @@
 namespace {
 
 // The transcripts' start detail is the program's.
-static_assert(kStartDetail == kStartDetailLevel);
+static_assert(kStartDetail == kMaxCurveDetail);
 
 const PointList kWorked4 = {{100.0f, 400.0f}, {200.0f, 100.0f}, {400.0f, 100.0f}, {500.0f, 400.0f}};
 

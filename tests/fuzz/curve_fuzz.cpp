@@ -117,7 +117,7 @@ void FuzzPolygonSteps(const PointList& points, int level, float t, const Point2&
     if (finite) ExpectFinite(midpoints, "the midpoint polygon");
 
     const PointList pieces = Subdivide(points, level);
-    const int levels = std::clamp(level, 1, kMaxSubdivisionLevels);
+    const int levels = std::clamp(level, 1, kMaxCurveDetail);
     ExpectSize(pieces.size(), n < 2 ? n : (std::size_t{1} << levels) * (n - 1) + 1, "the subdivision");
     if (finite) ExpectFinite(pieces, "the subdivision");
 

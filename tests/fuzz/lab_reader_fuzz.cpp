@@ -33,7 +33,7 @@ void ReadAs(const std::string& text, pointfile::PointFormat format, const pointf
             Finding("not one clean error line naming the source: \"%s\"", line.c_str());
         return;
     }
-    if (points.empty() || points.size() > pointfile::kMaxPoints) Finding("%zu points loaded", points.size());
+    if (points.empty() || points.size() > kMaxCurvePoints) Finding("%zu points loaded", points.size());
     const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     for (const pointfile::FilePoint& p : points) {
         if (!std::isfinite(p.point.x) || !std::isfinite(p.point.y))

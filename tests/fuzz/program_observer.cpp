@@ -107,7 +107,7 @@ void __wrap__Z12RunFrameLoopR12OndrelWindowR12Math_ManagerP5HDC__(OndrelWindow& 
 
 void __real__ZN12Math_Manager9RecomputeE14CurveAlgorithmi(Math_Manager*, CurveAlgorithm, int);
 void __wrap__ZN12Math_Manager9RecomputeE14CurveAlgorithmi(Math_Manager* model, CurveAlgorithm algorithm, int detail) {
-    if (detail < kMinDetailLevel || detail > kMaxDetailLevel)
+    if (detail < kMinCurveDetail || detail > kMaxCurveDetail)
         Finding("Recompute at detail %d in pass %d", detail, observed.passes + 1);
     __real__ZN12Math_Manager9RecomputeE14CurveAlgorithmi(model, algorithm, detail);
     CheckRecomputed(*model, algorithm);
