@@ -33,6 +33,8 @@ ONDREL_PACKAGE_PACKAGES=("${ONDREL_RUN_PACKAGES[@]}" dpkg-dev file)
 ONDREL_TEST_PACKAGES+=(dpkg-dev file)
 # The fuzz stage (scripts/test-fuzz): clang with libFuzzer.
 ONDREL_TEST_PACKAGES+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+# scripts/format, and its test.
+ONDREL_TEST_PACKAGES+=(clang-format)
 # The web build and its browser tests (scripts/web-build, scripts/test-web):
 # Chromium and Firefox, which draws WebGL only with an X display (Xvfb).
 ONDREL_WEB_PACKAGES=(

@@ -248,6 +248,13 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
         layer.capture = nullptr;
         if (window->native != nullptr) ActiveBackend().CapturePointer(window->native, false);
     }
+    // GL loses its drawable with the window: the context current on it is
+    // current no more, for the core and the backend alike.
+    if (window->dc != nullptr && layer.currentDC == window->dc) {
+        ActiveBackend().ReleaseCurrent();
+        layer.currentContext = nullptr;
+        layer.currentDC = nullptr;
+    }
     if (window->native != nullptr) ActiveBackend().DestroyNativeWindow(window->native);
     if (window->menu != nullptr) DestroyMenuTree(window->menu);
     if (window->dc != nullptr) layer.deviceContexts.erase(window->dc);

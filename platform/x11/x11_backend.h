@@ -1,4 +1,33 @@
-// The desktop backend's one object: the connection, its windows and GL.
+// The desktop backend: Xlib windows, a menu bar drawn with Xft, GL through
+// GLX; X11Backend is its one object: the connection, its windows and GL.
+//
+// Implemented:
+//  - fixed-size top-level window: title (WM_NAME, _NET_WM_NAME), WM_CLASS,
+//    size hints min = max, Motif hints without resize, minimise, maximise;
+//    WM_DELETE_WINDOW and _NET_WM_PING; _NET_WM_ICON from the icon group
+//  - menu bar and drop-downs drawn by us (DejaVu Sans through Xft, else the
+//    core font "fixed", else a bitmap font of our own; pixmap double
+//    buffering), its rows and items as tall as the font makes them and the
+//    titles in more rows where one does not hold them: check marks, grayed
+//    items, the title and item that the core's menu tracking selects, by
+//    pointer and by keyboard (F10, Alt);
+//    drop-downs placed by the core's rule, below or above the bar
+//  - every pointer event of the client window reported, inside it or out:
+//    buttons 1, 2, 3 with the held buttons, motion, wheel (buttons 4 and 5);
+//    the mouse capture as a pointer grab; keys with virtual-key codes (the
+//    letters' by their places where the layout gives no Latin letter), scan
+//    codes, auto-repeat and Alt; the keyboard lost to another window
+//  - the client area's place on the screen, whenever the frame is placed
+//  - GLX 1.3 pixel formats (double-buffered RGBA 8/8/8, closest depth),
+//    legacy contexts, swap control where GLX lists it, else a 60 Hz pace
+//  - X errors trapped into failed calls, the others reported once for each
+//    resource; a window that another program destroys, and on a lost
+//    connection every window, is destroyed through the core, and the program
+//    ends through its normal path
+// Missing:
+//  - resizable windows (the size is fixed), several screens, DPI scaling
+//  - keyboard mnemonics (Alt with an item's letter); the underline is drawn
+//  - input methods: keys give virtual-key codes only, no WM_CHAR text
 #pragma once
 
 #include "core/backend.h"

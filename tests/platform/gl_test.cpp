@@ -161,14 +161,31 @@ TEST_F(GlTest, ContextsAreMadeReleasedAndDeletedAndBadArgumentsFailCleanly) {
     EXPECT_EQ(ReleaseDC(hwnd, nullptr), 0);
 }
 
-TEST_F(GlTest, AWindowDestroyedUnderItsContextLeavesTheContextToBeReleased) {
-    const HGLRC context = MakeCurrentContext();
-    ASSERT_NE(context, nullptr);
+// The window's drawable goes with it: its context is no longer current, and
+// the context of the next window becomes current as the first one did.
+TEST_F(GlTest, AWindowDestroyedUnderItsContextLeavesNoneCurrentAndTheNextWindowsContextCanBe) {
+    const HGLRC first = MakeCurrentContext();
+    ASSERT_NE(first, nullptr);
     DestroyWindow(hwnd);
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);
+    EXPECT_EQ(wglGetCurrentDC(), nullptr);
     EXPECT_FALSE(SwapBuffers(dc));
-    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
-    EXPECT_TRUE(wglDeleteContext(context));
     EXPECT_EQ(ReleaseDC(hwnd, dc), 0);
+
+    hwnd = CreateShown();
+    dc = GetDC(hwnd);
+    ASSERT_NE(dc, nullptr);
+    const HGLRC second = MakeCurrentContext();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(wglGetCurrentContext(), second);
+    EXPECT_EQ(wglGetCurrentDC(), dc);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(SwapBuffers(dc));
+    EXPECT_EQ(headless::LastPresentedFrame().Pixel(320, 240), kRed);
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_TRUE(wglDeleteContext(first));
+    EXPECT_TRUE(wglDeleteContext(second));
 }
 
 TEST_F(GlTest, AnInjectedFailureFailsTheNamedCallOnce) {
