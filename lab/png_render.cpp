@@ -1,7 +1,5 @@
 #include "lab/png_render.h"
 
-#include <windows.h>
-
 #include <cmath>
 #include <csetjmp>
 #include <ostream>
@@ -10,19 +8,14 @@
 
 #include <png.h>
 
-#include "lab/curve_model.h"
 #include "lab/file_output.h"
 #include "lab/subcommand.h"
-#include "core/bitmap_font.h"
-#include "headless/headless_script.h"
 #include "render/draw.h"
-#include "render/graphics_engine.h"
-#include "window/cwindow.h"
+#include "render/scene_pixels.h"
+#include "resources/bitmap_font.h"
 
 namespace lab {
 namespace {
-
-constexpr const char* kWindowTitle = "ondrel-lab render";
 
 // A line `width` pixels wide as the program's one-pixel lines draw it: the
 // line itself, then copies shifted by whole pixels up to (width − 1) / 2 each
@@ -44,7 +37,7 @@ std::vector<PointList> WideLine(const PointList& points, int width) {
     return copies;
 }
 
-// The legend's text scale: each pixel of the layer's 5 × 7 font as 2 × 2.
+// The legend's text scale: each pixel of the 5 × 7 bitmap font as 2 × 2.
 constexpr int kLegendTextScale = 2;
 constexpr std::uint8_t kLegendText[3] = {230, 230, 230};
 
@@ -59,24 +52,24 @@ void SetPixel(Image& image, int x, int y, const std::uint8_t rgb[3]) {
 
 void WriteText(Image& image, int left, int top, const std::string& text) {
     for (const char c : text) {
-        const unsigned char* rows = winlayer::BitmapGlyph(c);
-        for (int row = 0; row < winlayer::kBitmapGlyphHeight; ++row) {
-            for (int column = 0; column < winlayer::kBitmapGlyphWidth; ++column) {
-                if (((rows[row] >> (winlayer::kBitmapGlyphWidth - 1 - column)) & 1u) == 0) continue;
+        const unsigned char* rows = BitmapGlyph(c);
+        for (int row = 0; row < kBitmapGlyphHeight; ++row) {
+            for (int column = 0; column < kBitmapGlyphWidth; ++column) {
+                if (((rows[row] >> (kBitmapGlyphWidth - 1 - column)) & 1u) == 0) continue;
                 for (int k = 0; k < kLegendTextScale * kLegendTextScale; ++k) {
                     SetPixel(image, left + column * kLegendTextScale + k % kLegendTextScale,
                              top + row * kLegendTextScale + k / kLegendTextScale, kLegendText);
                 }
             }
         }
-        left += winlayer::kBitmapGlyphAdvance * kLegendTextScale;
+        left += kBitmapGlyphAdvance * kLegendTextScale;
     }
 }
 
 // The legend in the frame's top-left corner, as the SVG places it: a stroke
 // of each entry's colour and width, then its text.
 void DrawLegend(Image& image, const Scene& scene) {
-    constexpr int kHalfText = winlayer::kBitmapGlyphHeight * kLegendTextScale / 2;
+    constexpr int kHalfText = kBitmapGlyphHeight * kLegendTextScale / 2;
     int y = kLegendTop;
     for (const LegendEntry& entry : scene.legend) {
         const std::uint8_t rgb[3] = {ColourChannel(entry.colour.r), ColourChannel(entry.colour.g),
@@ -91,15 +84,14 @@ void DrawLegend(Image& image, const Scene& scene) {
 }
 
 // As the program draws a frame, each curve as wide as the scene says.
-void DrawFrame(const Scene& scene) {
+ScenePixels DrawFrame(const Scene& scene) {
     std::vector<std::vector<PointList>> wide;
     for (const SceneCurve& curve : scene.curves) wide.push_back(WideLine(curve.points, curve.width));
     std::vector<CurveLine> curves;
     for (std::size_t i = 0; i < scene.curves.size(); ++i) {
         for (const PointList& copy : wide[i]) curves.push_back({&copy, scene.curves[i].colour});
     }
-    ClearFrame();
-    DrawScene(scene.controlPoints, scene.shells, curves.data(), curves.size());
+    return DrawScenePixels(scene.controlPoints, scene.shells, curves.data(), curves.size());
 }
 
 void WriteBytes(png_structp png, png_bytep data, png_size_t size) {
@@ -136,25 +128,8 @@ void WritePngTo(std::ostream& out, const Image& image) {
 }  // namespace
 
 Image RenderFrame(const Scene& scene) {
-    winlayer::headless::Activate();
-    winlayer::headless::Frame frame;
-    bool drawn = false;
-    // The window and the engine announce themselves on standard output.
-    WithStdoutSilenced([&] {
-        CWindow window(kCurveWindowSize, kWindowTitle);
-        window.Setup();
-        {
-            GraphicsEngine engine;
-            engine.AttachToWindow(window.windowHandle);
-            if (engine.renderingContext != nullptr) {
-                DrawFrame(scene);
-                drawn = SwapBuffers(engine.deviceContext) != FALSE && winlayer::headless::PresentedFrameCount() > 0;
-                if (drawn) frame = winlayer::headless::LastPresentedFrame();
-            }
-        }
-        DestroyWindow(window.windowHandle);
-    });
-    if (!drawn) throw std::runtime_error("no OpenGL frame could be drawn on the headless backend");
+    const ScenePixels frame = DrawFrame(scene);
+    if (frame.width == 0) throw std::runtime_error("no OpenGL frame could be drawn offscreen");
     Image image{frame.width, frame.height, {}};
     image.rgb.reserve(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 3);
     for (std::size_t i = 0; i + 4 <= frame.rgba.size(); i += 4) {

@@ -1,7 +1,7 @@
-// The scene drawn as the program draws it: the program's window and OpenGL
-// context on the headless backend, the program's drawing functions, and the
-// presented frame read back and written as an 8-bit RGB PNG. Linux only (the
-// headless backend is part of our own Win32 layer); png_missing.cpp stands in
+// The scene drawn as the program draws it, offscreen (render/scene_pixels.h:
+// the program's pixel format and drawing functions), with the legend written
+// into the frame, as an 8-bit RGB PNG. Linux only (the offscreen drawing goes
+// through our own Win32 layer's headless backend); png_missing.cpp stands in
 // for RenderPng elsewhere.
 #pragma once
 

@@ -7,7 +7,7 @@
 
 #include "lab/algorithm_names.h"
 #include "lab/number_text.h"
-#include "window/window_geometry.h"
+#include "render/scene.h"
 
 namespace lab {
 namespace {
@@ -33,23 +33,15 @@ void Polyline(std::ostream& out, const PointList& points, const Colour& colour, 
     out << "\"/>\n";
 }
 
-// The scene's layers; ids carry `prefix` so that panels side by side keep
-// them unique.
-void WriteLayers(std::ostream& out, const Scene& scene, const std::string& prefix) {
-    out << "  <rect id=\"" << prefix << "background\" x=\"0\" y=\"0\" width=\"" << kWidth << "\" height=\""
-        << kHeight << "\" fill=\"rgb(0,0,0)\"/>\n";
-    const bool polygon = scene.controlPoints.size() >= 2;
-    if (polygon && !scene.shells.empty()) {
-        out << "  <g id=\"" << prefix << "shells\">\n";
-        for (const PointList& shell : scene.shells) Polyline(out, shell, kShellColour);
-        out << "  </g>\n";
-    }
-    if (polygon) {
-        out << "  <g id=\"" << prefix << "control-polygon\">\n";
-        Polyline(out, scene.controlPoints, kControlPolygonColour);
-        out << "  </g>\n";
-    }
-    // An error map's segments of one curve share its group.
+void WriteShells(std::ostream& out, const Scene& scene, const std::string& prefix) {
+    if (scene.shells.empty()) return;
+    out << "  <g id=\"" << prefix << "shells\">\n";
+    for (const PointList& shell : scene.shells) Polyline(out, shell, kShellColour);
+    out << "  </g>\n";
+}
+
+// An error map's segments of one curve share its group.
+void WriteCurves(std::ostream& out, const Scene& scene, const std::string& prefix) {
     for (std::size_t i = 0; i < scene.curves.size(); ++i) {
         const SceneCurve& curve = scene.curves[i];
         if (i == 0 || scene.curves[i - 1].algorithm != curve.algorithm) {
@@ -58,6 +50,9 @@ void WriteLayers(std::ostream& out, const Scene& scene, const std::string& prefi
         Polyline(out, curve.points, curve.colour, curve.width, curve.distancePx);
         if (i + 1 == scene.curves.size() || scene.curves[i + 1].algorithm != curve.algorithm) out << "  </g>\n";
     }
+}
+
+void WriteMarkers(std::ostream& out, const Scene& scene, const std::string& prefix) {
     out << "  <g id=\"" << prefix << "markers\" fill=\"none\" stroke=\"" << SvgColour(kMarkerColour)
         << "\" stroke-width=\"1\">\n";
     for (const Point2& p : scene.controlPoints) {
@@ -66,6 +61,27 @@ void WriteLayers(std::ostream& out, const Scene& scene, const std::string& prefi
             << "\" height=\"" << 2 * kMarkerHalfSide << "\"/>\n";
     }
     out << "  </g>\n";
+}
+
+// The scene's layers in the program's order (render/scene.h), then the
+// legend and the title; ids carry `prefix` so that panels side by side keep
+// them unique.
+void WriteLayers(std::ostream& out, const Scene& scene, const std::string& prefix) {
+    out << "  <rect id=\"" << prefix << "background\" x=\"0\" y=\"0\" width=\"" << kWidth << "\" height=\""
+        << kHeight << "\" fill=\"rgb(0,0,0)\"/>\n";
+    for (const SceneLayer layer : kSceneLayers) {
+        if (!ShowsLayer(layer, scene.controlPoints.size())) continue;
+        switch (layer) {
+        case SceneLayer::Shells: WriteShells(out, scene, prefix); break;
+        case SceneLayer::ControlPolygon:
+            out << "  <g id=\"" << prefix << "control-polygon\">\n";
+            Polyline(out, scene.controlPoints, kControlPolygonColour);
+            out << "  </g>\n";
+            break;
+        case SceneLayer::Curves: WriteCurves(out, scene, prefix); break;
+        case SceneLayer::Markers: WriteMarkers(out, scene, prefix); break;
+        }
+    }
     if (!scene.legend.empty()) {
         out << "  <g id=\"" << prefix << "legend\" font-family=\"sans-serif\" font-size=\"13\">\n";
         int y = kLegendTop;

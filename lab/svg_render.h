@@ -1,5 +1,5 @@
 // The scene as SVG: 640 × 480 pixels on black, in the program's drawing
-// order (shells, control polygon, curves, markers) and colours. Each layer is
+// order (render/scene.h: shells, control polygon, curves, markers) and colours. Each layer is
 // a <g> with an id: "shells", "control-polygon", "curve-nli" (-bb,
 // -midpoint), "markers" and, for overlays, "legend".
 #pragma once

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "render/draw.h"
+#include "render/scene.h"
 
 #include "window/window_geometry.h"
 
@@ -54,16 +55,21 @@ void ClearFrame() {
 
 void DrawScene(const PointList& controlPoints, const std::vector<PointList>& shells, const CurveLine* curves,
                std::size_t curveCount) {
-    if (controlPoints.size() >= 2) {
-        for (const PointList& shell : shells) {
-            DrawPolyline(shell, kShellColour.r, kShellColour.g, kShellColour.b);
-        }
-        DrawPolyline(controlPoints, kControlPolygonColour.r, kControlPolygonColour.g, kControlPolygonColour.b);
-        if (controlPoints.size() >= 3) {
+    for (const SceneLayer layer : kSceneLayers) {
+        if (!ShowsLayer(layer, controlPoints.size())) continue;
+        switch (layer) {
+        case SceneLayer::Shells:
+            for (const PointList& shell : shells) DrawPolyline(shell, kShellColour.r, kShellColour.g, kShellColour.b);
+            break;
+        case SceneLayer::ControlPolygon:
+            DrawPolyline(controlPoints, kControlPolygonColour.r, kControlPolygonColour.g, kControlPolygonColour.b);
+            break;
+        case SceneLayer::Curves:
             for (std::size_t i = 0; i < curveCount; ++i) {
                 DrawPolyline(*curves[i].points, curves[i].colour.r, curves[i].colour.g, curves[i].colour.b);
             }
+            break;
+        case SceneLayer::Markers: DrawPointMarkers(controlPoints); break;
         }
     }
-    DrawPointMarkers(controlPoints);
 }

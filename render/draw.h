@@ -51,8 +51,8 @@ struct CurveLine {
     Colour colour;
 };
 
-// A frame's picture, later lines covering earlier ones: from two control
-// points on, the shells, the control polygon and, from three on, the curves;
-// then a marker on every control point.
+// A frame's picture, its layers (render/scene.h) in their order: from two
+// control points on, the shells, the control polygon and, from three on, the
+// curves; then a marker on every control point.
 void DrawScene(const PointList& controlPoints, const std::vector<PointList>& shells, const CurveLine* curves,
                std::size_t curveCount);

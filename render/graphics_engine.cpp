@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-namespace {
-
-PIXELFORMATDESCRIPTOR PixelFormatRequest() {
+PIXELFORMATDESCRIPTOR CurveWindowPixelFormatRequest() {
     PIXELFORMATDESCRIPTOR request = {};
     request.nSize = sizeof(PIXELFORMATDESCRIPTOR);
     request.nVersion = 1;
@@ -15,8 +13,6 @@ PIXELFORMATDESCRIPTOR PixelFormatRequest() {
     request.iLayerType = PFD_MAIN_PLANE;
     return request;
 }
-
-}  // namespace
 
 GraphicsEngine::GraphicsEngine() { std::printf("GE: Constructor called\n"); }
 
@@ -37,7 +33,7 @@ void GraphicsEngine::AttachToWindow(HWND window) {
 }
 
 bool GraphicsEngine::Initialize() {
-    const PIXELFORMATDESCRIPTOR request = PixelFormatRequest();
+    const PIXELFORMATDESCRIPTOR request = CurveWindowPixelFormatRequest();
 
     const int format = ChoosePixelFormat(deviceContext, &request);
     if (format == 0) {

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+// Double-buffered RGBA, 24 colour bits and a 32-bit depth buffer: what the
+// curve window asks for, and every offscreen drawing of its picture.
+PIXELFORMATDESCRIPTOR CurveWindowPixelFormatRequest();
+
 class GraphicsEngine {
 public:
     HDC deviceContext = nullptr;       // null when none is held

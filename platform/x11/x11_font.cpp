@@ -1,6 +1,6 @@
 #include "x11/x11_font.h"
 
-#include "core/bitmap_font.h"
+#include "resources/bitmap_font.h"
 #include "core/startup.h"
 
 #include <cstdio>

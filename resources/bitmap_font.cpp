@@ -1,6 +1,5 @@
-#include "core/bitmap_font.h"
+#include "resources/bitmap_font.h"
 
-namespace winlayer {
 namespace {
 
 constexpr unsigned char kGlyphs[95][kBitmapGlyphHeight] = {
@@ -108,4 +107,3 @@ const unsigned char* BitmapGlyph(char c) {
     return kGlyphs[code >= 0x20 && code < 0x7F ? code - 0x20 : '?' - 0x20];
 }
 
-}  // namespace winlayer
