@@ -54,17 +54,13 @@ bool IsClientPixel(float value, int last) {
 
 std::string Refusal(const std::string& what) { return "ondrel: " + what; }
 
-}  // namespace
-
-StartPoints ReadStartPoints(LPCSTR commandLine) {
+// The points `read` gives, named `source` in refusals, as the clicks that make them.
+template <typename Read>
+StartPoints ClicksOf(const std::string& source, Read read) {
     StartPoints start;
-    // Arguments that are not the program's were refused before WinMain where
-    // the layer reads the command line; on Windows they are passed over.
-    const std::string path = ReadStartArguments(SplitCommandLine(commandLine)).file;
-    if (path.empty()) return start;
     std::vector<pointfile::FilePoint> points;
     try {
-        points = pointfile::ReadPointFile(path, pointfile::PointFormat::Auto);
+        points = read();
     } catch (const pointfile::PointFileError& error) {
         start.refusal = Refusal(error.what());
         return start;
@@ -73,15 +69,30 @@ StartPoints ReadStartPoints(LPCSTR commandLine) {
         if (!IsClientPixel(p.point.x, kLastClientX) || !IsClientPixel(p.point.y, kLastClientY)) {
             char got[64];
             std::snprintf(got, sizeof got, "(%g, %g)", static_cast<double>(p.point.x), static_cast<double>(p.point.y));
-            start.refusal = Refusal(pointfile::Quoted(pointfile::SourceName(path), 200) + ":" +
-                                    std::to_string(p.line) + ": expected a whole pixel of the window, x 0 to " +
-                                    std::to_string(kLastClientX) + " and y 0 to " + std::to_string(kLastClientY) +
-                                    ", got " + got);
+            start.refusal = Refusal(pointfile::Quoted(source, 200) + ":" + std::to_string(p.line) +
+                                    ": expected a whole pixel of the window, x 0 to " + std::to_string(kLastClientX) +
+                                    " and y 0 to " + std::to_string(kLastClientY) + ", got " + got);
+            start.clicks.clear();
             return start;
         }
         start.clicks.push_back({static_cast<LONG>(p.point.x), static_cast<LONG>(p.point.y)});
     }
     return start;
+}
+
+}  // namespace
+
+StartPoints ReadStartPoints(LPCSTR commandLine) {
+    // Arguments that are not the program's were refused before WinMain where
+    // the layer reads the command line; on Windows they are passed over.
+    const std::string path = ReadStartArguments(SplitCommandLine(commandLine)).file;
+    if (path.empty()) return {};
+    return ClicksOf(pointfile::SourceName(path),
+                    [&] { return pointfile::ReadPointFile(path, pointfile::PointFormat::Auto); });
+}
+
+StartPoints ReadStartPointsText(const std::string& text, const std::string& source) {
+    return ClicksOf(source, [&] { return pointfile::ReadPointText(text, source, pointfile::PointFormat::Auto); });
 }
 
 void ReportStartRefusal(const std::string& refusal) {

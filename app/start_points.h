@@ -17,6 +17,9 @@ struct StartPoints {
 // points, each a whole pixel of the client area.
 StartPoints ReadStartPoints(LPCSTR commandLine);
 
+// The same for a file's text, named `source` in the refusal (the page's Open).
+StartPoints ReadStartPointsText(const std::string& text, const std::string& source);
+
 // Says the refusal on the standard error; on Windows, where a program started
 // from the desktop has none, in a message box.
 void ReportStartRefusal(const std::string& refusal);

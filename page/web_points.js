@@ -1,8 +1,9 @@
 // The page's address may carry control points, #points=x,y;x,y;... in whole
-// pixels of the canvas: the program then starts as `ondrel --points FILE`
-// with them in a file of its own, and its start-up gives them as the clicks
-// a user would make. A fragment that no clicks can make is said on the page,
-// and the program starts empty.
+// pixels of the canvas. The program's own reader (page_reader.cpp) reads them
+// once the module is ready and before main: what `ondrel FILE` takes, the
+// program starts with as `ondrel --points FILE`, its start-up giving them as
+// the clicks a user would make; what it refuses, its one line says on the
+// page, and the program starts empty.
 // Runs `then` once the page's elements are there: at once when the script
 // comes after them, as when the page's loader adds it.
 const whenPageReady = (then) => {
@@ -10,37 +11,54 @@ const whenPageReady = (then) => {
   else then();
 };
 
+// The program's reader on a file of the module's file system, `source` naming
+// it in the refusal: {clicks: [[x, y], ...]} or {refusal: 'ondrel: ...'}.
+const readPoints = (path, source) => JSON.parse(Module.ccall('ondrel_read_points', 'string', ['string', 'string'],
+                                                             [path, source]));
+
 // In a threaded build this script runs in every worker too, where there is
 // no page.
 Module.ondrelPoints = typeof document === 'undefined' ? {} : (() => {
   const file = '/points-from-address.txt';
-  const maxPoints = 20;
   const fragment = /^#points=(.*)$/.exec(location.hash);
   if (!fragment) return {};
 
-  const text = decodeURIComponent(fragment[1]);
-  const pairs = text.split(';').map((pair) => /^(\d{1,3}),(\d{1,3})$/.exec(pair));
-  const fits = pairs.length <= maxPoints &&
-               pairs.every((pair) => pair && +pair[1] <= 639 && +pair[2] <= 479);
-  if (!fits) {
-    const note = document.createElement('p');
-    note.id = 'points-note';
-    note.setAttribute('role', 'status');
-    note.textContent = 'The address holds no control points that clicks can make (#points=x,y;x,y;... ' +
-                       `with 1 to ${maxPoints} whole pixels, x 0 to 639, y 0 to 479): the program starts empty.`;
-    whenPageReady(() => document.getElementById('side').prepend(note));
-    return { refused: text };
+  let text = fragment[1];
+  try {
+    text = decodeURIComponent(text);
+  } catch (error) {
+    // Not UTF-8 once decoded: the reader is given the fragment as it stands.
   }
-  Module.arguments = ['--points', file];
+  const address = {};
+  Module.noInitialRun = true;
   Module.preRun = [].concat(Module.preRun || [], () => FS.writeFile(file, text + '\n'));
-  return { points: pairs.map((pair) => [+pair[1], +pair[2]]) };
+  const ready = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = () => {
+    if (ready) ready();
+    const answer = readPoints(file, '#points');
+    if (answer.refusal) {
+      address.refused = text;
+      const note = document.createElement('p');
+      note.id = 'points-note';
+      note.setAttribute('role', 'status');
+      note.textContent = `The address holds no control points that clicks can make (${answer.refusal}): ` +
+                         'the program starts empty.';
+      whenPageReady(() => document.getElementById('side').prepend(note));
+      Module.callMain([]);
+      return;
+    }
+    address.points = answer.clicks;
+    Module.callMain(['--points', file]);
+  };
+  return address;
 })();
 
 // Copy link, Save and Open: the control points the program prints on P, as a
-// link to this page with #points= and as a text file, and a saved file or a
-// transcript (a file picked, or dropped on the canvas) opened again: the
-// program is sent C, then a click at each point of its last P listing. The
-// buttons sit above the output panel; nothing is sent anywhere.
+// link to this page with #points= and as a text file, and a file (picked, or
+// dropped on the canvas) opened again: the program is sent C, then a click
+// at each point the program's reader takes from it (of a transcript, its
+// last P listing). The buttons sit above the output panel; nothing is sent
+// anywhere.
 Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() => {
   const listingLine = /^P0: \(-?\d+,-?\d+\)(, P\d+: \(-?\d+,-?\d+\))*$/;
   let lastListing = null;      // the last line P printed, or null
@@ -95,18 +113,17 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
     note.textContent = text;
   };
 
+  // The program's reader decides, as for `ondrel FILE`.
+  const openedFile = '/opened-file';
   const open = async (file) => {
-    const listings = (await file.text()).split(/\r?\n/).map((line) => line.trim()).filter((line) => listingLine.test(line));
-    if (!listings.length) {
-      say(`${file.name}: no control points found; press P in the window to print them (a line such as ` +
-          `'P0: (100,380), P1: (250,90), P2: (400,380)')`);
+    FS.writeFile(openedFile, new Uint8Array(await file.arrayBuffer()));
+    const answer = readPoints(openedFile, file.name);
+    FS.unlink(openedFile);
+    if (answer.refusal) {
+      say(answer.refusal);
       return;
     }
-    const points = [...listings[listings.length - 1].matchAll(/\((-?\d+),(-?\d+)\)/g)].map((m) => [+m[1], +m[2]]);
-    if (points.length > 20 || points.some(([x, y]) => x < 0 || x > 639 || y < 0 || y > 479)) {
-      say(`${file.name}: expected 1 to 20 whole pixels of the window, x 0 to 639 and y 0 to 479`);
-      return;
-    }
+    const points = answer.clicks;
     say(`${file.name}: ${points.length} control point${points.length === 1 ? '' : 's'} opened`);
     key('KeyC', 'c');
     points.forEach(([x, y]) => Module.ondrelPage.queueClick(x, y));

@@ -68,7 +68,8 @@ Backend& ActiveBackend() {
 std::string BackendRefusal() {
     // A backend that a test or tool installed comes with its script.
     if (InstalledByCaller() || ChosenBackend().probe != OnlyWhenNamed) return {};
-    return std::string("ONDREL_BACKEND=") + ChosenBackend().name + " is the test backend, which has no display and "
+    return std::string("ONDREL_BACKEND=") + ChosenBackend().name +
+           " is the test backend, which has no display and "
            "no input without a test script; unset ONDREL_BACKEND to run on the display";
 }
 

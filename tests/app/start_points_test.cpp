@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/start_points.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -105,6 +106,33 @@ TEST_F(StartPointsTest, WhatClicksCannotMakeIsRefusedBeforeAnyWindow) {
         EXPECT_EQ(exitCode, 2) << c.commandLine;
         EXPECT_EQ(output, "") << c.commandLine;
         EXPECT_EQ(headless::PresentedFrameCount(), 0) << c.commandLine;
+    }
+}
+
+// The page reads a file's text (ReadStartPointsText): what the file gives at
+// start-up, the same clicks or the same line naming the same source.
+TEST_F(StartPointsTest, AFilesTextIsReadAsTheFileIs) {
+    const std::string listing = "Setting Up Window...\nP0: (1,1)\n" + ControlPointListing(kPoints) + "P0: (37,402),\n";
+    const StartPoints taken = ReadStartPointsText(listing, "curve.txt");
+    EXPECT_EQ(taken.refusal, "");
+    ASSERT_EQ(taken.clicks.size(), kPoints.size());
+    for (std::size_t i = 0; i < kPoints.size(); ++i) {
+        EXPECT_EQ(taken.clicks[i].x, static_cast<LONG>(kPoints[i].x)) << i;
+        EXPECT_EQ(taken.clicks[i].y, static_cast<LONG>(kPoints[i].y)) << i;
+    }
+    const struct {
+        const char* text;
+        const char* refusal;
+    } cases[] = {
+        {"1 2\n3.5 4\n",
+         "ondrel: drop.txt:2: expected a whole pixel of the window, x 0 to 639 and y 0 to 479, got (3.5, 4)"},
+        {"", "ondrel: drop.txt:1: expected points x y, found no numbers"},
+        {"[[1, 2], [3]]", "ondrel: drop.txt:1: expected a point of two numbers [x, y], got 1"},
+    };
+    for (const auto& c : cases) {
+        const StartPoints refused = ReadStartPointsText(c.text, "drop.txt");
+        EXPECT_EQ(refused.refusal, c.refusal) << c.text;
+        EXPECT_TRUE(refused.clicks.empty()) << c.text;
     }
 }
 

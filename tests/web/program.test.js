@@ -59,9 +59,18 @@ test('an address with #points= starts with those points, clicked before the firs
   }));
 
 test('an address with points that clicks cannot make says so on the page, which starts empty', failsafe, async () => {
-  for (const hash of ['#points=1.5,2', '#points=640,3', '#points=', '#points=1,2;3']) {
+  // The note holds the line that `ondrel FILE` refuses the same text with.
+  const refusals = {
+    '#points=1.5,2': 'ondrel: #points:1: expected a whole pixel of the window, x 0 to 639 and y 0 to 479, got (1.5, 2)',
+    '#points=640,3': 'ondrel: #points:1: expected a whole pixel of the window, x 0 to 639 and y 0 to 479, got (640, 3)',
+    '#points=': 'ondrel: #points:1: expected points x y, found no numbers',
+    '#points=1,2;3': 'ondrel: #points:1: expected a y after x = 3 (an odd count of numbers: 3)',
+  };
+  for (const [hash, refusal] of Object.entries(refusals)) {
     await withProgram({ hash }, async (program) => {
-      assert.match(await program.page.$eval('#points-note', (node) => node.textContent), /no control points/, hash);
+      assert.equal(await program.page.$eval('#points-note', (node) => node.textContent),
+                   `The address holds no control points that clicks can make (${refusal}): the program starts empty.`,
+                   hash);
       assert.deepEqual(await closeAndWait(program), desktop(['close']).lines, hash);
     });
   }
@@ -103,7 +112,7 @@ test('Copy link presses P and copies a link that opens the same points; Save dow
     });
   });
 
-test('Open, with the file picker or a file dropped on the canvas, clears the points and clicks the last listing', failsafe,
+test('Open, with the file picker or a file dropped on the canvas, clears the points and clicks what `ondrel FILE` reads', failsafe,
   () => withProgram({}, async (program) => {
     const { page } = program;
     const listing = clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
@@ -116,7 +125,7 @@ test('Open, with the file picker or a file dropped on the canvas, clears the poi
     await page.waitForFunction(() => /opened/.test(document.getElementById('points-note')?.textContent));
     await program.passes();
     await press(program, 'P');
-    // Dropped: the same points again, after a C; a file without a listing is said and changes nothing.
+    // Dropped: the same points again, after a C.
     const drop = (name, text) => page.evaluate((fileName, fileText) => {
       const data = new DataTransfer();
       data.items.add(new File([fileText], fileName, { type: 'text/plain' }));
@@ -127,13 +136,20 @@ test('Open, with the file picker or a file dropped on the canvas, clears the poi
     await drop('dropped.txt', transcript);
     await said(/^dropped.txt: 4 control points opened$/);
     await program.passes();
+    // A file that `ondrel FILE` refuses is said in its line and changes nothing.
+    await drop('wide.txt', '640 2\n');
+    await said(/^ondrel: wide.txt:1: expected a whole pixel of the window, x 0 to 639 and y 0 to 479, got \(640, 2\)$/);
+    await program.passes();
+    await press(program, 'P');
+    // x y lines too, as `ondrel FILE` takes them.
     await drop('numbers.txt', '1 2\n3 4\n');
-    await said(/^numbers.txt: no control points found; press P in the window to print them/);
+    await said(/^numbers.txt: 2 control points opened$/);
     await program.passes();
     await press(program, 'P');
     const lines = await closeAndWait(program);
     assert.equal(lines.filter((line) => line === listing).length, 2, lines.join('\n'));
-    assert.equal(lines.filter((line) => /^P0: /.test(line) && line !== listing && !line.endsWith(',')).length, 0);
+    assert.deepEqual(lines.filter((line) => /^P0: /.test(line) && line !== listing && !line.endsWith(',')),
+                     ['P0: (1,2), P1: (3,4)']);
     fs.rmSync(path.dirname(file), { recursive: true });
   }));
 
