@@ -13,8 +13,21 @@ const whenPageReady = (then) => {
 
 // The program's reader on a file of the module's file system, `source` naming
 // it in the refusal: {clicks: [[x, y], ...]} or {refusal: 'ondrel: ...'}.
-const readPoints = (path, source) => JSON.parse(Module.ccall('ondrel_read_points', 'string', ['string', 'string'],
-                                                             [path, source]));
+// Called directly, not through ccall: while the program waits for the next
+// frame, ccall would take the call for one that suspends.
+const readPoints = (path, source) => {
+  const strings = [path, source].map((text) => {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const at = Module._malloc(size);
+    Module.stringToUTF8(text, at, size);
+    return at;
+  });
+  try {
+    return JSON.parse(Module.UTF8ToString(Module._ondrel_read_points(...strings)));
+  } finally {
+    strings.forEach((at) => Module._free(at));
+  }
+};
 
 // In a threaded build this script runs in every worker too, where there is
 // no page.
