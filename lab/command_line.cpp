@@ -6,7 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "lab/presets.h"
+#include "lab/input/presets.h"
 #include "lab/subcommand.h"
 #include "pointfile/point_file.h"
 

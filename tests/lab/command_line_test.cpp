@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "lab/presets.h"
-#include "lab/report.h"
+#include "lab/input/presets.h"
+#include "lab/measurement/report.h"
 #include "lab_run.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "curves/curve_limits.h"
-#include "lab/curve_model.h"
-#include "lab/error_bound.h"
-#include "lab/measure.h"
-#include "lab/presets.h"
+#include "lab/measurement/curve_model.h"
+#include "lab/measurement/error_bound.h"
+#include "lab/measurement/measure.h"
+#include "lab/input/presets.h"
 
 namespace {
 

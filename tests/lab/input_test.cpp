@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lab/curve_model.h"
-#include "lab/input.h"
+#include "lab/measurement/curve_model.h"
+#include "lab/input/input.h"
 #include "lab_run.h"
 #include "tests/support/program_run.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "lab/presets.h"
-#include "lab/reference.h"
+#include "lab/input/presets.h"
+#include "lab/measurement/reference.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "curves/midpoint.h"
-#include "lab/measure.h"
-#include "lab/presets.h"
-#include "lab/reference.h"
+#include "lab/measurement/measure.h"
+#include "lab/input/presets.h"
+#include "lab/measurement/reference.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "lab/algorithm_names.h"
-#include "lab/error_map.h"
-#include "lab/png_render.h"
-#include "lab/presets.h"
-#include "lab/scene.h"
+#include "lab/drawing/error_map.h"
+#include "lab/drawing/png_render.h"
+#include "lab/input/presets.h"
+#include "lab/drawing/scene.h"
 #include "lab_run.h"
 #include "resources/resource_ids.h"
 #include "tests/support/program_run.h"

@@ -13,11 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lab/error_map.h"
-#include "lab/presets.h"
-#include "lab/report.h"
-#include "lab/scene.h"
-#include "lab/svg_render.h"
+#include "lab/drawing/error_map.h"
+#include "lab/input/presets.h"
+#include "lab/measurement/report.h"
+#include "lab/drawing/scene.h"
+#include "lab/drawing/svg_render.h"
 #include "lab_run.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "curves/math_manager.h"
 #include "curves/work_count.h"
-#include "lab/sample_parameters.h"
-#include "lab/work_formulas.h"
+#include "lab/measurement/sample_parameters.h"
+#include "lab/measurement/work_formulas.h"
 
 namespace {
 

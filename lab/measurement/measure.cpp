@@ -1,0 +1,198 @@
+#include "lab/measurement/measure.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "lab/measurement/curve_model.h"
+#include "lab/measurement/error_bound.h"
+#include "lab/measurement/sample_parameters.h"
+#include "lab/measurement/work_formulas.h"
+
+namespace lab {
+namespace {
+
+struct Vec {
+    double x;
+    double y;
+};
+
+double SquaredSegmentDistance(Vec p, Vec a, Vec b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double s = 0.0;
+    if (length2 > 0.0) {
+        s = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+    }
+    const double ex = p.x - (a.x + s * dx);
+    const double ey = p.y - (a.y + s * dy);
+    return ex * ex + ey * ey;
+}
+
+double DistanceToPolyline(Vec p, const std::vector<Vec>& polyline) {
+    if (polyline.size() == 1) return std::hypot(p.x - polyline[0].x, p.y - polyline[0].y);
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i + 1 < polyline.size(); ++i) {
+        best = std::min(best, SquaredSegmentDistance(p, polyline[i], polyline[i + 1]));
+    }
+    return std::sqrt(best);
+}
+
+// The points of segment a–b every half pixel at most; the first included
+// when `first` is set.
+void AlongSegment(Vec a, Vec b, bool first, std::vector<Vec>& samples) {
+    if (first) samples.push_back(a);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const int pieces = static_cast<int>(std::clamp(std::ceil(length * 2.0), 1.0, double{kMaxSegmentSamples}));
+    for (int k = 1; k <= pieces; ++k) {
+        const double s = static_cast<double>(k) / pieces;
+        samples.push_back({a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)});
+    }
+}
+
+std::vector<Vec> ToVecs(const PointList& points) {
+    std::vector<Vec> vecs;
+    for (const Point2& p : points) vecs.push_back({p.x, p.y});
+    return vecs;
+}
+
+std::vector<Vec> ToVecs(const std::vector<ExactPoint>& points) {
+    std::vector<Vec> vecs;
+    for (const ExactPoint& p : points) vecs.push_back({p.x, p.y});
+    return vecs;
+}
+
+double UlpOf(double reference) {
+    const float nearest = std::fabs(static_cast<float>(reference));
+    return static_cast<double>(std::nextafter(nearest, std::numeric_limits<float>::infinity())) -
+           static_cast<double>(nearest);
+}
+
+}  // namespace
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+std::vector<double> SegmentDistances(const PointList& polyline, const std::vector<ExactPoint>& curve) {
+    const std::vector<Vec> drawn = ToVecs(polyline);
+    const std::vector<Vec> exact = ToVecs(curve);
+    std::vector<double> distances;
+    std::vector<Vec> samples;
+    for (std::size_t i = 0; i + 1 < drawn.size(); ++i) {
+        samples.clear();
+        AlongSegment(drawn[i], drawn[i + 1], true, samples);
+        double largest = 0.0;
+        for (const Vec& p : samples) largest = std::max(largest, DistanceToPolyline(p, exact));
+        distances.push_back(largest);
+    }
+    return distances;
+}
+
+Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve) {
+    const std::vector<Vec> drawn = ToVecs(polyline);
+    const std::vector<Vec> exact = ToVecs(curve);
+
+    double curveToPolyline = 0.0;
+    double sum = 0.0;
+    for (const Vec& c : exact) {
+        const double d = DistanceToPolyline(c, drawn);
+        curveToPolyline = std::max(curveToPolyline, d);
+        sum += d;
+    }
+    double polylineToCurve = drawn.size() == 1 ? DistanceToPolyline(drawn[0], exact) : 0.0;
+    for (const double d : SegmentDistances(polyline, curve)) polylineToCurve = std::max(polylineToCurve, d);
+    return {std::max(curveToPolyline, polylineToCurve), sum / static_cast<double>(exact.size())};
+}
+
+std::vector<PointOnCurve> PointsOnCurve(CurveAlgorithm algorithm, int detail, const PointList& displayPoints,
+                                        std::size_t controlPoints) {
+    std::vector<PointOnCurve> points;
+    if (algorithm == MidpointSubdivision) {
+        const std::size_t stride = controlPoints - 1;
+        if (controlPoints < 2 || (displayPoints.size() - 1) % stride != 0) {
+            throw std::logic_error("midpoint subdivision's points are not whole pieces");
+        }
+        const std::size_t pieces = (displayPoints.size() - 1) / stride;
+        for (std::size_t k = 0; k <= pieces; ++k) {
+            points.push_back({displayPoints[k * stride], static_cast<double>(k) / static_cast<double>(pieces)});
+        }
+        return points;
+    }
+    const std::vector<float> parameters = SampleParameters(algorithm, detail);
+    if (displayPoints.size() != parameters.size() + 1) {
+        throw std::logic_error("display points and sample parameters disagree in number");
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i) points.push_back({displayPoints[i], parameters[i]});
+    points.push_back({displayPoints.back(), 1.0});
+    return points;
+}
+
+EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference) {
+    EvalError error{0.0, 0.0};
+    for (const PointOnCurve& p : points) {
+        const ExactPoint exact = reference.At(p.t);
+        const double dx = static_cast<double>(p.point.x) - exact.x;
+        const double dy = static_cast<double>(p.point.y) - exact.y;
+        error.px = std::max(error.px, std::hypot(dx, dy));
+        error.ulp = std::max({error.ulp, std::fabs(dx) / UlpOf(exact.x), std::fabs(dy) / UlpOf(exact.y)});
+    }
+    return error;
+}
+
+EvalBound EvaluationBound(CurveAlgorithm algorithm, const PointList& controlPoints,
+                          const std::vector<PointOnCurve>& points) {
+    double bound = 0.0;
+    double condition = 0.0;
+    for (const PointOnCurve& p : points) {
+        const float t = static_cast<float>(p.t);
+        bound = std::max(bound, EvalErrorBoundPx(algorithm, controlPoints, t));
+        condition = std::max(condition, ConditionNumber(controlPoints, t));
+    }
+    return {bound, std::isfinite(condition) ? std::optional<double>(condition) : std::nullopt};
+}
+
+Measurer::Measurer(const PointList& controlPoints)
+    : controlPoints_(controlPoints), reference_(controlPoints), dense_(reference_.Dense(kDenseSamples)) {}
+
+Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) const {
+    auto model = QuietModel(controlPoints_);
+    std::vector<double> times;
+    for (int run = 0; run < std::max(runs, 1); ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        model->Recompute(algorithm, detail);
+        const auto stop = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+    }
+    const PointList& curve = model->displayPoints;
+    const Deviation deviation = PolylineDeviation(curve, dense_);
+
+    const std::vector<PointOnCurve> onCurve = PointsOnCurve(algorithm, detail, curve, controlPoints_.size());
+    const EvalError error = EvaluationError(onCurve, reference_);
+
+    Measurement m{algorithm,
+                  detail,
+                  curve.size(),
+                  deviation.hausdorff,
+                  deviation.mean,
+                  error.px,
+                  error.ulp,
+                  std::nullopt,
+                  std::nullopt,
+                  PredictedWork(algorithm, controlPoints_.size(), curve.size(), detail),
+                  Median(times),
+                  static_cast<int>(times.size())};
+    if (algorithm != MidpointSubdivision) {
+        const EvalBound bound = EvaluationBound(algorithm, controlPoints_, onCurve);
+        m.evalErrorBoundPx = bound.px;
+        m.conditionNumber = bound.condition;
+    }
+    return m;
+}
+
+}  // namespace lab

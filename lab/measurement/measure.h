@@ -1,0 +1,100 @@
+// How far each algorithm's polyline is from the true curve, what it costs and
+// how long it takes, for one control polygon.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "curves/point.h"
+#include "curves/work_count.h"
+#include "lab/algorithm_names.h"
+#include "lab/measurement/reference.h"
+
+namespace lab {
+
+// The true curve sampled at this many evenly spaced parameters; the
+// polyline's own side is sampled at least every half pixel along each
+// segment (up to kMaxSegmentSamples points a segment).
+constexpr int kDenseSamples = 2049;
+constexpr int kMaxSegmentSamples = 64;
+
+struct Measurement {
+    CurveAlgorithm algorithm;
+    int detail;
+    std::size_t curvePoints;
+    double hausdorffMaxPx;
+    double meanDeviationPx;
+    std::optional<double> evalErrorMaxPx;
+    std::optional<double> evalErrorMaxUlp;
+    // The a priori bound on evalErrorMaxPx and the largest condition number
+    // at the samples: NLI and BB-Form only. The condition number is infinite
+    // (none) where the curve passes through the origin.
+    std::optional<double> evalErrorBoundPx;
+    std::optional<double> conditionNumber;
+    CurveWork work;
+    double timeUsMedian;
+    int runs;
+};
+
+// Distances between a polyline and the dense reference curve: the Hausdorff
+// distance (both ways) and the mean distance from the curve's samples to the
+// polyline. Exact point-to-segment distances, in double.
+struct Deviation {
+    double hausdorff;
+    double mean;
+};
+Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve);
+
+// For each segment of the polyline, the largest distance from its points
+// (every half pixel, as the Hausdorff distance takes them) to the dense
+// curve: the polyline's side of the Hausdorff distance, segment by segment.
+std::vector<double> SegmentDistances(const PointList& polyline, const std::vector<ExactPoint>& curve);
+
+// A display point that lies on the curve, with its parameter.
+struct PointOnCurve {
+    Point2 point;
+    double t;
+};
+
+// The display points of `algorithm` at `detail` that are curve points: every
+// sample of NLI and BB-Form and the last point, at 1; for midpoint
+// subdivision the ends of its 2^L pieces, at k / 2^L (the points between them
+// are control points of the pieces, not curve points).
+std::vector<PointOnCurve> PointsOnCurve(CurveAlgorithm algorithm, int detail, const PointList& displayPoints,
+                                        std::size_t controlPoints);
+
+// The largest distance (pixels) and the largest coordinate error (in ulps of
+// the reference's float) of points against the reference at their parameters.
+struct EvalError {
+    double px;
+    double ulp;
+};
+EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference);
+
+// The largest a priori error bound (pixels) and condition number of NLI or
+// BB-Form over the points; no condition number where one is infinite.
+struct EvalBound {
+    double px;
+    std::optional<double> condition;
+};
+EvalBound EvaluationBound(CurveAlgorithm algorithm, const PointList& controlPoints,
+                          const std::vector<PointOnCurve>& points);
+
+// The middle value; the mean of the two middle ones for an even count.
+double Median(std::vector<double> values);
+
+class Measurer {
+public:
+    explicit Measurer(const PointList& controlPoints);
+    Measurement Measure(CurveAlgorithm algorithm, int detail, int runs) const;
+
+private:
+    PointList controlPoints_;
+    Reference reference_;
+    std::vector<ExactPoint> dense_;
+};
+
+}  // namespace lab

@@ -1,0 +1,31 @@
+// advise: the least detail level at which each algorithm comes within a
+// tolerance of the true curve, beside what an adaptive flattening needs.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "curves/point.h"
+#include "lab/measurement/measure.h"
+
+namespace lab {
+
+// Wang's formula: the uniform segments that keep a polyline of the curve
+// within `tolerancePx` of it, ⌈√(n(n − 1)/8 · max‖P(i+2) − 2P(i+1) + P(i)‖ /
+// tolerance)⌉ for degree n, at least one.
+long long WangSegments(const PointList& controlPoints, double tolerancePx);
+
+struct Advice {
+    CurveAlgorithm algorithm;
+    // The least level 1 to 9 within the tolerance; none when no level is.
+    std::optional<int> detail;
+    // The measurement at that level, or at level 9 when none is within.
+    Measurement measurement;
+};
+
+// For each algorithm in order, levels measured from 1 up until one is within
+// `tolerancePx` (Hausdorff distance).
+std::vector<Advice> Advise(const Measurer& measurer, const std::vector<CurveAlgorithm>& algorithms,
+                           double tolerancePx, int runs);
+
+}  // namespace lab

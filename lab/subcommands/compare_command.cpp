@@ -1,0 +1,83 @@
+// compare: a table per algorithm and detail level against the true curve.
+#include <iostream>
+
+#include "curves/curve_limits.h"
+#include "lab/algorithm_names.h"
+#include "lab/input/follow.h"
+#include "lab/input/input_options.h"
+#include "lab/measurement/measure.h"
+#include "lab/measurement/measure_options.h"
+#include "lab/option_values.h"
+#include "lab/progress.h"
+#include "lab/measurement/report.h"
+#include "lab/subcommand.h"
+
+namespace lab {
+namespace {
+
+class Compare : public Subcommand {
+public:
+    explicit Compare(CLI::App& command) {
+        AddInputOptions(command, input_, false);
+        command.add_option("--detail", detail_, "detail level 1 to 9, a range (1-9) or a list (default 9)");
+        AddMeasureOptions(command, measure_);
+        AddFollowOption(command, follow_);
+        command.footer(
+            "The true curve is de Casteljau's construction in 128-bit binary floating point,\n"
+            "from the exact float control points and parameters: its error is below the\n"
+            "double rounding of its result, far below a float ulp.\n"
+            "hausdorff_max_px: Hausdorff distance between the drawn polyline and the true curve\n"
+            "(2049 curve samples, exact point-to-segment distances; the polyline's side sampled\n"
+            "every half pixel). mean_deviation_px: mean distance from the curve samples to the\n"
+            "polyline. eval_error_max_px/_ulp: the curve points against the true point at the\n"
+            "same float parameter (ulps of each coordinate's float); for midpoint subdivision the\n"
+            "ends of its 2^L pieces, at k / 2^L. eval_error_bound_px: for NLI and BB-Form, an a\n"
+            "priori bound on that error from the float and double roundings the code does;\n"
+            "condition_number: the largest sum(|b(i)| B(i,n)(t)) / |p(t)| at the samples, which\n"
+            "the bound scales with (null where the curve passes through the origin).\n"
+            "blends (midpoints included), multiplications, pow_calls, splits: the work of one\n"
+            "recompute.\n"
+            "time_us_median: median over --runs recomputes.");
+    }
+
+    void Run() override {
+        const std::vector<int> details = ParseDetails(detail_);
+        const ReportFormat format = ParseReportFormat(measure_.format);
+        const auto report = [&](const PointList& points, ReportFormat as) { Report(points, details, as); };
+        if (follow_) return FollowReports(input_, format, report);
+        report(LoadInputs(input_).front().points, format);
+    }
+
+private:
+    void Report(const PointList& points, const std::vector<int>& details, ReportFormat format) const {
+        const Measurer measurer(points);
+        std::vector<Measurement> results;
+        const std::vector<CurveAlgorithm> algorithms = measure_.Algorithms();
+        Progress progress("compare", static_cast<int>(algorithms.size() * details.size()));
+        for (CurveAlgorithm algorithm : algorithms) {
+            for (int detail : details) {
+                progress.Step(std::string(AlgorithmName(algorithm)) + " detail " + std::to_string(detail));
+                results.push_back(measurer.Measure(algorithm, detail, measure_.runs));
+            }
+        }
+        WriteReport(std::cout, format, points, results);
+        std::cout.flush();
+    }
+
+    InputOptions input_;
+    std::string detail_ = std::to_string(kMaxCurveDetail);
+    MeasureOptions measure_;
+    bool follow_ = false;
+};
+
+}  // namespace
+
+AddedSubcommand AddCompare(CLI::App& app) {
+    CLI::App* command = app.add_subcommand(
+        "compare",
+        "a table per algorithm and detail level: curve points, distance from the true curve, evaluation error, work "
+        "and time");
+    return {command, std::make_unique<Compare>(*command)};
+}
+
+}  // namespace lab
