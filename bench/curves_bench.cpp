@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "curves/math_manager.h"
-#include "curves/nli_batch.h"
-#include "curves/nli_pool.h"
+#include "curves/nli_engine/nli_batch.h"
+#include "curves/nli_engine/nli_pool.h"
 #include "curves/sampling.h"
 #include "tests/support/curve_fixtures.h"
 

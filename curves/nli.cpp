@@ -1,7 +1,7 @@
 #include "curves/blend.h"
 #include "curves/math_manager.h"
-#include "curves/nli_batch.h"
-#include "curves/nli_pool.h"
+#include "curves/nli_engine/nli_batch.h"
+#include "curves/nli_engine/nli_pool.h"
 #include "curves/polygon_ops.h"
 #include "curves/sampling.h"
 

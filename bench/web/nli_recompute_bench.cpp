@@ -6,7 +6,7 @@
 // Prints the median and the fastest of the timed rounds, in milliseconds, and
 // a hash of the bits of the display points, which every build must share.
 #include "curves/math_manager.h"
-#include "curves/nli_batch.h"
+#include "curves/nli_engine/nli_batch.h"
 #include "curves/sampling.h"
 
 #include <algorithm>

@@ -12,8 +12,8 @@
 #endif
 
 #include "curve_test.h"
-#include "curves/nli_batch.h"
-#include "curves/nli_pool.h"
+#include "curves/nli_engine/nli_batch.h"
+#include "curves/nli_engine/nli_pool.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "curves/nli_pool.h"
+#include "curves/nli_engine/nli_pool.h"
 
 #include <algorithm>
 

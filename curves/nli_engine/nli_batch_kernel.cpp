@@ -7,7 +7,7 @@
 // the higher one, then their blend; each blend is applied to all lanes, one
 // vector register (a chunk) at a time.
 
-#include "curves/nli_batch_kernel.h"
+#include "curves/nli_engine/nli_batch_kernel.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +19,7 @@
 #include <wasm_simd128.h>
 #endif
 
-#include "curves/nli_batch.h"
+#include "curves/nli_engine/nli_batch.h"
 
 #ifndef ONDREL_NLI_ISA
 #error "ONDREL_NLI_ISA must name the instruction set this build is for"

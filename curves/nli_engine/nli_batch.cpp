@@ -1,6 +1,6 @@
-#include "curves/nli_batch.h"
+#include "curves/nli_engine/nli_batch.h"
 
-#include "curves/nli_batch_kernel.h"
+#include "curves/nli_engine/nli_batch_kernel.h"
 
 namespace nli_batch {
 

@@ -29,7 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "curves/nli_batch.h"
+#include "curves/nli_engine/nli_batch.h"
 #include "curves/point.h"
 
 // Whether this build can start threads at all: not a WebAssembly build
