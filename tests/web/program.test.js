@@ -65,6 +65,8 @@ test('an address with points that clicks cannot make says so on the page, which 
     '#points=640,3': 'ondrel: #points:1: expected a whole pixel of the window, x 0 to 639 and y 0 to 479, got (640, 3)',
     '#points=': 'ondrel: #points:1: expected points x y, found no numbers',
     '#points=1,2;3': 'ondrel: #points:1: expected a y after x = 3 (an odd count of numbers: 3)',
+    // Not a URI component: the reader gets it as it stands.
+    '#points=%E0%A4%A': "ondrel: #points:1: expected a number, got '%E0%A4%A'",
   };
   for (const [hash, refusal] of Object.entries(refusals)) {
     await withProgram({ hash }, async (program) => {
