@@ -89,7 +89,7 @@ bool ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC devi
 
     // Every pass while the right button is held, moved or not.
     if (input.dragging) {
-        input.dragMoved = false;
+        input.dragUnfollowed = false;
         if (!mathManager.controlPoints.empty()) {
             MoveNearestPointTo(mathManager, Point2{input.cursorX, input.cursorY});
             mathManager.Recompute(input.algorithm, detailLevel);

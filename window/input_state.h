@@ -43,7 +43,7 @@ struct InputState {
     std::vector<InputRequest> requests;  // not yet served, in the order they came
     bool dragging = false;               // right button held
     bool trackCursor = false;            // right button held: mouse messages move the cursor
-    bool dragMoved = false;              // the pointer moved in the drag since the frame loop last followed it
+    bool dragUnfollowed = false;         // the drag's cursor is not yet where the frame loop last took the point
     bool displayShells = true;           // "Display Shells"
     CurveAlgorithm algorithm = CurveAlgorithm::NLI;
     float t = 0.5f;       // kept in [0, 1]

@@ -207,6 +207,29 @@ TEST_F(ProgramTest, TwentyFirstClickIsDropped) {
     EXPECT_EQ(run.loopOutput, kFirstPassLine + ControlPointListing(twenty) + DisplayPointListing(twenty, NLI, 9));
 }
 
+// The dropped click leaves nothing behind: a still right click on P0 then
+// moves P0 onto itself, not the point nearest the dropped click onto it.
+TEST_F(ProgramTest, ADroppedClickMovesNoPointLater) {
+    PointList twenty;
+    for (int i = 0; i < 20; ++i) {
+        twenty.push_back({static_cast<float>(30 + 29 * i), static_cast<float>(i % 2 == 0 ? 100 : 380)});
+    }
+    ClickEach(twenty);
+    Click(345, 300);
+    headless::EndPass();
+    headless::RightDown(30, 100);
+    headless::EndPass();
+    headless::RightUp(30, 100);
+    headless::EndPass();
+    Keys({'P'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput, kFirstPassLine + ControlPointListing(twenty));
+}
+
 struct OnePassCase {
     const char* name;
     std::function<void()> pass;  // one pass of input, after the first
@@ -459,14 +482,30 @@ INSTANTIATE_TEST_SUITE_P(
                         headless::RightUp(330, 160);
                     },
                     {{100, 300}, {330, 160}, {500, 300}}},
-        // A right click that does not move drags nothing.
+        // A release with no move after the last pass, away from where that pass left the point.
+        DragEndCase{"ReleasedElsewhereWithoutAMove",
+                    [] {
+                        headless::RightDown(300, 100);
+                        headless::EndPass();
+                        headless::PointerMotion(310, 120);
+                        headless::EndPass();
+                        headless::RightUp(330, 160);
+                    },
+                    {{100, 300}, {330, 160}, {500, 300}}},
+        // A right click that does not move takes the nearest point to where it was pressed.
         DragEndCase{"AStillRightClick",
                     [] {
                         headless::RightDown(320, 130);
                         headless::EndPass();
                         headless::RightUp(320, 130);
                     },
-                    {{100, 300}, {300, 100}, {500, 300}}}),
+                    {{100, 300}, {320, 130}, {500, 300}}},
+        DragEndCase{"AStillRightClickWithinOnePass",
+                    [] {
+                        headless::RightDown(320, 130);
+                        headless::RightUp(320, 130);
+                    },
+                    {{100, 300}, {320, 130}, {500, 300}}}),
     [](const testing::TestParamInfo<DragEndCase>& info) { return std::string(info.param.name); });
 
 struct DragInputCase {
