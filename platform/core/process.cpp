@@ -55,6 +55,8 @@ void OpenClosedStandardDescriptors() {
 
 void PrepareStandardOutput() {
     std::signal(SIGPIPE, SIG_IGN);
+    // A file that may grow no more (ulimit -f) then fails the write, as a full disk does.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 }
 

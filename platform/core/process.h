@@ -10,7 +10,8 @@ namespace winlayer {
 void OpenClosedStandardDescriptors();
 
 // Standard output reaches a file or a pipe line by line, as a terminal gets
-// it; a reader that went away makes writes fail, and the program runs on.
+// it; a reader that went away, or a file that may grow no more, makes writes
+// fail, and the program runs on.
 void PrepareStandardOutput();
 
 // SIGINT, SIGTERM and SIGHUP close the program's windows through the normal

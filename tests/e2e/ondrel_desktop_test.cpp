@@ -331,6 +331,31 @@ TEST(DesktopOutputTest, SigtermAfterKeyPLeavesTheListingAndTheShutdownLinesInThe
     std::remove(path.c_str());
 }
 
+// A file that may grow no more (ulimit -f) is a full disk: the lines beyond
+// it are lost, the window is not, and the run ends through its shutdown.
+TEST(DesktopOutputTest, AFileThatCannotGrowIsAFullDisk) {
+    const std::string path = testing::TempDir() + "ondrel-file-limit-output-" + std::to_string(getpid()) + ".txt";
+    DesktopSession session;
+    ASSERT_TRUE(session.Start({"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\"", kProgram}, kTitle, {},
+                              {OutputTarget::Kind::File, path, 0}, 30s))
+        << session.Error();
+    for (const Point2& point : kClicks)
+        ASSERT_TRUE(session.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y))) << session.Error();
+    constexpr int kPresses = 12;  // far more than the limit of 4,096 bytes
+    for (int i = 0; i < kPresses; ++i) session.driver().Key(XK_d);
+    ASSERT_TRUE(session.PlaceControlPoint(100, 100)) << "the program stopped; " << session.Error();
+    EXPECT_EQ(session.CloseAndWait(), 0);
+    std::string whole = StartupLines();
+    for (int i = 0; i < kPresses; ++i) whole += DisplayPointLines(NLI);
+    whole += kShutdownLines;
+    const std::string text = FileText(path);
+    EXPECT_GT(text.size(), StartupLines().size());
+    EXPECT_LT(text.size(), whole.size()) << "the file grew beyond its limit";
+    EXPECT_EQ(text, whole.substr(0, text.size()));
+    EXPECT_EQ(session.program().StandardError(), "");
+    std::remove(path.c_str());
+}
+
 // A signal while a drop-down is open and holds the pointer and the keyboard
 // still ends the program through its shutdown.
 TEST_F(DesktopTest, SigintWithADropDownOpenEndsThroughTheShutdown) {
