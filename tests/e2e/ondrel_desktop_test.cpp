@@ -14,6 +14,7 @@
 #include <X11/keysym.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,6 +180,29 @@ TEST(DesktopFileTest, ThePointsOfAFileArriveAsClicks) {
         << session.program().StandardOutput();
     EXPECT_EQ(session.CloseAndWait(), 0);
     EXPECT_EQ(session.program().StandardError(), "");
+}
+
+// A start-up file that does not come (a FIFO no one writes to yet, as
+// `ondrel <(slow command)`): a signal to end, or the hang-up of a closed
+// terminal, ends the program at once, before any window opens.
+TEST(DesktopFileTest, ASignalWhileTheFileIsAwaitedEndsTheProgramAtOnce) {
+    XvfbServer server;
+    ASSERT_FALSE(server.display().empty()) << server.failure();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const std::string fifo = testing::TempDir() + "ondrel-desktop-" + std::to_string(getpid()) + "-fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        ChildProcess::Environment environment;
+        AddTestEnvironment(environment);
+        environment["DISPLAY"] = server.display();
+        ChildProcess program({kProgram, fifo}, environment);
+        // Time to open the display and block in opening the FIFO.
+        std::this_thread::sleep_for(1s);
+        kill(program.pid(), signal);
+        EXPECT_EQ(program.Wait(10s), std::nullopt) << "signal " << signal << ": not ended by it";
+        EXPECT_FALSE(program.Running()) << "signal " << signal << ": still waiting for its file";
+        EXPECT_EQ(program.StandardOutput(), "") << "signal " << signal;
+        std::remove(fifo.c_str());
+    }
 }
 
 TEST_F(DesktopTest, ChoosingBBFormPrintsTheBBFormPointsAndTheMenusShowTheChoice) {
