@@ -148,6 +148,13 @@ void NotifyFocusLost(HWND hwnd) {
     PostInput(hwnd, kFocusLostInput, 0, 0);
 }
 
+void NotifyInputTakenElsewhere(HWND hwnd) {
+    if (LookUpWindow(hwnd) == nullptr) return;
+    LayerState& layer = Layer();
+    layer.keysDown.assign(layer.keysDown.size(), false);
+    PostInput(hwnd, kInterruptedInput, 0, 0);
+}
+
 // A minimised or hidden window is no longer the active one.
 void NotifyHidden(HWND hwnd) { NotifyFocusLost(hwnd); }
 

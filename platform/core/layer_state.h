@@ -155,6 +155,10 @@ constexpr UINT kFocusLostInput = 0x10000;
 // In the input queue: a pointer event of a menu (NotifyMenuPointer), for
 // its tracking to decide in its place. Never dispatched.
 constexpr UINT kMenuPointerInput = 0x10001;
+// In the input queue: another program held the keyboard or the pointer for
+// a while, here. Never dispatched; taking it makes a held Alt or F10 no
+// longer alone.
+constexpr UINT kInterruptedInput = 0x10002;
 
 // Decides which window sees pointer input taken from the queue, and where
 // (input.cpp); false when no window does and it is dropped.

@@ -55,9 +55,16 @@ bool TakeQueued(std::deque<MSG>& queue, MSG* out, HWND filter, UINT filterMin, U
 bool TakeInput(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
     std::deque<MSG>& queue = Layer().input;
     for (auto it = queue.begin(); it != queue.end();) {
+        if (it->message == kInterruptedInput) {
+            queue.erase(it);
+            Layer().menuKeyAlone = false;
+            it = queue.begin();
+            continue;
+        }
         if (it->message == kFocusLostInput) {
             const HWND hwnd = it->hwnd;
             queue.erase(it);
+            Layer().menuKeyAlone = false;
             // These run the window procedure, which may queue more.
             if (LookUpWindow(hwnd) != nullptr) CancelMode(hwnd);
             EndCapture(nullptr);

@@ -33,6 +33,10 @@ void NotifyMenuOpening(HWND hwnd, HMENU popup, int barIndex);
 // released, the window's menu is no longer tracked and a capture the window
 // held is lost (WM_CANCELMODE).
 void NotifyFocusLost(HWND hwnd);
+// Another program grabbed the keyboard or the pointer while the window had
+// them (a window manager's Alt+drag or Alt+Tab): the keys held count as
+// released, and no key held before it is alone with what comes after.
+void NotifyInputTakenElsewhere(HWND hwnd);
 // The window system hid the window: minimised it, or showed another desktop.
 // It is deactivated, as on NotifyFocusLost.
 void NotifyHidden(HWND hwnd);

@@ -121,6 +121,12 @@ WPARAM HeldButtons(unsigned int state) {
     return held;
 }
 
+// Whether a grab that the window saw begin is its own menu's.
+bool OwnMenuGrabs(X11Window& window) {
+    const MenuBar* menu = window.menuBar();
+    return menu != nullptr && menu->Grabbing();
+}
+
 }  // namespace
 
 void X11Backend::Dispatch(XEvent& event) {
@@ -156,7 +162,12 @@ void X11Backend::Dispatch(XEvent& event) {
         return;
     case KeyPress:
     case KeyRelease: DispatchKey(*window, event); return;
+    case EnterNotify:
+    case LeaveNotify:
+        if (event.xcrossing.mode == NotifyGrab && !OwnMenuGrabs(*window)) NotifyInputTakenElsewhere(window->hwnd());
+        return;
     case FocusOut:
+        if (event.xfocus.mode == NotifyGrab && !OwnMenuGrabs(*window)) NotifyInputTakenElsewhere(window->hwnd());
         // The focus moving inside the frame, following the pointer, or taken
         // by a keyboard grab (an open drop-down's) stays with the program.
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||

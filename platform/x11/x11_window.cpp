@@ -21,7 +21,9 @@ constexpr unsigned short kFrameGrey = 0xABAB;
 
 // StructureNotifyMask on both: their DestroyNotify tells that another program destroyed them.
 constexpr long kClientEvents = ExposureMask | kPointerEventMask | StructureNotifyMask;
-constexpr long kFrameEvents = KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+// The crossings tell of another program's pointer grab (a window manager's Alt+drag).
+constexpr long kFrameEvents =
+    KeyPressMask | KeyReleaseMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask | StructureNotifyMask;
 
 // _MOTIF_WM_HINTS: which functions and decorations the window manager offers.
 struct MotifHints {

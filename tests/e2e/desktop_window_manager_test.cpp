@@ -167,5 +167,61 @@ TEST(DesktopWindowManagerTest, MinimisedOrOnAnotherDesktopTheMenuIsCancelled) {
     EXPECT_EQ(session.program().StandardOutput(), expected + ShutdownOutput());
 }
 
+// An Alt is alone only when nothing came between its press and its release.
+// Another program's grab between them (the window manager moving the window
+// on Alt+drag, taking Alt+Tab) leaves the bar unselected, so the keys that
+// follow are the window's; a lone Alt after it selects the bar again, which
+// then takes the keys until Escape.
+TEST(DesktopWindowManagerTest, AnAltThatAnotherProgramTookInBetweenSelectsNoMenu) {
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    WindowManager windowManager(session);
+    ASSERT_TRUE(windowManager.Framed(true));
+    XDriver& driver = session.driver();
+    driver.Focus(session.window());
+    std::string expected = StartupOutput() + kFirstPassLine;
+    auto printed = [&](const std::string& more) {
+        expected += more;
+        return session.WaitFor([&] { return session.program().StandardOutput() == expected; }, 10s);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> between;
+    } cases[] = {
+        {"Alt+drag moves the window",
+         [&] {
+             const Rect client = session.client();
+             driver.MoveTo(client.CentreX(), client.CentreY());
+             driver.Button(1, true);
+             driver.MoveTo(client.CentreX() + 40, client.CentreY() + 30);
+             driver.MoveTo(client.CentreX() + 60, client.CentreY() + 50);
+             driver.Button(1, false);
+         }},
+        {"Alt+Tab taken by another program",
+         [&] {
+             driver.GrabKeyboard(true);
+             driver.Key(XK_Tab);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver.KeyDown(XK_Alt_L);
+        c.between();
+        driver.KeyUp(XK_Alt_L);
+        driver.GrabKeyboard(false);
+        driver.Focus(session.window());
+        driver.Key(XK_p);
+        EXPECT_TRUE(printed("\n")) << "key P was swallowed: " << session.program().StandardOutput();
+        // A lone Alt now: the bar takes P; Escape gives the keys back.
+        driver.Key(XK_Alt_L);
+        driver.Key(XK_p);
+        driver.Key(XK_Escape);
+        driver.Key(XK_d);
+        EXPECT_TRUE(printed("Number of display points: 0\n")) << session.program().StandardOutput();
+        ASSERT_TRUE(session.FindClientAndBar());
+    }
+    EXPECT_EQ(session.CloseAndWait(), 0);
+}
+
 }  // namespace
 }  // namespace e2e

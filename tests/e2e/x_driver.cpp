@@ -326,6 +326,12 @@ void XDriver::Focus(Window window) {
     XSync(display_, False);
 }
 
+void XDriver::GrabKeyboard(bool grab) {
+    if (grab) XGrabKeyboard(display_, root_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    else XUngrabKeyboard(display_, CurrentTime);
+    XSync(display_, False);
+}
+
 void XDriver::SendDeleteWindow(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;

@@ -76,6 +76,9 @@ public:
     void KeyAt(KeyCode code);  // press and release the key at this place, whatever the layout gives it
     KeyCode KeycodeOf(KeySym keysym);
     void Focus(Window window);
+    // Takes the keyboard from every other client, or gives it back, as a
+    // window manager does for its Alt+Tab.
+    void GrabKeyboard(bool grab);
     void SendDeleteWindow(Window window);
 
     Image Capture(const Rect& area);

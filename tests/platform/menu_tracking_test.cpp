@@ -177,6 +177,40 @@ TEST_F(MenuTrackingTest, AltWithAnotherKeyDoesNotSelectTheMenuBar) {
     for (const Seen& seen : log->seen()) EXPECT_NE(seen.message, WM_SYSCOMMAND);
 }
 
+// Nor is an Alt with a button, another program's grab or a focus change
+// between its press and release; and a release that another program took
+// leaves the next Alt alone again.
+TEST_F(MenuTrackingTest, AltWithSomethingBetweenDoesNotSelectTheMenuBar) {
+    const struct {
+        const char* what;
+        void (*between)(HWND hwnd);
+    } cases[] = {
+        {"a button", [](HWND window) {
+             winlayer::NotifyButton(window, winlayer::MouseButton::Left, true, 100, 100, 0);
+             winlayer::NotifyButton(window, winlayer::MouseButton::Left, false, 100, 100, MK_LBUTTON);
+         }},
+        {"another program's grab", [](HWND window) { winlayer::NotifyInputTakenElsewhere(window); }},
+        {"a focus change", [](HWND window) { winlayer::NotifyFocusLost(window); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log = std::make_unique<MessageLog>();
+        winlayer::NotifyKey(hwnd, VK_MENU, 0x38, true, true);
+        c.between(hwnd);
+        winlayer::NotifyKey(hwnd, VK_MENU, 0x38, false, true);
+        log->PumpAll();
+        EXPECT_FALSE(View().active);
+        for (const Seen& seen : log->seen()) EXPECT_NE(seen.message, WM_SYSCOMMAND);
+    }
+    // Alt+Tab: the grab took the release; the next Alt is a press of its own.
+    winlayer::NotifyKey(hwnd, VK_MENU, 0x38, true, true);
+    winlayer::NotifyInputTakenElsewhere(hwnd);
+    log->PumpAll();
+    Key('Q');
+    Key(VK_MENU);
+    EXPECT_TRUE(View().active) << "the lone Alt after the grab selected nothing";
+}
+
 TEST_F(MenuTrackingTest, KeyboardModeSelectsWithoutOpeningAndTheViewFollowsTheKeys) {
     Key(VK_F10);
     EXPECT_TRUE(View().active);
