@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "pointfile/point_file.h"
 #include "window/window_geometry.h"
@@ -49,16 +50,14 @@ std::vector<std::string> SplitCommandLine(const char* line) {
     return arguments;
 }
 
-// The file the arguments name, or "" when they name none.
-std::string FileArgument(const std::vector<std::string>& arguments) {
+// The file the arguments name, "" for an empty name, nothing when they name none.
+std::optional<std::string> FileArgument(const std::vector<std::string>& arguments) {
     if (arguments.size() == 2 && arguments[0] == kFileOption) return arguments[1];
     if (arguments.size() == 1 && arguments[0] != kFileOption && arguments[0].rfind('-', 0) != 0) return arguments[0];
-    return "";
+    return std::nullopt;
 }
 
-bool IsClientPixel(float value, int last) {
-    return value == std::floor(value) && value >= 0.0f && value <= static_cast<float>(last);
-}
+bool IsClientPixel(float value, int last) { return value >= 0.0f && value <= static_cast<float>(last); }
 
 std::string Refusal(const std::string& what) { return "ondrel: " + what; }
 
@@ -66,8 +65,14 @@ std::string Refusal(const std::string& what) { return "ondrel: " + what; }
 
 StartPoints ReadStartPoints(LPCSTR commandLine) {
     StartPoints start;
-    const std::string path = FileArgument(SplitCommandLine(commandLine));
-    if (path.empty()) return start;
+    const std::optional<std::string> named = FileArgument(SplitCommandLine(commandLine));
+    if (!named) return start;
+    const std::string& path = *named;
+    if (path.empty()) {
+        start.refusal =
+            Refusal(std::string(kFileOption) + " needs a FILE, or - for the standard input, got an empty name");
+        return start;
+    }
     std::vector<pointfile::FilePoint> points;
     try {
         points = pointfile::ReadPointFile(path, pointfile::PointFormat::Auto);
@@ -76,13 +81,16 @@ StartPoints ReadStartPoints(LPCSTR commandLine) {
         return start;
     }
     for (const pointfile::FilePoint& p : points) {
-        if (!IsClientPixel(p.point.x, kLastClientX) || !IsClientPixel(p.point.y, kLastClientY)) {
+        if (!p.whole || !IsClientPixel(p.point.x, kLastClientX) || !IsClientPixel(p.point.y, kLastClientY)) {
             char got[64];
             std::snprintf(got, sizeof got, "(%g, %g)", static_cast<double>(p.point.x), static_cast<double>(p.point.y));
-            start.refusal = Refusal(pointfile::Quoted(pointfile::SourceName(path), 200) + ":" +
-                                    std::to_string(p.line) + ": expected a whole pixel of the window, x 0 to " +
-                                    std::to_string(kLastClientX) + " and y 0 to " + std::to_string(kLastClientY) +
-                                    ", got " + got);
+            // A fraction may be too small for the floats it was read as to show.
+            const bool fractionHidden =
+                !p.whole && std::floor(p.point.x) == p.point.x && std::floor(p.point.y) == p.point.y;
+            start.refusal = Refusal(pointfile::Quoted(pointfile::SourceName(path), 200) + ":" + std::to_string(p.line) +
+                                    ": expected a whole pixel of the window, x 0 to " + std::to_string(kLastClientX) +
+                                    " and y 0 to " + std::to_string(kLastClientY) + ", got " +
+                                    (fractionHidden ? "a fraction near " : "") + got);
             return start;
         }
         start.clicks.push_back({static_cast<LONG>(p.point.x), static_cast<LONG>(p.point.y)});
