@@ -400,6 +400,10 @@ TEST(DesktopNoServerTest, ACannotStartGivesOneErrorLineAndItsExitCode) {
         std::string errorStart;
     } cases[] = {
         {"an unreachable display", {{"DISPLAY", ":9417"}}, 1, "ondrel: cannot open display \":9417\"\n"},
+        {"a display with a newline and an escape",
+         {{"DISPLAY", ":9417\n\x1b[2J"}},
+         1,
+         "ondrel: cannot open display \":9417\\x0a\\x1b[2J\"\n"},
         {"DISPLAY unset", {{"DISPLAY", std::nullopt}}, 1, "ondrel: DISPLAY is not set\n"},
         {"DISPLAY empty", {{"DISPLAY", ""}}, 1, "ondrel: DISPLAY is not set\n"},
         {"the headless backend without a test script",
