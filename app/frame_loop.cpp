@@ -78,11 +78,8 @@ void ServeRequests(InputState& input, Math_Manager& mathManager, int& detailLeve
     input.requests.clear();
 }
 
-// One pass, after the messages of this pass have been dispatched; whether its
-// frame was presented.
-bool ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC deviceContext, int& detailLevel) {
-    ClearFrame();
-
+// What a pass does with the messages it dispatched, drawn or not.
+void ServePass(InputState& input, Math_Manager& mathManager, int& detailLevel) {
     mathManager.t = input.t;
 
     ServeRequests(input, mathManager, detailLevel);
@@ -95,7 +92,10 @@ bool ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC devi
             mathManager.Recompute(input.algorithm, detailLevel);
         }
     }
+}
 
+// The pass's picture; whether it was presented.
+bool Draw(const InputState& input, const Math_Manager& mathManager, HDC deviceContext) {
     // The shells are drawn under nested linear interpolation only.
     static const std::vector<PointList> kNoShells;
     const CurveLine curve{&mathManager.displayPoints, kCurveColour};
@@ -127,8 +127,16 @@ void RunFrameLoop(OndrelWindow& window, Math_Manager& mathManager, HDC deviceCon
     while (IsWindow(window.windowHandle)) {
         const DWORD passStart = GetTickCount();
         PumpMessages();
-        if (!ServeRequestsAndDraw(window.input, mathManager, deviceContext, detailLevel)) {
-            WaitForRestOfFrame(passStart);
+        // A window that nobody sees (minimised, on another desktop) is not
+        // drawn: the next pass comes with the next message, and the one that
+        // shows it again draws at once.
+        if (IsIconic(window.windowHandle)) {
+            ServePass(window.input, mathManager, detailLevel);
+            WaitMessage();
+            continue;
         }
+        ClearFrame();
+        ServePass(window.input, mathManager, detailLevel);
+        if (!Draw(window.input, mathManager, deviceContext)) WaitForRestOfFrame(passStart);
     }
 }

@@ -156,7 +156,20 @@ void NotifyInputTakenElsewhere(HWND hwnd) {
 }
 
 // A minimised or hidden window is no longer the active one.
-void NotifyHidden(HWND hwnd) { NotifyFocusLost(hwnd); }
+void NotifyHidden(HWND hwnd) {
+    Window* window = LookUpWindow(hwnd);
+    if (window == nullptr) return;
+    window->iconic = true;
+    NotifyFocusLost(hwnd);
+}
+
+// As in Win32, a window shown again is painted.
+void NotifyShown(HWND hwnd) {
+    Window* window = LookUpWindow(hwnd);
+    if (window == nullptr || !window->iconic) return;
+    window->iconic = false;
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
 
 void CancelMode(HWND hwnd) {
     CallProcedure(hwnd, WM_CANCELMODE, 0, 0);

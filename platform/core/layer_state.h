@@ -48,6 +48,7 @@ struct Window {
     HMENU menu = nullptr;
     NativeWindow* native = nullptr;
     bool visible = false;
+    bool iconic = false;  // the window system does not show it (NotifyHidden, NotifyShown)
     bool shownBefore = false;
     bool needsPaint = false;
     bool needsErase = false;

@@ -38,8 +38,10 @@ void NotifyFocusLost(HWND hwnd);
 // released, and no key held before it is alone with what comes after.
 void NotifyInputTakenElsewhere(HWND hwnd);
 // The window system hid the window: minimised it, or showed another desktop.
-// It is deactivated, as on NotifyFocusLost.
+// It is deactivated, as on NotifyFocusLost, and iconic (IsIconic) until
+// the window system shows it again.
 void NotifyHidden(HWND hwnd);
+void NotifyShown(HWND hwnd);
 
 // The window manager's close box.
 void NotifyCloseRequested(HWND hwnd);

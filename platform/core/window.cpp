@@ -269,6 +269,11 @@ BOOL WINAPI IsWindowVisible(HWND hwnd) {
     return window != nullptr && window->visible ? TRUE : FALSE;
 }
 
+BOOL WINAPI IsIconic(HWND hwnd) {
+    const winlayer::Window* window = winlayer::LookUpWindow(hwnd);
+    return window != nullptr && window->iconic ? TRUE : FALSE;
+}
+
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
     const winlayer::Window* window = winlayer::LookUpWindow(hwnd);
     if (window == nullptr || rect == nullptr) {

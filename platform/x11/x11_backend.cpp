@@ -31,6 +31,8 @@
 
 #include "core/notify.h"
 
+#include <poll.h>
+
 #include <string>
 
 namespace winlayer {
@@ -105,6 +107,14 @@ void X11Backend::PumpNativeEvents() {
         Dispatch(event);
     }
     if (connection_.TakeLoss()) NotifyDisplayLost();
+}
+
+void X11Backend::WaitForNativeEvents(std::chrono::milliseconds longest) {
+    Display* display = connection_.display();
+    if (display == nullptr || !connection_.Usable() || XPending(display) > 0) return;
+    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    // A signal ends the wait early (EINTR), which is what it should do.
+    poll(&connection, 1, static_cast<int>(longest.count()));
 }
 
 bool X11Backend::HasDrawable(NativeWindow* window) { return connection_.Usable() && windows_.Find(window) != nullptr; }

@@ -192,6 +192,8 @@ void X11Backend::Dispatch(XEvent& event) {
         }
         return;
     case MapNotify:
+        if (event.xmap.window == window->frame()) NotifyShown(window->hwnd());
+        [[fallthrough]];
     case ReparentNotify:
     case ConfigureNotify:
         // The frame was placed: where the client area is now on the screen.

@@ -566,6 +566,37 @@ INSTANTIATE_TEST_SUITE_P(
                       {{100, 300}, {320, 140}, {500, 300}}}),
     [](const testing::TestParamInfo<DragInputCase>& info) { return std::string(info.param.name); });
 
+// A window that the window system does not show draws nothing: its passes
+// wait for the next message, each of which still runs one (key P prints, the
+// close box ends the run), and the pass that shows it again draws at once.
+TEST_F(ProgramTest, AHiddenWindowServesItsMessagesWithoutDrawing) {
+    const PointList placed = {{100, 300}, {300, 100}, {500, 300}};
+    const auto run = [&](bool hidden) {
+        headless::Activate();
+        ClickEach(placed);
+        if (hidden) headless::Hide();
+        headless::EndPass();
+        headless::EndPass();
+        headless::EndPass();
+        Keys({'P'});
+        headless::EndPass();
+        if (hidden) headless::Show();
+        headless::EndPass();
+        Keys({'P'});
+        headless::EndPass();
+        CloseInNextPass();
+        return RunProgram();
+    };
+    const ProgramRun shown = run(false);
+    const ProgramRun hidden = run(true);
+
+    EXPECT_EQ(hidden.loopOutput, kFirstPassLine + ControlPointListing(placed) + ControlPointListing(placed));
+    EXPECT_EQ(hidden.loopOutput, shown.loopOutput);
+    // The pass that hid it, the two empty ones and the one of the first P.
+    EXPECT_EQ(hidden.presentedFrames, shown.presentedFrames - 4);
+    EXPECT_EQ(hidden.lastFrame.rgba, shown.lastFrame.rgba) << "shown again, the picture is all there";
+}
+
 TEST_F(ProgramTest, DragWithoutControlPointsDoesNothing) {
     headless::RightDown(200, 200);
     headless::EndPass();
