@@ -191,12 +191,18 @@ void X11Backend::Dispatch(XEvent& event) {
             NotifyDestroyed(window->hwnd());
         }
         return;
-    case MapNotify:
-        if (event.xmap.window == window->frame()) NotifyShown(window->hwnd());
-        [[fallthrough]];
-    case ReparentNotify:
+    // The frame was placed: where the client area is now on the screen.
     case ConfigureNotify:
-        // The frame was placed: where the client area is now on the screen.
+        if (event.xany.window != window->frame()) return;
+        window->KeepFixedSize(event.xconfigure.width, event.xconfigure.height);
+        ReportClientOrigin(*window);
+        return;
+    case MapNotify:
+        if (event.xany.window != window->frame()) return;
+        NotifyShown(window->hwnd());
+        ReportClientOrigin(*window);
+        return;
+    case ReparentNotify:
         if (event.xany.window == window->frame()) ReportClientOrigin(*window);
         return;
     default: return;

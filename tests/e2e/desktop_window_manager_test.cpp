@@ -19,16 +19,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Openbox on the session's server, started once the program's window shows,
-// so that it frames the window as it starts (a window mapped while it is
-// still starting up may stay unmanaged), and killed as a crash would end it.
+// A window manager (openbox unless named) on the session's server, started
+// once the program's window shows, so that it frames the window as it starts
+// (a window mapped while it is still starting up may stay unmanaged), and
+// killed as a crash would end it.
 class WindowManager {
 public:
-    explicit WindowManager(DesktopSession& session) : session_(session) {
+    explicit WindowManager(DesktopSession& session, const std::string& name = "openbox") : session_(session) {
         // The shell finds it on the PATH; a child process is started from a path.
         const ChildProcess::Environment environment = {{"DISPLAY", session.server().display()}};
         process_ =
-            std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", "exec openbox"}, environment);
+            std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", "exec " + name}, environment);
     }
     // Waits until the window is framed (reparented away from the root) or, after a crash, back on the root.
     bool Framed(bool framed) {
@@ -221,6 +222,34 @@ TEST(DesktopWindowManagerTest, AnAltThatAnotherProgramTookInBetweenSelectsNoMenu
         ASSERT_TRUE(session.FindClientAndBar());
     }
     EXPECT_EQ(session.CloseAndWait(), 0);
+}
+
+// Another program resizes the fixed-size window, and the window manager lets
+// it (twm does, as does a server without one): the window asks back for its
+// size, and the client area is 640 x 480 again.
+TEST(DesktopWindowManagerTest, AResizeByAnotherProgramIsUndone) {
+    for (const char* manager : {"", "twm"}) {
+        SCOPED_TRACE(*manager != '\0' ? manager : "no window manager");
+        DesktopSession session;
+        ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+        std::unique_ptr<WindowManager> windowManager;
+        if (*manager != '\0') {
+            windowManager = std::make_unique<WindowManager>(session, manager);
+            ASSERT_TRUE(windowManager->Framed(true)) << manager << " did not frame the window";
+        }
+        XDriver& driver = session.driver();
+        const Rect before = driver.Geometry(session.window());
+        driver.ResizeWindow(session.window(), 300, 200);
+        // A window manager applies it when it gets to it; the window may ask back before it is seen.
+        session.WaitFor([&] { return driver.Geometry(session.window()).width == 300; }, 3s);
+        EXPECT_TRUE(session.WaitFor([&] {
+            const Rect now = driver.Geometry(session.window());
+            return now.width == before.width && now.height == before.height && session.FindClientAndBar() &&
+                   session.client().width == 640 && session.client().height == 480;
+        })) << "the window stayed cut";
+        ASSERT_TRUE(session.PlaceControlPoint(600, 420)) << session.Error();
+        EXPECT_EQ(session.CloseAndWait(), 0);
+    }
 }
 
 }  // namespace
