@@ -203,6 +203,9 @@ void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY) {
         rect->top += dy;
         rect->bottom += dy;
     }
+    // An open drop-down would stay where the window was, its titles no longer
+    // under the pointer where they show: the menu closes.
+    EndMenu(hwnd);
     CallProcedure(hwnd, WM_MOVE, 0, PointParam(clientScreenX, clientScreenY));
 }
 

@@ -47,7 +47,8 @@ void NotifyShown(HWND hwnd);
 void NotifyCloseRequested(HWND hwnd);
 // Part of the client area must be redrawn.
 void NotifyExposed(HWND hwnd);
-// The window manager placed the window: its client area's top-left corner on the screen.
+// The window manager placed the window: its client area's top-left corner on
+// the screen. A menu of the window that was open closes when it moved.
 void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY);
 // Another program destroyed the native window: the window is destroyed as
 // DestroyWindow destroys it (WM_DESTROY, WM_NCDESTROY), and the backend is

@@ -252,5 +252,35 @@ TEST(DesktopWindowManagerTest, AResizeByAnotherProgramIsUndone) {
     }
 }
 
+// Another program moves the window while a drop-down is open: the menu
+// closes, under a window manager as without one, and the keys are the
+// window's again (P prints its empty listing).
+TEST(DesktopWindowManagerTest, MovingTheWindowClosesItsOpenMenu) {
+    for (const char* manager : {"", "openbox", "twm"}) {
+        SCOPED_TRACE(*manager != '\0' ? manager : "no window manager");
+        DesktopSession session;
+        ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+        std::unique_ptr<WindowManager> windowManager;
+        if (*manager != '\0') {
+            windowManager = std::make_unique<WindowManager>(session, manager);
+            ASSERT_TRUE(windowManager->Framed(true)) << manager << " did not frame the window";
+        }
+        XDriver& driver = session.driver();
+        ASSERT_TRUE(session.WaitFor([&] { return session.FindClientAndBar() && session.Titles().size() == 3; }));
+        ASSERT_GT(session.OpenMenu(kAlgorithmMenu).height, 0) << session.Error();
+        const Rect before = driver.Geometry(session.window());
+        driver.MoveWindow(session.window(), before.x + 120, before.y + 90);
+        EXPECT_TRUE(session.WaitFor([&] { return driver.Geometry(session.window()).x != before.x; }))
+            << "the window did not move";
+        EXPECT_TRUE(session.WaitFor([&] { return driver.FindDropDown() == 0; })) << "the drop-down stayed behind";
+        driver.Focus(session.window());
+        driver.Key(XK_p);
+        const std::string expected = StartupOutput() + kFirstPassLine + "\n";
+        EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput() == expected; }))
+            << "the key P was swallowed: " << session.program().StandardOutput();
+        EXPECT_EQ(session.CloseAndWait(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace e2e
