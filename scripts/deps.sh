@@ -6,7 +6,7 @@
 ONDREL_RUN_PACKAGES=(
   build-essential cmake pkg-config
   libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
-  libx11-dev libxft-dev fonts-dejavu-core
+  libx11-dev libxft-dev libxrandr-dev fonts-dejavu-core
 )
 # ondrel-lab: arguments, JSON, the high-precision reference (Boost.Multiprecision) and PNG output.
 ONDREL_LAB_PACKAGES=(libcli11-dev nlohmann-json3-dev libboost-dev libpng-dev)

@@ -32,6 +32,13 @@ TEST(PlaceDropDownTest, BelowWhereItFitsElseAboveElseBesideNeverOverTheTitle) {
         {"beside, right of the title", {10, 140, 40, 160}, {100, 200}, {0, 0, 1024, 300}, {40, 100}},
         {"beside, left of the title", {900, 140, 960, 160}, {100, 200}, {0, 0, 1024, 300}, {800, 100}},
         {"no room anywhere: below, cut off", {0, 140, 100, 160}, {100, 200}, {0, 0, 100, 300}, {0, 160}},
+        // A title off the screen: the drop-down moved onto it.
+        {"title above the screen's top", {10, -60, 40, -40}, {100, 48}, screen, {10, 0}},
+        {"title below the screen's bottom", {10, 800, 40, 820}, {100, 48}, screen, {10, 720}},
+        {"title left of the screen", {-300, 0, -270, 20}, {100, 48}, screen, {0, 20}},
+        // The monitor that holds the title, of two: the lower right one ends at 400.
+        {"below on the taller monitor", {600, 330, 640, 350}, {100, 80}, {0, 0, 512, 768}, {412, 350}},
+        {"above on the shorter monitor", {600, 330, 640, 350}, {100, 80}, {512, 0, 1024, 400}, {600, 250}},
     };
     for (const Case& c : cases) {
         const POINT at = winlayer::PlaceDropDown(c.title, c.size, c.screen);
