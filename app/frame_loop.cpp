@@ -40,33 +40,33 @@ void ServeRequests(InputState& input, Math_Manager& mathManager, int& detailLeve
     PendingRecompute recompute;
     for (const InputRequest& request : input.requests) {
         switch (request.kind) {
-        case InputRequestKind::AddPoint:
+        case InputRequestKind::addPointRequest:
             // One beyond the limit is dropped without a word.
             if (mathManager.controlPoints.size() < MAX_CONTROL_POINTS) {
                 mathManager.controlPoints.push_back(request.position);
                 recompute.Ask(request.algorithm);
             }
             break;
-        case InputRequestKind::DetailUp:
+        case InputRequestKind::detailUpRequest:
             detailLevel = ClampedCurveDetail(detailLevel + 1);
             recompute.Ask(request.algorithm);
             break;
-        case InputRequestKind::DetailDown:
+        case InputRequestKind::detailDownRequest:
             detailLevel = ClampedCurveDetail(detailLevel - 1);
             recompute.Ask(request.algorithm);
             break;
-        case InputRequestKind::Recompute: recompute.Ask(request.algorithm); break;
-        case InputRequestKind::PrintControlPoints: mathManager.PrintControlPoints(); break;
-        case InputRequestKind::PrintDisplayPoints:
+        case InputRequestKind::recomputeRequest: recompute.Ask(request.algorithm); break;
+        case InputRequestKind::printControlPointsRequest: mathManager.PrintControlPoints(); break;
+        case InputRequestKind::printDisplayPointsRequest:
             recompute.MakeIfDue(input, mathManager, detailLevel);
             mathManager.PrintDisplayPoints();
             break;
-        case InputRequestKind::Clear:
+        case InputRequestKind::clearRequest:
             ClearFrame();
             mathManager.controlPoints.clear();
             mathManager.displayPoints.clear();
             break;
-        case InputRequestKind::DragTo:
+        case InputRequestKind::dragToRequest:
             if (!mathManager.controlPoints.empty()) {
                 MoveNearestPointTo(mathManager, request.position);
                 recompute.Ask(request.algorithm);

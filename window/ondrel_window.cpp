@@ -52,7 +52,7 @@ LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!IsInClientArea(lParam)) break;
         input.cursorX = ClientX(lParam);
         input.cursorY = ClientY(lParam);
-        Request(InputRequestKind::AddPoint);
+        Request(InputRequestKind::addPointRequest);
         // A button message carries no wheel delta: t stays, the curve is recomputed.
         StepT(wParam);
         break;
@@ -84,11 +84,11 @@ LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void OndrelWindow::OnKeyDown(WPARAM virtualKey) {
     switch (virtualKey) {
-    case 'A': Request(InputRequestKind::DetailDown); break;
-    case 'C': Request(InputRequestKind::Clear); break;
-    case 'D': Request(InputRequestKind::PrintDisplayPoints); break;
-    case 'P': Request(InputRequestKind::PrintControlPoints); break;
-    case 'Q': Request(InputRequestKind::DetailUp); break;
+    case 'A': Request(InputRequestKind::detailDownRequest); break;
+    case 'C': Request(InputRequestKind::clearRequest); break;
+    case 'D': Request(InputRequestKind::printDisplayPointsRequest); break;
+    case 'P': Request(InputRequestKind::printControlPointsRequest); break;
+    case 'Q': Request(InputRequestKind::detailUpRequest); break;
     default: break;
     }
 }
@@ -101,21 +101,21 @@ void OndrelWindow::OnCommand(WORD commandId) {
         break;
     case ID_ALGORITHM_NLI:
         input.algorithm = CurveAlgorithm::NLI;
-        Request(InputRequestKind::Recompute);
+        Request(InputRequestKind::recomputeRequest);
         break;
     case ID_ALGORITHM_BBFORM:
         input.algorithm = CurveAlgorithm::BBForm;
-        Request(InputRequestKind::Recompute);
+        Request(InputRequestKind::recomputeRequest);
         break;
     case ID_ALGORITHM_MIDPOINT:
         input.algorithm = CurveAlgorithm::MidpointSubdivision;
-        Request(InputRequestKind::Recompute);
+        Request(InputRequestKind::recomputeRequest);
         break;
-    case ID_FILE_CLEAR: Request(InputRequestKind::Clear); break;
+    case ID_FILE_CLEAR: Request(InputRequestKind::clearRequest); break;
     case ID_SHELLS_DISPLAY:
         // Accepted even while the item is grayed.
         input.displayShells = !input.displayShells;
-        Request(InputRequestKind::Recompute);
+        Request(InputRequestKind::recomputeRequest);
         break;
     default: break;
     }
@@ -147,7 +147,7 @@ void OndrelWindow::EndDrag() {
     // A position that no pass has followed yet (the press itself, a last move,
     // a release elsewhere) would otherwise never reach the point: the point
     // still goes where the drag ended.
-    if (input.dragging && input.dragUnfollowed) Request(InputRequestKind::DragTo);
+    if (input.dragging && input.dragUnfollowed) Request(InputRequestKind::dragToRequest);
     input.dragging = false;
     input.trackCursor = false;
     input.dragUnfollowed = false;
@@ -166,5 +166,5 @@ void OndrelWindow::StepT(WPARAM wParam) {
             input.t = 0.0f;
         }
     }
-    Request(InputRequestKind::Recompute);
+    Request(InputRequestKind::recomputeRequest);
 }

@@ -19,14 +19,14 @@ namespace {
 
 const char* KindName(InputRequestKind kind) {
     switch (kind) {
-    case InputRequestKind::AddPoint: return "AddPoint";
-    case InputRequestKind::DetailUp: return "DetailUp";
-    case InputRequestKind::DetailDown: return "DetailDown";
-    case InputRequestKind::Recompute: return "Recompute";
-    case InputRequestKind::PrintControlPoints: return "PrintControlPoints";
-    case InputRequestKind::PrintDisplayPoints: return "PrintDisplayPoints";
-    case InputRequestKind::Clear: return "Clear";
-    case InputRequestKind::DragTo: return "DragTo";
+    case InputRequestKind::addPointRequest: return "AddPoint";
+    case InputRequestKind::detailUpRequest: return "DetailUp";
+    case InputRequestKind::detailDownRequest: return "DetailDown";
+    case InputRequestKind::recomputeRequest: return "Recompute";
+    case InputRequestKind::printControlPointsRequest: return "PrintControlPoints";
+    case InputRequestKind::printDisplayPointsRequest: return "PrintDisplayPoints";
+    case InputRequestKind::clearRequest: return "Clear";
+    case InputRequestKind::dragToRequest: return "DragTo";
     }
     return "?";
 }
@@ -47,11 +47,11 @@ std::string Recorded(const InputState& input) {
     const auto add = [&](const std::string& name) { names += names.empty() ? name : " " + name; };
     for (const InputRequest& request : input.requests) {
         std::string name = KindName(request.kind);
-        if (request.kind == InputRequestKind::AddPoint || request.kind == InputRequestKind::DragTo) {
+        if (request.kind == InputRequestKind::addPointRequest || request.kind == InputRequestKind::dragToRequest) {
             name += "(" + std::to_string(static_cast<int>(request.position.x)) + "," +
                     std::to_string(static_cast<int>(request.position.y)) + ")";
         }
-        if (request.kind == InputRequestKind::Recompute) name += std::string("(") + AlgorithmName(request.algorithm) + ")";
+        if (request.kind == InputRequestKind::recomputeRequest) name += std::string("(") + AlgorithmName(request.algorithm) + ")";
         add(name);
     }
     if (input.dragging) add("dragging");
