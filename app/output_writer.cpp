@@ -46,8 +46,8 @@ struct OutputQueue {
     int output = -1;  // the standard output as the program was given it
     std::deque<std::string> pending;
     std::size_t pendingBytes = 0;
-    bool lineBegun = false;         // `pending` ends inside a line: the rest of it is taken too
-    bool dropping = false;          // inside a line being dropped
+    bool lineBegun = false;          // `pending` ends inside a line: the rest of it is taken too
+    bool dropping = false;           // inside a line being dropped
     unsigned long long dropped = 0;  // lines dropped
     bool printingEnded = false;  // the pipe's write end is closed: nothing more comes
     bool written = false;        // the writer is done with `pending`

@@ -204,7 +204,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 
 BOOL WINAPI WaitMessage(void) {
     // Long enough that a waiting program costs nothing, short enough that a
-    // signal that came just before the wait is answered at once to a user.
+    // signal that came just before the wait still closes the window at once.
     constexpr std::chrono::milliseconds kLongestWait{100};
     MSG msg;
     while (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) winlayer::ActiveBackend().WaitForNativeEvents(kLongestWait);

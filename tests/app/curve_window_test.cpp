@@ -51,7 +51,8 @@ std::string Recorded(const InputState& input) {
             name += "(" + std::to_string(static_cast<int>(request.position.x)) + "," +
                     std::to_string(static_cast<int>(request.position.y)) + ")";
         }
-        if (request.kind == InputRequestKind::recomputeRequest) name += std::string("(") + AlgorithmName(request.algorithm) + ")";
+        if (request.kind == InputRequestKind::recomputeRequest)
+            name += std::string("(") + AlgorithmName(request.algorithm) + ")";
         add(name);
     }
     if (input.dragging) add("dragging");
@@ -358,7 +359,8 @@ TEST_F(CurveWindowTest, ALeftPressOutsideTheClientAreaAddsNoPoint) {
     Send(WM_LBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, Halves(639, 480));
     EXPECT_EQ(Recorded(window->input), "dragging trackCursor dragUnfollowed displayShells") << "just below the edge";
     Send(WM_LBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, Halves(639, 479));
-    EXPECT_EQ(Recorded(window->input), "AddPoint(639,479) Recompute(NLI) dragging trackCursor dragUnfollowed displayShells")
+    EXPECT_EQ(Recorded(window->input),
+              "AddPoint(639,479) Recompute(NLI) dragging trackCursor dragUnfollowed displayShells")
         << "the last pixel inside";
 }
 

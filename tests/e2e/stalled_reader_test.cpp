@@ -139,8 +139,7 @@ TEST(NonBlockingOutputTest, EveryLineReachesTheReaderInOrder) {
     ASSERT_TRUE(session.Start(ProgramUnderTest(), kTitle, {}, {OutputTarget::Kind::HeldPipe, "", 0, true}))
         << session.Error();
     for (const Point2& point : kClicks)
-        ASSERT_TRUE(session.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y)))
-            << session.Error();
+        ASSERT_TRUE(session.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y))) << session.Error();
     constexpr int kPresses = 20;
     for (int i = 0; i < kPresses; ++i) session.driver().Key(XK_d);
     ASSERT_TRUE(session.PlaceControlPoint(static_cast<int>(kLaterClick.x), static_cast<int>(kLaterClick.y)))
@@ -192,8 +191,8 @@ TEST(StalledReaderBoundTest, LinesBeyondTheBoundAreDroppedCountedAndSaid) {
     const std::string file = testing::TempDir() + "ondrel-bound-" + std::to_string(getpid()) + "-curve.txt";
     std::ofstream(file) << ControlPointListing(nineteen);
     DesktopSession session;
-    ASSERT_TRUE(session.Start({ProgramUnderTest(), "--points", file}, kTitle, {},
-                              {OutputTarget::Kind::HeldPipe, "", 0}, 30s))
+    ASSERT_TRUE(
+        session.Start({ProgramUnderTest(), "--points", file}, kTitle, {}, {OutputTarget::Kind::HeldPipe, "", 0}, 30s))
         << session.Error();
     ASSERT_TRUE(ChooseMidpointSubdivision(session)) << session.Error();
     const std::string listing = DisplayPointListing(nineteen, MidpointSubdivision, kStartDetail);

@@ -192,7 +192,8 @@ TEST_F(MenuTrackingTest, AltWithSomethingBetweenDoesNotSelectTheMenuBar) {
         const char* what;
         void (*between)(HWND hwnd);
     } cases[] = {
-        {"a button", [](HWND window) {
+        {"a button",
+         [](HWND window) {
              winlayer::NotifyButton(window, winlayer::MouseButton::Left, true, 100, 100, 0);
              winlayer::NotifyButton(window, winlayer::MouseButton::Left, false, 100, 100, MK_LBUTTON);
          }},
