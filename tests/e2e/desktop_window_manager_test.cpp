@@ -9,6 +9,8 @@
 
 #include <X11/keysym.h>
 
+#include <signal.h>
+
 #include <functional>
 #include <memory>
 #include <set>
@@ -166,6 +168,21 @@ TEST(DesktopWindowManagerTest, MinimisedOrOnAnotherDesktopTheMenuIsCancelled) {
     }
     EXPECT_EQ(session.CloseAndWait(), 0);
     EXPECT_EQ(session.program().StandardOutput(), expected + ShutdownOutput());
+}
+
+// Minimised, the window draws nothing, yet a signal to end still closes it
+// through the normal shutdown, at once.
+TEST(DesktopWindowManagerTest, MinimisedTheProgramStillEndsOnASignal) {
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    WindowManager windowManager(session);
+    ASSERT_TRUE(windowManager.Framed(true));
+    XDriver& driver = session.driver();
+    driver.Iconify(session.window());
+    ASSERT_TRUE(session.WaitFor([&] { return !driver.Viewable(session.window()); })) << "not minimised";
+    kill(session.program().pid(), SIGTERM);
+    EXPECT_EQ(session.program().Wait(5s), 0);
+    EXPECT_EQ(session.program().StandardOutput(), StartupOutput() + kFirstPassLine + ShutdownOutput());
 }
 
 // An Alt is alone only when nothing came between its press and its release.
