@@ -162,6 +162,8 @@ void X11Backend::Dispatch(XEvent& event) {
         return;
     case KeyPress:
     case KeyRelease: DispatchKey(*window, event); return;
+    // Another program's grab of the pointer or the keyboard (a window manager's
+    // Alt+drag or Alt+Tab) shows as crossing or focus events in grab mode.
     case EnterNotify:
     case LeaveNotify:
         if (event.xcrossing.mode == NotifyGrab && !OwnMenuGrabs(*window)) NotifyInputTakenElsewhere(window->hwnd());
