@@ -40,33 +40,33 @@ void ServeRequests(InputState& input, Math_Manager& mathManager, int& detailLeve
     PendingRecompute recompute;
     for (const InputRequest& request : input.requests) {
         switch (request.kind) {
-        case InputRequestKind::AddPoint:
+        case InputRequestKind::addPointRequest:
             // One beyond the limit is dropped without a word.
             if (mathManager.controlPoints.size() < MAX_CONTROL_POINTS) {
                 mathManager.controlPoints.push_back(request.position);
                 recompute.Ask(request.algorithm);
             }
             break;
-        case InputRequestKind::DetailUp:
+        case InputRequestKind::detailUpRequest:
             detailLevel = ClampedCurveDetail(detailLevel + 1);
             recompute.Ask(request.algorithm);
             break;
-        case InputRequestKind::DetailDown:
+        case InputRequestKind::detailDownRequest:
             detailLevel = ClampedCurveDetail(detailLevel - 1);
             recompute.Ask(request.algorithm);
             break;
-        case InputRequestKind::Recompute: recompute.Ask(request.algorithm); break;
-        case InputRequestKind::PrintControlPoints: mathManager.PrintControlPoints(); break;
-        case InputRequestKind::PrintDisplayPoints:
+        case InputRequestKind::recomputeRequest: recompute.Ask(request.algorithm); break;
+        case InputRequestKind::printControlPointsRequest: mathManager.PrintControlPoints(); break;
+        case InputRequestKind::printDisplayPointsRequest:
             recompute.MakeIfDue(input, mathManager, detailLevel);
             mathManager.PrintDisplayPoints();
             break;
-        case InputRequestKind::Clear:
+        case InputRequestKind::clearRequest:
             ClearFrame();
             mathManager.controlPoints.clear();
             mathManager.displayPoints.clear();
             break;
-        case InputRequestKind::DragTo:
+        case InputRequestKind::dragToRequest:
             if (!mathManager.controlPoints.empty()) {
                 MoveNearestPointTo(mathManager, request.position);
                 recompute.Ask(request.algorithm);
@@ -78,24 +78,24 @@ void ServeRequests(InputState& input, Math_Manager& mathManager, int& detailLeve
     input.requests.clear();
 }
 
-// One pass, after the messages of this pass have been dispatched; whether its
-// frame was presented.
-bool ServeRequestsAndDraw(InputState& input, Math_Manager& mathManager, HDC deviceContext, int& detailLevel) {
-    ClearFrame();
-
+// What a pass does with the messages it dispatched, drawn or not.
+void ServePass(InputState& input, Math_Manager& mathManager, int& detailLevel) {
     mathManager.t = input.t;
 
     ServeRequests(input, mathManager, detailLevel);
 
     // Every pass while the right button is held, moved or not.
     if (input.dragging) {
-        input.dragMoved = false;
+        input.dragUnfollowed = false;
         if (!mathManager.controlPoints.empty()) {
             MoveNearestPointTo(mathManager, Point2{input.cursorX, input.cursorY});
             mathManager.Recompute(input.algorithm, detailLevel);
         }
     }
+}
 
+// The pass's picture; whether it was presented.
+bool Draw(const InputState& input, const Math_Manager& mathManager, HDC deviceContext) {
     // The shells are drawn under nested linear interpolation only.
     static const std::vector<PointList> kNoShells;
     const CurveLine curve{&mathManager.displayPoints, kCurveColour};
@@ -127,8 +127,16 @@ void RunFrameLoop(OndrelWindow& window, Math_Manager& mathManager, HDC deviceCon
     while (IsWindow(window.windowHandle)) {
         const DWORD passStart = GetTickCount();
         PumpMessages();
-        if (!ServeRequestsAndDraw(window.input, mathManager, deviceContext, detailLevel)) {
-            WaitForRestOfFrame(passStart);
+        // A window that nobody sees (minimised, on another desktop) is not
+        // drawn: the next pass comes with the next message, and the one that
+        // shows it again draws at once.
+        if (IsIconic(window.windowHandle)) {
+            ServePass(window.input, mathManager, detailLevel);
+            WaitMessage();
+            continue;
         }
+        ClearFrame();
+        ServePass(window.input, mathManager, detailLevel);
+        if (!Draw(window.input, mathManager, deviceContext)) WaitForRestOfFrame(passStart);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <utility>
@@ -15,6 +16,11 @@ namespace {
 // the reader's progress shows at least this often.
 constexpr unsigned kChunkBytes = 4096;
 constexpr unsigned kPipeBytes = 65536;
+
+// What may wait for a reader that takes nothing: a few seconds of key D held,
+// far more than any reader that reads at all falls behind. Beyond it whole
+// lines are dropped, so the program's memory stays bounded.
+constexpr std::size_t kMostWaitingBytes = std::size_t{32} << 20;
 
 // A write that fails loses its bytes and no others, as a printf that fails does.
 void WriteWhole(int fd, const std::string& bytes) {
@@ -39,6 +45,10 @@ struct OutputQueue {
     int pipeRead = -1;
     int output = -1;  // the standard output as the program was given it
     std::deque<std::string> pending;
+    std::size_t pendingBytes = 0;
+    bool lineBegun = false;          // `pending` ends inside a line: the rest of it is taken too
+    bool dropping = false;           // inside a line being dropped
+    unsigned long long dropped = 0;  // lines dropped
     bool printingEnded = false;  // the pipe's write end is closed: nothing more comes
     bool written = false;        // the writer is done with `pending`
     bool abandoned = false;      // the program ends without the rest; the writer then frees this
@@ -47,6 +57,26 @@ struct OutputQueue {
 
 namespace {
 
+// Queues what the pump read, or the whole lines of it beyond the bound.
+void Take(OutputQueue& queue, const char* bytes, std::size_t size) {
+    std::size_t at = 0;
+    while (at < size) {
+        const char* newline = static_cast<const char*>(std::memchr(bytes + at, '\n', size - at));
+        const std::size_t lineEnd = newline != nullptr ? static_cast<std::size_t>(newline - bytes) + 1 : size;
+        if (!queue.dropping && (queue.lineBegun || queue.pendingBytes + (lineEnd - at) <= kMostWaitingBytes)) {
+            if (queue.pending.empty() || queue.pending.back().size() + (lineEnd - at) > kChunkBytes)
+                queue.pending.emplace_back();
+            queue.pending.back().append(bytes + at, lineEnd - at);
+            queue.pendingBytes += lineEnd - at;
+        } else {
+            queue.dropping = newline == nullptr;
+            if (newline != nullptr) ++queue.dropped;
+        }
+        queue.lineBegun = !queue.dropping && newline == nullptr;
+        at = lineEnd;
+    }
+}
+
 DWORD WINAPI Pump(LPVOID parameter) {
     auto& queue = *static_cast<OutputQueue*>(parameter);
     char buffer[kChunkBytes];
@@ -54,7 +84,7 @@ DWORD WINAPI Pump(LPVOID parameter) {
         const int n = _read(queue.pipeRead, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         EnterCriticalSection(&queue.lock);
-        if (n > 0) queue.pending.emplace_back(buffer, static_cast<std::size_t>(n));
+        if (n > 0) Take(queue, buffer, static_cast<std::size_t>(n));
         else queue.printingEnded = true;
         WakeAllConditionVariable(&queue.changed);
         LeaveCriticalSection(&queue.lock);
@@ -76,6 +106,7 @@ DWORD WINAPI Write(LPVOID parameter) {
             chunk += queue->pending.front();
             queue->pending.pop_front();
         }
+        queue->pendingBytes -= chunk.size();
         LeaveCriticalSection(&queue->lock);
         WriteWhole(queue->output, chunk);
         EnterCriticalSection(&queue->lock);
@@ -163,7 +194,14 @@ void OutputWriter::Finish() {
     }
     const bool written = writer_ == nullptr || queue.written;
     queue.abandoned = !written;
+    const unsigned long long dropped = queue.dropped;
     LeaveCriticalSection(&queue.lock);
+    if (dropped > 0) {
+        const std::string said = "ondrel: " + std::to_string(dropped) +
+                                 " lines of standard output were dropped: its reader fell " +
+                                 std::to_string(kMostWaitingBytes >> 20) + " MiB behind\n";
+        std::fputs(said.c_str(), stderr);
+    }
 
     if (writer_ != nullptr) {
         if (written) WaitForSingleObject(writer_, INFINITE);

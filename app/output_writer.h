@@ -1,7 +1,9 @@
 // The program's standard output, written by a thread of its own, so that a
 // reader that stops taking lines (a pager, a terminal held with Ctrl+S, a
 // slow pipe) never stops the window. What the program prints goes in order
-// and whole to the output, as fast as the reader takes it.
+// and whole to the output, as fast as the reader takes it; only what a reader
+// that takes nothing leaves waiting beyond tens of MiB is dropped, whole lines
+// of it, and their number said on the standard error at the end.
 #pragma once
 
 #include <windows.h>

@@ -18,7 +18,11 @@ StartArguments ReadStartArguments(const std::vector<std::string>& arguments) {
         if (arguments.size() == 1)
             start.refusal = std::string("ondrel: ") + kPointsOption +
                             " needs a FILE, or - for the standard input (try ondrel --help)";
-        else if (arguments.size() == 2) start.file = arguments[1];
+        else if (arguments.size() == 2 && arguments[1].empty()) {
+            start.namesEmptyFile = true;
+            start.refusal = std::string("ondrel: ") + kPointsOption +
+                            " needs a FILE, or - for the standard input, got an empty name";
+        } else if (arguments.size() == 2) start.file = arguments[1];
         else start.refusal = Unexpected(arguments[2]);
         return start;
     }

@@ -9,6 +9,7 @@
 
 struct StartArguments {
     std::string file;     // the FILE named; empty when none is
+    bool namesEmptyFile = false;  // `--points ""`
     std::string refusal;  // why the arguments are not the program's, one line: "ondrel: ..."; empty when they are
 };
 

@@ -48,9 +48,7 @@ std::vector<std::string> SplitCommandLine(const char* line) {
     return arguments;
 }
 
-bool IsClientPixel(float value, int last) {
-    return value == std::floor(value) && value >= 0.0f && value <= static_cast<float>(last);
-}
+bool IsClientPixel(float value, int last) { return value >= 0.0f && value <= static_cast<float>(last); }
 
 std::string Refusal(const std::string& what) { return "ondrel: " + what; }
 
@@ -66,12 +64,16 @@ StartPoints ClicksOf(const std::string& source, Read read) {
         return start;
     }
     for (const pointfile::FilePoint& p : points) {
-        if (!IsClientPixel(p.point.x, kLastClientX) || !IsClientPixel(p.point.y, kLastClientY)) {
+        if (!p.whole || !IsClientPixel(p.point.x, kLastClientX) || !IsClientPixel(p.point.y, kLastClientY)) {
             char got[64];
             std::snprintf(got, sizeof got, "(%g, %g)", static_cast<double>(p.point.x), static_cast<double>(p.point.y));
+            // A fraction may be too small for the floats it was read as to show.
+            const bool fractionHidden =
+                !p.whole && std::floor(p.point.x) == p.point.x && std::floor(p.point.y) == p.point.y;
             start.refusal = Refusal(pointfile::Quoted(source, 200) + ":" + std::to_string(p.line) +
                                     ": expected a whole pixel of the window, x 0 to " + std::to_string(kLastClientX) +
-                                    " and y 0 to " + std::to_string(kLastClientY) + ", got " + got);
+                                    " and y 0 to " + std::to_string(kLastClientY) + ", got " +
+                                    (fractionHidden ? "a fraction near " : "") + got);
             start.clicks.clear();
             return start;
         }
@@ -85,7 +87,10 @@ StartPoints ClicksOf(const std::string& source, Read read) {
 StartPoints ReadStartPoints(LPCSTR commandLine) {
     // Arguments that are not the program's were refused before WinMain where
     // the layer reads the command line; on Windows they are passed over.
-    const std::string path = ReadStartArguments(SplitCommandLine(commandLine)).file;
+    const StartArguments arguments = ReadStartArguments(SplitCommandLine(commandLine));
+    // Refused here too, for Windows, where nothing reads the arguments before WinMain.
+    if (arguments.namesEmptyFile) return StartPoints{{}, arguments.refusal};
+    const std::string& path = arguments.file;
     if (path.empty()) return {};
     return ClicksOf(pointfile::SourceName(path),
                     [&] { return pointfile::ReadPointFile(path, pointfile::PointFormat::Auto); });

@@ -1,5 +1,6 @@
 // Figures of the desktop program on Xvfb, printed for scripts/bench-desktop:
-// launch to first presented frame, CPU of an idle window, frames per second
+// launch to first presented frame, CPU of an idle window (also minimised
+// under openbox, and shown again), frames per second
 // and the distribution of frame times while a control point is dragged (20
 // points, detail 9, NLI), from the time of each of the program's presents.
 #include "desktop_session.h"
@@ -59,6 +60,17 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
     return sorted[std::min(index, sorted.size() - 1)];
 }
 
+// The CPU that the idle program takes over ten seconds.
+void PrintIdleCost(e2e::DesktopSession& session, const char* what) {
+    const pid_t pid = session.program().pid();
+    const double before = CpuSeconds(pid);
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(10s);
+    const double used = CpuSeconds(pid) - before;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("%s: %.1f%% of one core over %.1f s\n", what, 100.0 * used / seconds, seconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,14 +99,35 @@ int main(int argc, char** argv) {
         if (*threads != '\0') environment["LP_NUM_THREADS"] = threads;
         if (!session.Start(executable, kTitle, environment)) return Fail(session);
         std::this_thread::sleep_for(1s);
-        const pid_t pid = session.program().pid();
-        const double before = CpuSeconds(pid);
-        const auto start = Clock::now();
-        std::this_thread::sleep_for(10s);
-        const double used = CpuSeconds(pid) - before;
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::printf("idle window%s: %.1f%% of one core over %.1f s\n", *threads != '\0' ? " (LP_NUM_THREADS=2)" : "",
-                    100.0 * used / seconds, seconds);
+        PrintIdleCost(session, *threads != '\0' ? "idle window (LP_NUM_THREADS=2)" : "idle window");
+        session.CloseAndWait();
+    }
+
+    // Minimised under a window manager, and shown again.
+    {
+        e2e::DesktopSession session;
+        if (!session.Start(executable, kTitle)) return Fail(session);
+        e2e::ChildProcess manager({"/bin/sh", "-c", "exec openbox"}, {{"DISPLAY", session.server().display()}});
+        e2e::XDriver& driver = session.driver();
+        const Window window = session.window();
+        if (!session.WaitFor([&] { return driver.Parent(window) != driver.root() && driver.Viewable(window); })) {
+            std::fprintf(stderr, "bench-desktop: openbox did not frame the window\n");
+            return 1;
+        }
+        driver.Iconify(window);
+        if (!session.WaitFor([&] { return !driver.Viewable(window); })) {
+            std::fprintf(stderr, "bench-desktop: the window was not minimised\n");
+            return 1;
+        }
+        std::this_thread::sleep_for(1s);
+        PrintIdleCost(session, "idle window, minimised");
+        driver.Restore(window);
+        if (!session.WaitFor([&] { return driver.Viewable(window); })) {
+            std::fprintf(stderr, "bench-desktop: the window did not come back\n");
+            return 1;
+        }
+        std::this_thread::sleep_for(1s);
+        PrintIdleCost(session, "idle window, shown again");
         session.CloseAndWait();
     }
 

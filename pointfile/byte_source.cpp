@@ -41,6 +41,8 @@ int ByteSource::Get() {
         return byte;
     }
     atLineStart_ = false;
+    // The CR of a CRLF line end is no byte of the line.
+    if (byte == '\r' && Peek() == '\n') return byte;
     if (++lineBytes_ > limits_.maxLineBytes) {
         Fail(line_, "expected a line of at most " + std::to_string(limits_.maxLineBytes) + " bytes, got a longer one");
     }

@@ -80,7 +80,9 @@ public:
         --depth_;
         if (pointsDepth_ > 0 && depth_ == pointsDepth_) {
             if (count_ != 2) Fail("expected a point of two numbers [x, y], got " + std::to_string(count_));
-            points.push_back({{Coordinate(x_), Coordinate(y_)}, y_.line});
+            points.push_back({{Coordinate(x_), Coordinate(y_)},
+                              y_.line,
+                              IsWrittenWhole(x_.text, x_.value) && IsWrittenWhole(y_.text, y_.value)});
         } else if (depth_ + 1 == pointsDepth_) {
             pointsDepth_ = -1;
         }

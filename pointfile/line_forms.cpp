@@ -130,7 +130,9 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             const Number x{std::strtod(pairs[i][0].c_str(), nullptr), pairs[i][0], lineNumber};
             const Number y{std::strtod(pairs[i][1].c_str(), nullptr), pairs[i][1], lineNumber};
-            points_.push_back({{Coordinate(input_, x), Coordinate(input_, y)}, lineNumber});
+            points_.push_back({{Coordinate(input_, x), Coordinate(input_, y)},
+                               lineNumber,
+                               IsWrittenWhole(x.text, x.value) && IsWrittenWhole(y.text, y.value)});
         }
         found_ = true;
         return true;
@@ -217,7 +219,9 @@ private:
             return;
         }
         pendingX_ = false;
-        points_.push_back({{Coordinate(input_, x_), Coordinate(input_, number)}, number.line});
+        points_.push_back({{Coordinate(input_, x_), Coordinate(input_, number)},
+                           number.line,
+                           IsWrittenWhole(x_.text, x_.value) && IsWrittenWhole(number.text, number.value)});
     }
 
     const ByteSource& input_;

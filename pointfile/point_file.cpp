@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -66,6 +67,41 @@ std::string DescribeLimits(const ReadLimits& limits) {
     return "lines of at most " + std::to_string(limits.maxLineBytes) + " bytes, at most " +
            DescribeSize(limits.maxInputBytes) + " in all, JSON nested at most " +
            std::to_string(limits.maxJsonDepth) + " deep";
+}
+
+bool IsWrittenWhole(const std::string& text, double value) {
+    std::size_t at = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    std::string digits;
+    long long scale = 0;  // the value is digits * 10^scale
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            digits += c;
+            if (point) --scale;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits.empty()) return std::floor(value) == value;  // not decimal (hexadecimal): as read
+    if (at < text.size()) {
+        if (text[at] != 'e' && text[at] != 'E') return std::floor(value) == value;
+        ++at;
+        const bool negative = at < text.size() && text[at] == '-';
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+        long long exponent = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+            if (exponent < 100000) exponent = exponent * 10 + (text[at] - '0');
+        if (at != text.size()) return std::floor(value) == value;
+        scale += negative ? -exponent : exponent;
+    }
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        ++scale;
+    }
+    return digits.find_first_not_of('0') == std::string::npos || scale >= 0;
 }
 
 std::vector<FilePoint> ReadPointStream(const ReadBytes& read, const std::string& source, PointFormat format,

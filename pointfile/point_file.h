@@ -38,7 +38,13 @@ public:
 struct FilePoint {
     Point2 point;
     int line;
+    bool whole = false;  // both coordinates whole numbers as written, before any rounding
 };
+
+// Whether a number as written (`value` as it was read) is a whole number
+// before any rounding: "639", "6.39e2" and "639.000" are, "638.99999" and
+// "1.00000001" are not, though both round to whole floats.
+bool IsWrittenWhole(const std::string& text, double value);
 
 // "listing", "csv" (CSV or whitespace-separated), "json" or "auto"; throws
 // std::invalid_argument for any other name.

@@ -6,7 +6,7 @@
 ONDREL_RUN_PACKAGES=(
   build-essential cmake pkg-config
   libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
-  libx11-dev libxft-dev fonts-dejavu-core
+  libx11-dev libxft-dev libxrandr-dev fonts-dejavu-core
 )
 # ondrel-lab: arguments, JSON, the high-precision reference (Boost.Multiprecision) and PNG output.
 ONDREL_LAB_PACKAGES=(libcli11-dev nlohmann-json3-dev libboost-dev libpng-dev)
@@ -19,8 +19,8 @@ ONDREL_TEST_PACKAGES=(
   # the Windows build run under Wine (scripts/test-wine)
   wine wine64
 )
-# The desktop tests' window manager, and keyboard layouts set on their servers.
-ONDREL_TEST_PACKAGES+=(openbox x11-xkb-utils xkb-data)
+# The desktop tests' window managers, and keyboard layouts set on their servers.
+ONDREL_TEST_PACKAGES+=(openbox twm x11-xkb-utils xkb-data)
 # The lab's tests parse its SVG files back and check its reference against MPFR.
 ONDREL_TEST_PACKAGES+=(libexpat1-dev libmpfr-dev libgmp-dev)
 # scripts/test-lab-windows compares the two builds' JSON.

@@ -9,15 +9,17 @@
 
 #include "curves/point.h"
 
+// Each kind is named after the request flag it stands for; a request raised
+// twice is served twice.
 enum class InputRequestKind : std::uint8_t {
-    AddPoint,            // left button: a control point where it was pressed
-    DetailUp,            // key Q
-    DetailDown,          // key A
-    Recompute,           // a click, the wheel, an algorithm or the shells setting chosen
-    PrintControlPoints,  // key P
-    PrintDisplayPoints,  // key D
-    Clear,               // key C, "Clear Control Points"
-    DragTo,              // a drag ended before its last move was served: the point goes there
+    addPointRequest,            // left button: a control point where it was pressed
+    detailUpRequest,            // key Q
+    detailDownRequest,          // key A
+    recomputeRequest,           // a click, the wheel, an algorithm or the shells setting chosen
+    printControlPointsRequest,  // key P
+    printDisplayPointsRequest,  // key D
+    clearRequest,               // key C, "Clear Control Points"
+    dragToRequest,              // a drag ended where no pass followed it yet: the point goes there
 };
 
 // One request with what the window knew as it came: the cursor (where the
@@ -35,7 +37,7 @@ struct InputState {
     // The first pass prints the display points unasked.
     InputState() {
         requests.reserve(kReservedRequests);
-        requests.push_back(InputRequest{InputRequestKind::PrintDisplayPoints, Point2{0.0f, 0.0f}, algorithm});
+        requests.push_back(InputRequest{InputRequestKind::printDisplayPointsRequest, Point2{0.0f, 0.0f}, algorithm});
     }
 
     float cursorX = 0.0f;  // client pixels, from a mouse message's lParam
@@ -43,7 +45,7 @@ struct InputState {
     std::vector<InputRequest> requests;  // not yet served, in the order they came
     bool dragging = false;               // right button held
     bool trackCursor = false;            // right button held: mouse messages move the cursor
-    bool dragMoved = false;              // the pointer moved in the drag since the frame loop last followed it
+    bool dragUnfollowed = false;         // the drag's cursor is not yet where the frame loop last took the point
     bool displayShells = true;           // "Display Shells"
     CurveAlgorithm algorithm = CurveAlgorithm::NLI;
     float t = 0.5f;       // kept in [0, 1]

@@ -16,6 +16,12 @@ float ClientY(LPARAM lParam) { return Clamped(GET_Y_LPARAM(lParam), kLastClientY
 // The messages whose lParam is a position in the client area (the wheel's is on the screen).
 bool IsClientMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK; }
 
+bool IsInClientArea(LPARAM lParam) {
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    return x >= 0 && x <= kLastClientX && y >= 0 && y <= kLastClientY;
+}
+
 UINT CheckedIf(bool condition) { return condition ? MF_CHECKED : MF_UNCHECKED; }
 
 }  // namespace
@@ -27,11 +33,7 @@ OndrelWindow::~OndrelWindow() = default;
 LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // Only a mouse message says where the cursor is; a key's or a paint's
     // lParam is no position.
-    if (input.trackCursor && IsClientMouseMessage(message)) {
-        input.cursorX = ClientX(lParam);
-        input.cursorY = ClientY(lParam);
-        if (message == WM_MOUSEMOVE) input.dragMoved = true;
-    }
+    if (input.trackCursor && IsClientMouseMessage(message)) TrackCursor(lParam);
 
     switch (message) {
     case WM_DESTROY: PostQuitMessage(0); return 0;
@@ -45,10 +47,12 @@ LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: OnCommand(LOWORD(wParam)); break;
     case WM_INITMENUPOPUP: OnInitMenuPopup(reinterpret_cast<HMENU>(wParam)); break;
     case WM_LBUTTONDOWN:
-        // Outside the client area only while the right drag holds the capture.
+        // Outside the client area only while the right drag holds the capture,
+        // which has brought the cursor to the edge above; no point goes there.
+        if (!IsInClientArea(lParam)) break;
         input.cursorX = ClientX(lParam);
         input.cursorY = ClientY(lParam);
-        Request(InputRequestKind::AddPoint);
+        Request(InputRequestKind::addPointRequest);
         // A button message carries no wheel delta: t stays, the curve is recomputed.
         StepT(wParam);
         break;
@@ -57,6 +61,11 @@ LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         SetCapture(windowHandle);
         input.dragging = true;
         input.trackCursor = true;
+        // The drag starts where the button went down, not at the last click:
+        // a press that does not move brings the nearest point there.
+        input.cursorX = ClientX(lParam);
+        input.cursorY = ClientY(lParam);
+        input.dragUnfollowed = true;
         break;
     case WM_RBUTTONUP:
         // The release's own position, recorded above, is where the drag ends.
@@ -75,11 +84,11 @@ LRESULT OndrelWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void OndrelWindow::OnKeyDown(WPARAM virtualKey) {
     switch (virtualKey) {
-    case 'A': Request(InputRequestKind::DetailDown); break;
-    case 'C': Request(InputRequestKind::Clear); break;
-    case 'D': Request(InputRequestKind::PrintDisplayPoints); break;
-    case 'P': Request(InputRequestKind::PrintControlPoints); break;
-    case 'Q': Request(InputRequestKind::DetailUp); break;
+    case 'A': Request(InputRequestKind::detailDownRequest); break;
+    case 'C': Request(InputRequestKind::clearRequest); break;
+    case 'D': Request(InputRequestKind::printDisplayPointsRequest); break;
+    case 'P': Request(InputRequestKind::printControlPointsRequest); break;
+    case 'Q': Request(InputRequestKind::detailUpRequest); break;
     default: break;
     }
 }
@@ -92,21 +101,21 @@ void OndrelWindow::OnCommand(WORD commandId) {
         break;
     case ID_ALGORITHM_NLI:
         input.algorithm = CurveAlgorithm::NLI;
-        Request(InputRequestKind::Recompute);
+        Request(InputRequestKind::recomputeRequest);
         break;
     case ID_ALGORITHM_BBFORM:
         input.algorithm = CurveAlgorithm::BBForm;
-        Request(InputRequestKind::Recompute);
+        Request(InputRequestKind::recomputeRequest);
         break;
     case ID_ALGORITHM_MIDPOINT:
         input.algorithm = CurveAlgorithm::MidpointSubdivision;
-        Request(InputRequestKind::Recompute);
+        Request(InputRequestKind::recomputeRequest);
         break;
-    case ID_FILE_CLEAR: Request(InputRequestKind::Clear); break;
+    case ID_FILE_CLEAR: Request(InputRequestKind::clearRequest); break;
     case ID_SHELLS_DISPLAY:
         // Accepted even while the item is grayed.
         input.displayShells = !input.displayShells;
-        Request(InputRequestKind::Recompute);
+        Request(InputRequestKind::recomputeRequest);
         break;
     default: break;
     }
@@ -126,13 +135,22 @@ void OndrelWindow::Request(InputRequestKind kind) {
     input.requests.push_back(InputRequest{kind, Point2{input.cursorX, input.cursorY}, input.algorithm});
 }
 
+void OndrelWindow::TrackCursor(LPARAM lParam) {
+    const float x = ClientX(lParam);
+    const float y = ClientY(lParam);
+    if (x != input.cursorX || y != input.cursorY) input.dragUnfollowed = true;
+    input.cursorX = x;
+    input.cursorY = y;
+}
+
 void OndrelWindow::EndDrag() {
-    // A move that came in the pass the drag ends in would otherwise never
-    // reach the point: the point still goes where the drag ended.
-    if (input.dragMoved) Request(InputRequestKind::DragTo);
+    // A position that no pass has followed yet (the press itself, a last move,
+    // a release elsewhere) would otherwise never reach the point: the point
+    // still goes where the drag ended.
+    if (input.dragging && input.dragUnfollowed) Request(InputRequestKind::dragToRequest);
     input.dragging = false;
     input.trackCursor = false;
-    input.dragMoved = false;
+    input.dragUnfollowed = false;
 }
 
 void OndrelWindow::StepT(WPARAM wParam) {
@@ -148,5 +166,5 @@ void OndrelWindow::StepT(WPARAM wParam) {
             input.t = 0.0f;
         }
     }
-    Request(InputRequestKind::Recompute);
+    Request(InputRequestKind::recomputeRequest);
 }

@@ -23,5 +23,7 @@ private:
     void StepT(WPARAM wParam);
     // Adds a request with the cursor and the algorithm as they are now.
     void Request(InputRequestKind kind);
+    // Moves the drag's cursor to a mouse message's position.
+    void TrackCursor(LPARAM lParam);
     void EndDrag();
 };

@@ -80,6 +80,8 @@ public:
     // Reads every native event waiting, without blocking, and reports each one
     // through notify.h.
     virtual void PumpNativeEvents() = 0;
+    // Waits until a native event may be waiting, at most `longest`.
+    virtual void WaitForNativeEvents(std::chrono::milliseconds longest);
 
     // Whether the window can be drawn on (GetDC gives null when not).
     virtual bool HasDrawable(NativeWindow* window) = 0;

@@ -150,8 +150,28 @@ void NotifyFocusLost(HWND hwnd) {
     PostInput(hwnd, kFocusLostInput, 0, 0);
 }
 
+void NotifyInputTakenElsewhere(HWND hwnd) {
+    if (LookUpWindow(hwnd) == nullptr) return;
+    LayerState& layer = Layer();
+    layer.keysDown.assign(layer.keysDown.size(), false);
+    PostInput(hwnd, kInterruptedInput, 0, 0);
+}
+
 // A minimised or hidden window is no longer the active one.
-void NotifyHidden(HWND hwnd) { NotifyFocusLost(hwnd); }
+void NotifyHidden(HWND hwnd) {
+    Window* window = LookUpWindow(hwnd);
+    if (window == nullptr) return;
+    window->iconic = true;
+    NotifyFocusLost(hwnd);
+}
+
+// As in Win32, a window shown again is painted.
+void NotifyShown(HWND hwnd) {
+    Window* window = LookUpWindow(hwnd);
+    if (window == nullptr || !window->iconic) return;
+    window->iconic = false;
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
 
 void CancelMode(HWND hwnd) {
     CallProcedure(hwnd, WM_CANCELMODE, 0, 0);
@@ -185,6 +205,9 @@ void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY) {
         rect->top += dy;
         rect->bottom += dy;
     }
+    // An open drop-down would stay where the window was, its titles no longer
+    // under the pointer where they show: the menu closes.
+    EndMenu(hwnd);
     CallProcedure(hwnd, WM_MOVE, 0, PointParam(clientScreenX, clientScreenY));
 }
 

@@ -48,6 +48,7 @@ struct Window {
     HMENU menu = nullptr;
     NativeWindow* native = nullptr;
     bool visible = false;
+    bool iconic = false;  // the window system does not show it (NotifyHidden, NotifyShown)
     bool shownBefore = false;
     bool needsPaint = false;
     bool needsErase = false;
@@ -155,6 +156,10 @@ constexpr UINT kFocusLostInput = 0x10000;
 // In the input queue: a pointer event of a menu (NotifyMenuPointer), for
 // its tracking to decide in its place. Never dispatched.
 constexpr UINT kMenuPointerInput = 0x10001;
+// In the input queue: another program held the keyboard or the pointer for
+// a while, here. Never dispatched; taking it makes a held Alt or F10 no
+// longer alone.
+constexpr UINT kInterruptedInput = 0x10002;
 
 // Decides which window sees pointer input taken from the queue, and where
 // (input.cpp); false when no window does and it is dropped.

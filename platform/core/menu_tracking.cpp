@@ -334,17 +334,23 @@ void EndMenu(HWND hwnd) {
 }
 
 POINT PlaceDropDown(const RECT& title, SIZE size, const RECT& screen) {
+    // A title partly or wholly off the screen still gets its drop-down on
+    // the screen: moved in, as far as it needs.
+    const LONG lowest = std::max(screen.top, screen.bottom - size.cy);
     POINT at = {std::max(screen.left, std::min(title.left, screen.right - size.cx)), title.bottom};
-    if (title.bottom + size.cy <= screen.bottom) return at;
+    if (title.bottom + size.cy <= screen.bottom) {
+        at.y = std::max(screen.top, title.bottom);
+        return at;
+    }
     if (title.top - size.cy >= screen.top) {
-        at.y = title.top - size.cy;
+        at.y = std::min(lowest, title.top - size.cy);
         return at;
     }
     // Too tall for either side: as far up the screen as it needs, beside the title.
-    at.y = std::max(screen.top, screen.bottom - size.cy);
+    at.y = lowest;
     if (title.right + size.cx <= screen.right) at.x = title.right;
     else if (title.left - size.cx >= screen.left) at.x = title.left - size.cx;
-    else at.y = title.bottom;  // no room beside it either: below, cut off by the screen's edge
+    else at.y = std::max(screen.top, title.bottom);  // no room beside it either: below, cut off by the screen's edge
     return at;
 }
 

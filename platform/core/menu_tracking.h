@@ -44,7 +44,8 @@ MenuTrackingView MenuTrackingOf(HWND hwnd);
 
 // Where a drop-down of this size opens for a title, all in screen
 // coordinates: below the title where it fits on the screen, else above it,
-// else beside it; never over the title itself.
+// else beside it; never over the title itself, and never off the screen
+// (the monitor that holds the title) where it fits on it.
 POINT PlaceDropDown(const RECT& title, SIZE size, const RECT& screen);
 
 // Core side (message_queue.cpp). Whether the menu decides this input before

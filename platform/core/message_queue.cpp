@@ -13,6 +13,10 @@
 #include <cctype>
 
 namespace winlayer {
+
+// A backend that cannot wait on its native events looks again after a while.
+void Backend::WaitForNativeEvents(std::chrono::milliseconds longest) { WaitFor(longest); }
+
 namespace {
 
 bool InRange(UINT message, UINT filterMin, UINT filterMax) {
@@ -55,9 +59,16 @@ bool TakeQueued(std::deque<MSG>& queue, MSG* out, HWND filter, UINT filterMin, U
 bool TakeInput(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
     std::deque<MSG>& queue = Layer().input;
     for (auto it = queue.begin(); it != queue.end();) {
+        if (it->message == kInterruptedInput) {
+            queue.erase(it);
+            Layer().menuKeyAlone = false;
+            it = queue.begin();
+            continue;
+        }
         if (it->message == kFocusLostInput) {
             const HWND hwnd = it->hwnd;
             queue.erase(it);
+            Layer().menuKeyAlone = false;
             // These run the window procedure, which may queue more.
             if (LookUpWindow(hwnd) != nullptr) CancelMode(hwnd);
             EndCapture(nullptr);
@@ -189,6 +200,15 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     // No native call waits for events here, so the wait is a short sleep between looks.
     while (!PeekMessageA(msg, hwnd, filterMin, filterMax, PM_REMOVE)) Sleep(1);
     return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL WINAPI WaitMessage(void) {
+    // Long enough that a waiting program costs nothing, short enough that a
+    // signal that came just before the wait still closes the window at once.
+    constexpr std::chrono::milliseconds kLongestWait{100};
+    MSG msg;
+    while (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) winlayer::ActiveBackend().WaitForNativeEvents(kLongestWait);
+    return TRUE;
 }
 
 // Nonzero for every key message, whether or not it gave a character.

@@ -34,15 +34,22 @@ void NotifyMenuOpening(HWND hwnd, HMENU popup, int barIndex);
 // released, the window's menu is no longer tracked and a capture the window
 // held is lost (WM_CANCELMODE).
 void NotifyFocusLost(HWND hwnd);
+// Another program grabbed the keyboard or the pointer while the window had
+// them (a window manager's Alt+drag or Alt+Tab): the keys held count as
+// released, and no key held before it is alone with what comes after.
+void NotifyInputTakenElsewhere(HWND hwnd);
 // The window system hid the window: minimised it, or showed another desktop.
-// It is deactivated, as on NotifyFocusLost.
+// It is deactivated, as on NotifyFocusLost, and iconic (IsIconic) until
+// the window system shows it again.
 void NotifyHidden(HWND hwnd);
+void NotifyShown(HWND hwnd);
 
 // The window manager's close box.
 void NotifyCloseRequested(HWND hwnd);
 // Part of the client area must be redrawn.
 void NotifyExposed(HWND hwnd);
-// The window manager placed the window: its client area's top-left corner on the screen.
+// The window manager placed the window: its client area's top-left corner on
+// the screen. A menu of the window that was open closes when it moved.
 void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY);
 // Another program destroyed the native window: the window is destroyed as
 // DestroyWindow destroys it (WM_DESTROY, WM_NCDESTROY), and the backend is

@@ -25,14 +25,27 @@ bool closePosted = false;
 volatile std::sig_atomic_t interruptTaken = 0;
 volatile std::sig_atomic_t terminateTaken = 0;
 
+// Whether a window was made: before it there is nothing to close, and the
+// program may be waiting on something that never comes (a FIFO no one opens,
+// a terminal that went away).
+volatile std::sig_atomic_t windowMade = 0;
+
+void EndAsTheSignalDoes(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 void OnCloseSignal(int signal) {
+    if (windowMade == 0) {
+        EndAsTheSignalDoes(signal);
+        return;
+    }
     volatile std::sig_atomic_t* taken = signal == SIGINT    ? &interruptTaken
                                         : signal == SIGTERM ? &terminateTaken
                                                             : nullptr;
     if (taken != nullptr && *taken != 0) {
         // Asked again: end now, as the signal's default does.
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+        EndAsTheSignalDoes(signal);
         return;
     }
     if (taken != nullptr) *taken = 1;
@@ -55,6 +68,8 @@ void OpenClosedStandardDescriptors() {
 
 void PrepareStandardOutput() {
     std::signal(SIGPIPE, SIG_IGN);
+    // A file that may grow no more (ulimit -f) then fails the write, as a full disk does.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 }
 
@@ -65,6 +80,8 @@ void InstallCloseOnSignals() {
     action.sa_flags = SA_RESTART;
     for (int signal : kCloseSignals) sigaction(signal, &action, nullptr);
 }
+
+void CloseOnSignalsFromNowOn() { windowMade = 1; }
 
 void CloseWindowsOnSignal() {
     if (closeSignal == 0 || closePosted) return;

@@ -9,6 +9,7 @@
 // WM_NCDESTROY. Top-level windows only: WS_CHILD windows are not made.
 #include "core/frame_metrics.h"
 #include "core/layer_state.h"
+#include "core/process.h"
 #include "core/window_class.h"
 
 #include <algorithm>
@@ -162,6 +163,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         height = kDefaultHeight;
     }
     const HWND hwnd = AddWindow(*windowClass, style, exStyle, windowName, menu);
+    CloseOnSignalsFromNowOn();
     const std::vector<IconImage> icons = IconsOf(*windowClass);
 
     ApplyTrackingLimits(hwnd, width, height);
@@ -272,6 +274,11 @@ BOOL WINAPI IsWindow(HWND hwnd) { return winlayer::LookUpWindow(hwnd) != nullptr
 BOOL WINAPI IsWindowVisible(HWND hwnd) {
     const winlayer::Window* window = winlayer::LookUpWindow(hwnd);
     return window != nullptr && window->visible ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsIconic(HWND hwnd) {
+    const winlayer::Window* window = winlayer::LookUpWindow(hwnd);
+    return window != nullptr && window->iconic ? TRUE : FALSE;
 }
 
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {

@@ -104,7 +104,7 @@ void HeadlessBackend::PumpNativeEvents() {
     if (delivering_) return;
     delivering_ = true;
     // Pass k waits for the k-th presented frame; pass 0 goes with the first pump.
-    while (!passes_.empty() && (deliveredPasses_ == 0 || presentedFrames_ >= deliveredPasses_)) {
+    while (!passes_.empty() && (deliveredPasses_ == 0 || presentedFrames_ + waitedPasses_ >= deliveredPasses_)) {
         const std::vector<ScriptEvent> pass = std::move(passes_.front());
         passes_.pop_front();
         if (passes_.empty()) passes_.emplace_back();
@@ -112,6 +112,15 @@ void HeadlessBackend::PumpNativeEvents() {
         for (const ScriptEvent& event : pass) Deliver(event);
     }
     delivering_ = false;
+}
+
+void HeadlessBackend::WaitForNativeEvents(std::chrono::milliseconds) {
+    // A script that has no more input never sends a message: the program waits as for a user.
+    if (passes_.size() == 1 && passes_.front().empty()) {
+        WaitFor(std::chrono::milliseconds(1));
+        return;
+    }
+    ++waitedPasses_;
 }
 
 void HeadlessBackend::MovePointerTo(HeadlessWindow& target, int x, int y) {
@@ -195,6 +204,7 @@ void HeadlessBackend::Deliver(const ScriptEvent& event) {
     }
     case Kind::FocusAway: NotifyFocusLost(hwnd); return;
     case Kind::Hide: NotifyHidden(hwnd); return;
+    case Kind::Show: NotifyShown(hwnd); return;
     case Kind::CloseBox: NotifyCloseRequested(hwnd); return;
     case Kind::DestroyedElsewhere: NotifyDestroyed(hwnd); return;
     case Kind::LoseDisplay:

@@ -55,6 +55,7 @@ struct ScriptEvent {
         MenuMotion,
         FocusAway,
         Hide,
+        Show,
         CloseBox,
         DestroyedElsewhere,
         LoseDisplay
@@ -84,6 +85,8 @@ public:
     void MenuChanged(NativeWindow* window) override;
     void CapturePointer(NativeWindow* window, bool captured) override;
     void PumpNativeEvents() override;
+    // A pass that waits instead of presenting has ended: the next pass's input comes.
+    void WaitForNativeEvents(std::chrono::milliseconds longest) override;
     bool HasDrawable(NativeWindow* window) override;
     std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) override;
     bool SetPixelFormat(NativeWindow* window, int format) override;
@@ -128,6 +131,7 @@ private:
     std::multiset<Failure> failures_;
 
     int presentedFrames_ = 0;
+    int waitedPasses_ = 0;  // passes that ended waiting for a message (WaitMessage)
     Frame lastFrame_;
 };
 

@@ -71,6 +71,7 @@ void MenuMotion(const MenuHit& hit) { QueueMenu(ScriptEvent::Kind::MenuMotion, h
 
 void FocusAway() { Queue(ScriptEvent::Kind::FocusAway); }
 void Hide() { Queue(ScriptEvent::Kind::Hide); }
+void Show() { Queue(ScriptEvent::Kind::Show); }
 void CloseBox() { Queue(ScriptEvent::Kind::CloseBox); }
 void DestroyedElsewhere() { Queue(ScriptEvent::Kind::DestroyedElsewhere); }
 void LoseDisplay() { Queue(ScriptEvent::Kind::LoseDisplay); }

@@ -39,6 +39,7 @@ void MenuRelease(const MenuHit& hit);
 void MenuMotion(const MenuHit& hit);
 void FocusAway();  // another window takes the keyboard
 void Hide();       // the window system minimises the window or shows another desktop
+void Show();       // and shows it again
 void CloseBox();
 void DestroyedElsewhere();  // another program destroys the native window
 void LoseDisplay();         // the connection to the window system breaks

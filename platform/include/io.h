@@ -26,7 +26,10 @@ inline int _dup(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 inline int _dup2(int from, int to) { return dup2(from, to) == to ? 0 : -1; }
 inline int _close(int fd) { return close(fd); }
 inline int _read(int fd, void* buffer, unsigned int count) { return (int)read(fd, buffer, count); }
-inline int _write(int fd, const void* buffer, unsigned int count) { return (int)write(fd, buffer, count); }
+// Waits while the file can take nothing more, as a write to a Windows pipe
+// does: a descriptor that the program's parent handed over in non-blocking
+// mode loses no bytes.
+int _write(int fd, const void* buffer, unsigned int count);
 
 #ifdef __cplusplus
 }

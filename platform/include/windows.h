@@ -478,6 +478,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int showCommand);
 BOOL WINAPI DestroyWindow(HWND hwnd);
 BOOL WINAPI IsWindow(HWND hwnd);
 BOOL WINAPI IsWindowVisible(HWND hwnd);
+// Whether the window system shows the window not at all: minimised, or on
+// another desktop (where Windows cloaks it).
+BOOL WINAPI IsIconic(HWND hwnd);
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index);
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect);
@@ -489,6 +492,8 @@ BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point);
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
+// Returns once a message is waiting for the thread.
+BOOL WINAPI WaitMessage(void);
 BOOL WINAPI TranslateMessage(const MSG* msg);
 LRESULT WINAPI DispatchMessageA(const MSG* msg);
 BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

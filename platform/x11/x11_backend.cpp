@@ -2,7 +2,10 @@
 
 #include "core/notify.h"
 
+#include <poll.h>
+
 #include <cstdlib>
+#include <string>
 
 namespace winlayer {
 
@@ -22,10 +25,27 @@ X11Backend::~X11Backend() {
 
 bool X11Backend::OpenDisplay() { return connection_.display() != nullptr || connection_.Open(); }
 
+namespace {
+
+// The name as it may stand in a one-line message: each byte outside
+// printable ASCII (a newline, a terminal's escape) as \xNN.
+std::string Escaped(const std::string& name) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        else shown += c;
+    }
+    return shown;
+}
+
+}  // namespace
+
 // Xlib takes an empty DISPLAY as no display at all.
 std::string X11Backend::DisplayFailure() const {
     if (connection_.Name().empty()) return "DISPLAY is not set";
-    return "cannot open display \"" + connection_.Name() + "\"";
+    return "cannot open display \"" + Escaped(connection_.Name()) + "\"";
 }
 
 X11Window* X11Backend::FindByXWindow(Window w) const {
@@ -64,6 +84,14 @@ void X11Backend::PumpNativeEvents() {
         Dispatch(event);
     }
     if (connection_.TakeLoss()) NotifyDisplayLost();
+}
+
+void X11Backend::WaitForNativeEvents(std::chrono::milliseconds longest) {
+    Display* display = connection_.display();
+    if (display == nullptr || !connection_.Usable() || XPending(display) > 0) return;
+    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    // A signal ends the wait early (EINTR), which is what it should do.
+    poll(&connection, 1, static_cast<int>(longest.count()));
 }
 
 bool X11Backend::HasDrawable(NativeWindow* window) { return connection_.Usable() && windows_.Find(window) != nullptr; }

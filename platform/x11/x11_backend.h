@@ -54,6 +54,7 @@ public:
     void MenuChanged(NativeWindow* window) override;
     void CapturePointer(NativeWindow* window, bool captured) override;
     void PumpNativeEvents() override;
+    void WaitForNativeEvents(std::chrono::milliseconds longest) override;
     bool HasDrawable(NativeWindow* window) override;
 
     std::vector<PIXELFORMATDESCRIPTOR> PixelFormats(NativeWindow* window) override;

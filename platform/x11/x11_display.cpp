@@ -3,6 +3,7 @@
 #include "core/startup.h"
 
 #include <X11/XKBlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +103,28 @@ bool Connection::Open() {
 void Connection::ScreenResized(int width, int height) {
     screenWidth_ = width;
     screenHeight_ = height;
+}
+
+RECT Connection::MonitorAt(int x, int y) const {
+    RECT best = {0, 0, screenWidth_, screenHeight_};
+    int monitorCount = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(display_, root_, True, &monitorCount);
+    if (monitors == nullptr) return best;
+    long bestDistance = -1;
+    for (int i = 0; i < monitorCount; ++i) {
+        const XRRMonitorInfo& m = monitors[i];
+        const RECT rect = {m.x, m.y, m.x + m.width, m.y + m.height};
+        // How far the point is outside the monitor, 0 inside it.
+        const long dx = x < rect.left ? rect.left - x : (x >= rect.right ? x - rect.right + 1 : 0);
+        const long dy = y < rect.top ? rect.top - y : (y >= rect.bottom ? y - rect.bottom + 1 : 0);
+        const long distance = dx * dx + dy * dy;
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = rect;
+        }
+    }
+    XRRFreeMonitors(monitors);
+    return best;
 }
 
 bool Connection::Usable() const { return display_ != nullptr && !connectionBroken; }

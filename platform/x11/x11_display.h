@@ -2,6 +2,8 @@
 // X errors turned into failed calls, and loss of the connection.
 #pragma once
 
+#include <windows.h>
+
 #include <X11/Xlib.h>
 
 #include <string>
@@ -52,6 +54,9 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void ScreenResized(int width, int height);
+    // The monitor (RANDR) that holds the point, else the one nearest to it;
+    // the whole screen where the server tells of no monitors.
+    RECT MonitorAt(int x, int y) const;
     const Atoms& atoms() const { return atoms_; }
     bool detectableAutoRepeat() const { return detectableAutoRepeat_; }
 

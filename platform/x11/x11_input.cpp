@@ -121,6 +121,12 @@ WPARAM HeldButtons(unsigned int state) {
     return held;
 }
 
+// Whether a grab that the window saw begin is its own menu's.
+bool OwnMenuGrabs(X11Window& window) {
+    const MenuBar* menu = window.menuBar();
+    return menu != nullptr && menu->Grabbing();
+}
+
 }  // namespace
 
 void X11Backend::Dispatch(XEvent& event) {
@@ -156,7 +162,14 @@ void X11Backend::Dispatch(XEvent& event) {
         return;
     case KeyPress:
     case KeyRelease: DispatchKey(*window, event); return;
+    // Another program's grab of the pointer or the keyboard (a window manager's
+    // Alt+drag or Alt+Tab) shows as crossing or focus events in grab mode.
+    case EnterNotify:
+    case LeaveNotify:
+        if (event.xcrossing.mode == NotifyGrab && !OwnMenuGrabs(*window)) NotifyInputTakenElsewhere(window->hwnd());
+        return;
     case FocusOut:
+        if (event.xfocus.mode == NotifyGrab && !OwnMenuGrabs(*window)) NotifyInputTakenElsewhere(window->hwnd());
         // The focus moving inside the frame, following the pointer, or taken
         // by a keyboard grab (an open drop-down's) stays with the program.
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
@@ -180,10 +193,18 @@ void X11Backend::Dispatch(XEvent& event) {
             NotifyDestroyed(window->hwnd());
         }
         return;
-    case MapNotify:
-    case ReparentNotify:
+    // The frame was placed: where the client area is now on the screen.
     case ConfigureNotify:
-        // The frame was placed: where the client area is now on the screen.
+        if (event.xany.window != window->frame()) return;
+        window->KeepFixedSize(event.xconfigure.width, event.xconfigure.height);
+        ReportClientOrigin(*window);
+        return;
+    case MapNotify:
+        if (event.xany.window != window->frame()) return;
+        NotifyShown(window->hwnd());
+        ReportClientOrigin(*window);
+        return;
+    case ReparentNotify:
         if (event.xany.window == window->frame()) ReportClientOrigin(*window);
         return;
     default: return;

@@ -234,7 +234,8 @@ void MenuBar::ShowDropDown(HMENU popup) {
     const Title& title = titles_[static_cast<std::size_t>(selectedTitle_)];
     const RECT titleOnScreen = {barRootX_ + title.x, barRootY_ + title.y, barRootX_ + title.x + title.width,
                                 barRootY_ + title.y + rowHeight_};
-    const RECT screen = {0, 0, connection_.screenWidth(), connection_.screenHeight()};
+    const RECT screen = connection_.MonitorAt((titleOnScreen.left + titleOnScreen.right) / 2,
+                                              (titleOnScreen.top + titleOnScreen.bottom) / 2);
     const POINT at = PlaceDropDown(titleOnScreen, SIZE{dropWidth_, dropHeight_}, screen);
     dropX_ = at.x;
     dropY_ = at.y;

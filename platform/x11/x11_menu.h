@@ -50,6 +50,8 @@ public:
     ~MenuBar();
 
     bool Owns(Window w) const { return w == bar_ || w == dropDown_; }
+    // Whether the tracked menu holds the pointer and the keyboard.
+    bool Grabbing() const { return grabbed_; }
     // The bar's height: its rows of titles in the menu font.
     int Height() const { return height_; }
 

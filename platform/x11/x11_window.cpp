@@ -21,7 +21,9 @@ constexpr unsigned short kFrameGrey = 0xABAB;
 
 // StructureNotifyMask on both: their DestroyNotify tells that another program destroyed them.
 constexpr long kClientEvents = ExposureMask | kPointerEventMask | StructureNotifyMask;
-constexpr long kFrameEvents = KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+// The crossings tell of another program's pointer grab (a window manager's Alt+drag).
+constexpr long kFrameEvents =
+    KeyPressMask | KeyReleaseMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask | StructureNotifyMask;
 
 // _MOTIF_WM_HINTS: which functions and decorations the window manager offers.
 struct MotifHints {
@@ -47,7 +49,8 @@ X11Window::X11Window(const Connection& connection, const NativeWindowParams& par
       hwnd_(params.hwnd),
       clientWidth_(params.clientWidth > 0 ? params.clientWidth : 1),
       clientHeight_(params.clientHeight > 0 ? params.clientHeight : 1),
-      menuHeight_(0) {
+      menuHeight_(0),
+      resizable_(params.resizable) {
     ErrorTrap trap(display_);
     background_ = AllocateGrey();
     XSetWindowAttributes attributes{};
@@ -201,6 +204,21 @@ bool X11Window::UseVisual(XVisualInfo* visual) {
     client_ = client;
     clientColormap_ = colormap;
     return true;
+}
+
+void X11Window::KeepFixedSize(int width, int height) {
+    constexpr int kMostRequestsInARow = 3;
+    const int frameHeight = menuHeight_ + clientHeight_;
+    if (resizable_ || (width == clientWidth_ && height == frameHeight)) {
+        refusedResizes_ = 0;
+        return;
+    }
+    const bool again = width == lastWrongWidth_ && height == lastWrongHeight_;
+    refusedResizes_ = again ? refusedResizes_ + 1 : 1;
+    lastWrongWidth_ = width;
+    lastWrongHeight_ = height;
+    if (refusedResizes_ > kMostRequestsInARow) return;
+    XResizeWindow(display_, frame_, static_cast<unsigned>(clientWidth_), static_cast<unsigned>(frameHeight));
 }
 
 bool X11Window::Owns(Window w) const {

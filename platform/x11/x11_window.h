@@ -39,6 +39,11 @@ public:
     int clientWidth() const { return clientWidth_; }
     int clientHeight() const { return clientHeight_; }
     MenuBar* menuBar() const { return menuBar_.get(); }
+    // The frame was given this size. A fixed-size window asks back for its
+    // own, so that a resize by another program (one that the window manager
+    // lets through) does not cut it for good; a few times in a row at most,
+    // so that a window manager that insists is not fought for ever.
+    void KeepFixedSize(int width, int height);
 
     bool swapIntervalSet = false;
 
@@ -53,6 +58,10 @@ private:
     int clientWidth_;
     int clientHeight_;
     int menuHeight_;
+    bool resizable_;
+    int refusedResizes_ = 0;  // of the same wrong size, in a row
+    int lastWrongWidth_ = 0;
+    int lastWrongHeight_ = 0;
     Window frame_ = 0;
     Window client_ = 0;
     Window replacedClient_ = 0;

@@ -19,14 +19,14 @@ namespace {
 
 const char* KindName(InputRequestKind kind) {
     switch (kind) {
-    case InputRequestKind::AddPoint: return "AddPoint";
-    case InputRequestKind::DetailUp: return "DetailUp";
-    case InputRequestKind::DetailDown: return "DetailDown";
-    case InputRequestKind::Recompute: return "Recompute";
-    case InputRequestKind::PrintControlPoints: return "PrintControlPoints";
-    case InputRequestKind::PrintDisplayPoints: return "PrintDisplayPoints";
-    case InputRequestKind::Clear: return "Clear";
-    case InputRequestKind::DragTo: return "DragTo";
+    case InputRequestKind::addPointRequest: return "AddPoint";
+    case InputRequestKind::detailUpRequest: return "DetailUp";
+    case InputRequestKind::detailDownRequest: return "DetailDown";
+    case InputRequestKind::recomputeRequest: return "Recompute";
+    case InputRequestKind::printControlPointsRequest: return "PrintControlPoints";
+    case InputRequestKind::printDisplayPointsRequest: return "PrintDisplayPoints";
+    case InputRequestKind::clearRequest: return "Clear";
+    case InputRequestKind::dragToRequest: return "DragTo";
     }
     return "?";
 }
@@ -47,16 +47,17 @@ std::string Recorded(const InputState& input) {
     const auto add = [&](const std::string& name) { names += names.empty() ? name : " " + name; };
     for (const InputRequest& request : input.requests) {
         std::string name = KindName(request.kind);
-        if (request.kind == InputRequestKind::AddPoint || request.kind == InputRequestKind::DragTo) {
+        if (request.kind == InputRequestKind::addPointRequest || request.kind == InputRequestKind::dragToRequest) {
             name += "(" + std::to_string(static_cast<int>(request.position.x)) + "," +
                     std::to_string(static_cast<int>(request.position.y)) + ")";
         }
-        if (request.kind == InputRequestKind::Recompute) name += std::string("(") + AlgorithmName(request.algorithm) + ")";
+        if (request.kind == InputRequestKind::recomputeRequest)
+            name += std::string("(") + AlgorithmName(request.algorithm) + ")";
         add(name);
     }
     if (input.dragging) add("dragging");
     if (input.trackCursor) add("trackCursor");
-    if (input.dragMoved) add("dragMoved");
+    if (input.dragUnfollowed) add("dragUnfollowed");
     if (input.displayShells) add("displayShells");
     return names;
 }
@@ -276,8 +277,10 @@ TEST_F(CurveWindowTest, LeftClickRecordsItsPositionAndLeavesT) {
 TEST_F(CurveWindowTest, TrackingTakesTheCursorFromMouseMessagesOnly) {
     Send(WM_LBUTTONDOWN, MK_LBUTTON, Halves(40, 50));
     Send(WM_RBUTTONDOWN, MK_RBUTTON, Halves(300, 200));
-    EXPECT_EQ(Recorded(window->input), "AddPoint(40,50) Recompute(NLI) dragging trackCursor displayShells");
-    EXPECT_EQ(window->input.cursorX, 40.0f) << "the press itself records no position";
+    EXPECT_EQ(Recorded(window->input),
+              "AddPoint(40,50) Recompute(NLI) dragging trackCursor dragUnfollowed displayShells");
+    EXPECT_EQ(window->input.cursorX, 300.0f) << "the drag starts at the press, not at the last click";
+    EXPECT_EQ(window->input.cursorY, 200.0f);
     EXPECT_EQ(GetCapture(), window->windowHandle);
     EXPECT_TRUE(winlayer::headless::PointerCaptured());
 
@@ -344,12 +347,21 @@ TEST_F(CurveWindowTest, LosingTheCaptureEndsTheDrag) {
 }
 
 // A left press outside the client area reaches the window only while the
-// drag holds the capture; its point goes to the client area's edge.
-TEST_F(CurveWindowTest, ALeftPressOutsideTheClientAreaAddsItsPointAtTheEdge) {
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, Halves(static_cast<WORD>(-20), 700));
+// drag holds the capture: the drag's cursor goes to the edge, and no point
+// is added anywhere.
+TEST_F(CurveWindowTest, ALeftPressOutsideTheClientAreaAddsNoPoint) {
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, Halves(300, 200));
+    window->input.dragUnfollowed = false;  // as the frame loop leaves it after following the press
+    Send(WM_LBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, Halves(static_cast<WORD>(-20), 700));
     EXPECT_EQ(window->input.cursorX, 0.0f);
     EXPECT_EQ(window->input.cursorY, 479.0f);
-    EXPECT_EQ(Recorded(window->input), "AddPoint(0,479) Recompute(NLI) displayShells");
+    EXPECT_EQ(Recorded(window->input), "dragging trackCursor dragUnfollowed displayShells");
+    Send(WM_LBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, Halves(639, 480));
+    EXPECT_EQ(Recorded(window->input), "dragging trackCursor dragUnfollowed displayShells") << "just below the edge";
+    Send(WM_LBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, Halves(639, 479));
+    EXPECT_EQ(Recorded(window->input),
+              "AddPoint(639,479) Recompute(NLI) dragging trackCursor dragUnfollowed displayShells")
+        << "the last pixel inside";
 }
 
 // A handled message goes on to the default handling too: the right-button

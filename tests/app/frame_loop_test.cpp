@@ -207,6 +207,29 @@ TEST_F(ProgramTest, TwentyFirstClickIsDropped) {
     EXPECT_EQ(run.loopOutput, kFirstPassLine + ControlPointListing(twenty) + DisplayPointListing(twenty, NLI, 9));
 }
 
+// The dropped click leaves nothing behind: a still right click on P0 then
+// moves P0 onto itself, not the point nearest the dropped click onto it.
+TEST_F(ProgramTest, ADroppedClickMovesNoPointLater) {
+    PointList twenty;
+    for (int i = 0; i < 20; ++i) {
+        twenty.push_back({static_cast<float>(30 + 29 * i), static_cast<float>(i % 2 == 0 ? 100 : 380)});
+    }
+    ClickEach(twenty);
+    Click(345, 300);
+    headless::EndPass();
+    headless::RightDown(30, 100);
+    headless::EndPass();
+    headless::RightUp(30, 100);
+    headless::EndPass();
+    Keys({'P'});
+    headless::EndPass();
+    CloseInNextPass();
+
+    const ProgramRun run = RunProgram();
+
+    EXPECT_EQ(run.loopOutput, kFirstPassLine + ControlPointListing(twenty));
+}
+
 struct OnePassCase {
     const char* name;
     std::function<void()> pass;  // one pass of input, after the first
@@ -459,14 +482,30 @@ INSTANTIATE_TEST_SUITE_P(
                         headless::RightUp(330, 160);
                     },
                     {{100, 300}, {330, 160}, {500, 300}}},
-        // A right click that does not move drags nothing.
+        // A release with no move after the last pass, away from where that pass left the point.
+        DragEndCase{"ReleasedElsewhereWithoutAMove",
+                    [] {
+                        headless::RightDown(300, 100);
+                        headless::EndPass();
+                        headless::PointerMotion(310, 120);
+                        headless::EndPass();
+                        headless::RightUp(330, 160);
+                    },
+                    {{100, 300}, {330, 160}, {500, 300}}},
+        // A right click that does not move takes the nearest point to where it was pressed.
         DragEndCase{"AStillRightClick",
                     [] {
                         headless::RightDown(320, 130);
                         headless::EndPass();
                         headless::RightUp(320, 130);
                     },
-                    {{100, 300}, {300, 100}, {500, 300}}}),
+                    {{100, 300}, {320, 130}, {500, 300}}},
+        DragEndCase{"AStillRightClickWithinOnePass",
+                    [] {
+                        headless::RightDown(320, 130);
+                        headless::RightUp(320, 130);
+                    },
+                    {{100, 300}, {320, 130}, {500, 300}}}),
     [](const testing::TestParamInfo<DragEndCase>& info) { return std::string(info.param.name); });
 
 struct DragInputCase {
@@ -526,6 +565,37 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {{100, 300}, {320, 140}, {500, 300}}}),
     [](const testing::TestParamInfo<DragInputCase>& info) { return std::string(info.param.name); });
+
+// A window that the window system does not show draws nothing: its passes
+// wait for the next message, each of which still runs one (key P prints, the
+// close box ends the run), and the pass that shows it again draws at once.
+TEST_F(ProgramTest, AHiddenWindowServesItsMessagesWithoutDrawing) {
+    const PointList placed = {{100, 300}, {300, 100}, {500, 300}};
+    const auto run = [&](bool hidden) {
+        headless::Activate();
+        ClickEach(placed);
+        if (hidden) headless::Hide();
+        headless::EndPass();
+        headless::EndPass();
+        headless::EndPass();
+        Keys({'P'});
+        headless::EndPass();
+        if (hidden) headless::Show();
+        headless::EndPass();
+        Keys({'P'});
+        headless::EndPass();
+        CloseInNextPass();
+        return RunProgram();
+    };
+    const ProgramRun shown = run(false);
+    const ProgramRun hidden = run(true);
+
+    EXPECT_EQ(hidden.loopOutput, kFirstPassLine + ControlPointListing(placed) + ControlPointListing(placed));
+    EXPECT_EQ(hidden.loopOutput, shown.loopOutput);
+    // The pass that hid it, the two empty ones and the one of the first P.
+    EXPECT_EQ(hidden.presentedFrames, shown.presentedFrames - 4);
+    EXPECT_EQ(hidden.lastFrame.rgba, shown.lastFrame.rgba) << "shown again, the picture is all there";
+}
 
 TEST_F(ProgramTest, DragWithoutControlPointsDoesNothing) {
     headless::RightDown(200, 200);

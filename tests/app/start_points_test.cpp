@@ -75,6 +75,7 @@ TEST_F(StartPointsTest, StandardInputGivesThePoints) {
 TEST_F(StartPointsTest, WhatClicksCannotMakeIsRefusedBeforeAnyWindow) {
     const std::string fraction = TempFile("fraction.txt", "1 2\n3.5 4\n");
     const std::string outside = TempFile("outside.txt", "P0: (1,2), P1: (640,3)\n");
+    const std::string nearlyWhole = TempFile("nearly-whole.txt", "1 2\n638.99999 1.00000001\n");
     const std::string above = TempFile("above.csv", "x,y\n1,2\n\n3,-1\n");
     const std::string many = TempFile("many.txt", [] {
         std::string text;
@@ -91,6 +92,10 @@ TEST_F(StartPointsTest, WhatClicksCannotMakeIsRefusedBeforeAnyWindow) {
          fraction + ":2: expected a whole pixel of the window, x 0 to 639 and y 0 to 479, got (3.5, 4)"},
         {outside, outside + ":1: expected a whole pixel of the window, x 0 to 639 and y 0 to 479, got (640, 3)"},
         {above, above + ":4: expected a whole pixel of the window, x 0 to 639 and y 0 to 479, got (3, -1)"},
+        {"--points " + nearlyWhole,
+         nearlyWhole +
+             ":2: expected a whole pixel of the window, x 0 to 639 and y 0 to 479, got a fraction near (639, 1)"},
+        {"--points \"\"", "--points needs a FILE, or - for the standard input, got an empty name"},
         {many, many + ":21: expected at most 20 points, got more"},
         {none, none + ": no control points found; press P in the window to print them (a line such as "
                       "'P0: (100,380), P1: (250,90), P2: (400,380)')"},

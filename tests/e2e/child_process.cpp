@@ -78,6 +78,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
             throw std::runtime_error("pipe failed");
         reading_ = false;
     }
+    if (output.nonBlocking && fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK) != 0)
+        throw std::runtime_error("no non-blocking pipe");
     if (pipe(err) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");

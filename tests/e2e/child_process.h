@@ -31,6 +31,7 @@ struct OutputTarget {
     Kind kind = Kind::Terminal;
     std::string path;
     std::size_t pipeBytes = 0;
+    bool nonBlocking = false;  // the pipe's write end handed over in non-blocking mode, as some IDEs do
 };
 
 class ChildProcess {

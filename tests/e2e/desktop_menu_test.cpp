@@ -156,6 +156,50 @@ TEST(DesktopMenuTest, ADropDownIsPlacedForTheScreenSizeOfNow) {
     EXPECT_EQ(session.CloseAndWait(), 0);
 }
 
+// A drop-down opens on the monitor that holds its title, within it: flipped
+// above the bar where the bar is near the bottom of a shorter monitor,
+// moved onto the screen where the bar is above the screen's top (the
+// keyboard opens it there: F10, Right, Down).
+TEST(DesktopMenuTest, ADropDownStaysOnTheMonitorOfItsTitle) {
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    XDriver& driver = session.driver();
+    const Window window = session.window();
+    auto openByKeyboard = [&]() -> Rect {
+        driver.Focus(window);
+        driver.Key(XK_F10);
+        driver.Key(XK_Right);
+        driver.Key(XK_Down);
+        Window shown = 0;
+        if (!session.WaitFor([&] { return (shown = driver.FindDropDown()) != 0; })) return {};
+        return driver.Geometry(shown);
+    };
+    auto close = [&] {
+        driver.Key(XK_Escape);
+        driver.Key(XK_Escape);
+        return session.WaitFor([&] { return driver.FindDropDown() == 0; });
+    };
+
+    driver.MoveWindow(window, 100, -60);
+    ASSERT_TRUE(session.WaitFor([&] { return driver.Geometry(window).y == -60; }));
+    const Rect offTop = openByKeyboard();
+    ASSERT_GT(offTop.height, 0) << "no drop-down opened";
+    EXPECT_EQ(offTop.y, 0) << "the drop-down is off the screen's top";
+    ASSERT_TRUE(close());
+
+    // Two monitors side by side, the right one 400 pixels tall.
+    ASSERT_TRUE(driver.SetMonitors({{0, 0, 512, 768}, {512, 0, 512, 400}})) << "the server sets no monitors";
+    ASSERT_TRUE(session.MoveWindowTo(560, 330)) << session.Error();
+    const Rect bar = session.bar();
+    const Rect onShort = openByKeyboard();
+    ASSERT_GT(onShort.height, 0) << "no drop-down opened";
+    EXPECT_EQ(onShort.y, bar.y - onShort.height) << "not above the bar on the shorter monitor";
+    EXPECT_LE(onShort.y + onShort.height, 400);
+    EXPECT_GE(onShort.x, 512);
+    ASSERT_TRUE(close());
+    EXPECT_EQ(session.CloseAndWait(), 0);
+}
+
 // Whether any dark pixel lies in the image's outermost rows or columns: text
 // cut off at an edge.
 bool DarkAtEdge(const Image& image) {

@@ -9,6 +9,8 @@
 
 #include <X11/keysym.h>
 
+#include <signal.h>
+
 #include <functional>
 #include <memory>
 #include <set>
@@ -19,16 +21,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Openbox on the session's server, started once the program's window shows,
-// so that it frames the window as it starts (a window mapped while it is
-// still starting up may stay unmanaged), and killed as a crash would end it.
+// A window manager (openbox unless named) on the session's server, started
+// once the program's window shows, so that it frames the window as it starts
+// (a window mapped while it is still starting up may stay unmanaged), and
+// killed as a crash would end it.
 class WindowManager {
 public:
-    explicit WindowManager(DesktopSession& session) : session_(session) {
+    explicit WindowManager(DesktopSession& session, const std::string& name = "openbox") : session_(session) {
         // The shell finds it on the PATH; a child process is started from a path.
         const ChildProcess::Environment environment = {{"DISPLAY", session.server().display()}};
         process_ =
-            std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", "exec openbox"}, environment);
+            std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", "exec " + name}, environment);
     }
     // Waits until the window is framed (reparented away from the root) or, after a crash, back on the root.
     bool Framed(bool framed) {
@@ -165,6 +168,135 @@ TEST(DesktopWindowManagerTest, MinimisedOrOnAnotherDesktopTheMenuIsCancelled) {
     }
     EXPECT_EQ(session.CloseAndWait(), 0);
     EXPECT_EQ(session.program().StandardOutput(), expected + ShutdownOutput());
+}
+
+// Minimised, the window draws nothing, yet a signal to end still closes it
+// through the normal shutdown, at once.
+TEST(DesktopWindowManagerTest, MinimisedTheProgramStillEndsOnASignal) {
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    WindowManager windowManager(session);
+    ASSERT_TRUE(windowManager.Framed(true));
+    XDriver& driver = session.driver();
+    driver.Iconify(session.window());
+    ASSERT_TRUE(session.WaitFor([&] { return !driver.Viewable(session.window()); })) << "not minimised";
+    kill(session.program().pid(), SIGTERM);
+    EXPECT_EQ(session.program().Wait(5s), 0);
+    EXPECT_EQ(session.program().StandardOutput(), StartupOutput() + kFirstPassLine + ShutdownOutput());
+}
+
+// An Alt is alone only when nothing came between its press and its release.
+// Another program's grab between them (the window manager moving the window
+// on Alt+drag, taking Alt+Tab) leaves the bar unselected, so the keys that
+// follow are the window's; a lone Alt after it selects the bar again, which
+// then takes the keys until Escape.
+TEST(DesktopWindowManagerTest, AnAltThatAnotherProgramTookInBetweenSelectsNoMenu) {
+    DesktopSession session;
+    ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+    WindowManager windowManager(session);
+    ASSERT_TRUE(windowManager.Framed(true));
+    XDriver& driver = session.driver();
+    driver.Focus(session.window());
+    std::string expected = StartupOutput() + kFirstPassLine;
+    auto printed = [&](const std::string& more) {
+        expected += more;
+        return session.WaitFor([&] { return session.program().StandardOutput() == expected; }, 10s);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> between;
+    } cases[] = {
+        {"Alt+drag moves the window",
+         [&] {
+             const Rect client = session.client();
+             driver.MoveTo(client.CentreX(), client.CentreY());
+             driver.Button(1, true);
+             driver.MoveTo(client.CentreX() + 40, client.CentreY() + 30);
+             driver.MoveTo(client.CentreX() + 60, client.CentreY() + 50);
+             driver.Button(1, false);
+         }},
+        {"Alt+Tab taken by another program",
+         [&] {
+             driver.GrabKeyboard(true);
+             driver.Key(XK_Tab);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver.KeyDown(XK_Alt_L);
+        c.between();
+        driver.KeyUp(XK_Alt_L);
+        driver.GrabKeyboard(false);
+        driver.Focus(session.window());
+        driver.Key(XK_p);
+        EXPECT_TRUE(printed("\n")) << "key P was swallowed: " << session.program().StandardOutput();
+        // A lone Alt now: the bar takes P; Escape gives the keys back.
+        driver.Key(XK_Alt_L);
+        driver.Key(XK_p);
+        driver.Key(XK_Escape);
+        driver.Key(XK_d);
+        EXPECT_TRUE(printed("Number of display points: 0\n")) << session.program().StandardOutput();
+        ASSERT_TRUE(session.FindClientAndBar());
+    }
+    EXPECT_EQ(session.CloseAndWait(), 0);
+}
+
+// Another program resizes the fixed-size window, and the window manager lets
+// it (twm does, as does a server without one): the window asks back for its
+// size, and the client area is 640 x 480 again.
+TEST(DesktopWindowManagerTest, AResizeByAnotherProgramIsUndone) {
+    for (const char* manager : {"", "twm"}) {
+        SCOPED_TRACE(*manager != '\0' ? manager : "no window manager");
+        DesktopSession session;
+        ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+        std::unique_ptr<WindowManager> windowManager;
+        if (*manager != '\0') {
+            windowManager = std::make_unique<WindowManager>(session, manager);
+            ASSERT_TRUE(windowManager->Framed(true)) << manager << " did not frame the window";
+        }
+        XDriver& driver = session.driver();
+        const Rect before = driver.Geometry(session.window());
+        driver.ResizeWindow(session.window(), 300, 200);
+        // A window manager applies it when it gets to it; the window may ask back before it is seen.
+        session.WaitFor([&] { return driver.Geometry(session.window()).width == 300; }, 3s);
+        EXPECT_TRUE(session.WaitFor([&] {
+            const Rect now = driver.Geometry(session.window());
+            return now.width == before.width && now.height == before.height && session.FindClientAndBar() &&
+                   session.client().width == 640 && session.client().height == 480;
+        })) << "the window stayed cut";
+        ASSERT_TRUE(session.PlaceControlPoint(600, 420)) << session.Error();
+        EXPECT_EQ(session.CloseAndWait(), 0);
+    }
+}
+
+// Another program moves the window while a drop-down is open: the menu
+// closes, under a window manager as without one, and the keys are the
+// window's again (P prints its empty listing).
+TEST(DesktopWindowManagerTest, MovingTheWindowClosesItsOpenMenu) {
+    for (const char* manager : {"", "openbox", "twm"}) {
+        SCOPED_TRACE(*manager != '\0' ? manager : "no window manager");
+        DesktopSession session;
+        ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
+        std::unique_ptr<WindowManager> windowManager;
+        if (*manager != '\0') {
+            windowManager = std::make_unique<WindowManager>(session, manager);
+            ASSERT_TRUE(windowManager->Framed(true)) << manager << " did not frame the window";
+        }
+        XDriver& driver = session.driver();
+        ASSERT_TRUE(session.WaitFor([&] { return session.FindClientAndBar() && session.Titles().size() == 3; }));
+        ASSERT_GT(session.OpenMenu(kAlgorithmMenu).height, 0) << session.Error();
+        const Rect before = driver.Geometry(session.window());
+        driver.MoveWindow(session.window(), before.x + 120, before.y + 90);
+        EXPECT_TRUE(session.WaitFor([&] { return driver.Geometry(session.window()).x != before.x; }))
+            << "the window did not move";
+        EXPECT_TRUE(session.WaitFor([&] { return driver.FindDropDown() == 0; })) << "the drop-down stayed behind";
+        driver.Focus(session.window());
+        driver.Key(XK_p);
+        const std::string expected = StartupOutput() + kFirstPassLine + "\n";
+        EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput() == expected; }))
+            << "the key P was swallowed: " << session.program().StandardOutput();
+        EXPECT_EQ(session.CloseAndWait(), 0);
+    }
 }
 
 }  // namespace

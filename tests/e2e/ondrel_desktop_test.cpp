@@ -14,6 +14,7 @@
 #include <X11/keysym.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,6 +182,29 @@ TEST(DesktopFileTest, ThePointsOfAFileArriveAsClicks) {
     EXPECT_EQ(session.program().StandardError(), "");
 }
 
+// A start-up file that does not come (a FIFO no one writes to yet, as
+// `ondrel <(slow command)`): a signal to end, or the hang-up of a closed
+// terminal, ends the program at once, before any window opens.
+TEST(DesktopFileTest, ASignalWhileTheFileIsAwaitedEndsTheProgramAtOnce) {
+    XvfbServer server;
+    ASSERT_FALSE(server.display().empty()) << server.failure();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const std::string fifo = testing::TempDir() + "ondrel-desktop-" + std::to_string(getpid()) + "-fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        ChildProcess::Environment environment;
+        AddTestEnvironment(environment);
+        environment["DISPLAY"] = server.display();
+        ChildProcess program({kProgram, fifo}, environment);
+        // Time to open the display and block in opening the FIFO.
+        std::this_thread::sleep_for(1s);
+        kill(program.pid(), signal);
+        EXPECT_EQ(program.Wait(10s), std::nullopt) << "signal " << signal << ": not ended by it";
+        EXPECT_FALSE(program.Running()) << "signal " << signal << ": still waiting for its file";
+        EXPECT_EQ(program.StandardOutput(), "") << "signal " << signal;
+        std::remove(fifo.c_str());
+    }
+}
+
 TEST_F(DesktopTest, ChoosingBBFormPrintsTheBBFormPointsAndTheMenusShowTheChoice) {
     const ItemLook plain{false, false};
     const ItemLook checked{true, false};
@@ -331,6 +355,31 @@ TEST(DesktopOutputTest, SigtermAfterKeyPLeavesTheListingAndTheShutdownLinesInThe
     std::remove(path.c_str());
 }
 
+// A file that may grow no more (ulimit -f) is a full disk: the lines beyond
+// it are lost, the window is not, and the run ends through its shutdown.
+TEST(DesktopOutputTest, AFileThatCannotGrowIsAFullDisk) {
+    const std::string path = testing::TempDir() + "ondrel-file-limit-output-" + std::to_string(getpid()) + ".txt";
+    DesktopSession session;
+    ASSERT_TRUE(session.Start({"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\"", kProgram}, kTitle, {},
+                              {OutputTarget::Kind::File, path, 0}, 30s))
+        << session.Error();
+    for (const Point2& point : kClicks)
+        ASSERT_TRUE(session.PlaceControlPoint(static_cast<int>(point.x), static_cast<int>(point.y))) << session.Error();
+    constexpr int kPresses = 12;  // far more than the limit of 4,096 bytes
+    for (int i = 0; i < kPresses; ++i) session.driver().Key(XK_d);
+    ASSERT_TRUE(session.PlaceControlPoint(100, 100)) << "the program stopped; " << session.Error();
+    EXPECT_EQ(session.CloseAndWait(), 0);
+    std::string whole = StartupLines();
+    for (int i = 0; i < kPresses; ++i) whole += DisplayPointLines(NLI);
+    whole += kShutdownLines;
+    const std::string text = FileText(path);
+    EXPECT_GT(text.size(), StartupLines().size());
+    EXPECT_LT(text.size(), whole.size()) << "the file grew beyond its limit";
+    EXPECT_EQ(text, whole.substr(0, text.size()));
+    EXPECT_EQ(session.program().StandardError(), "");
+    std::remove(path.c_str());
+}
+
 // A signal while a drop-down is open and holds the pointer and the keyboard
 // still ends the program through its shutdown.
 TEST_F(DesktopTest, SigintWithADropDownOpenEndsThroughTheShutdown) {
@@ -351,6 +400,10 @@ TEST(DesktopNoServerTest, ACannotStartGivesOneErrorLineAndItsExitCode) {
         std::string errorStart;
     } cases[] = {
         {"an unreachable display", {{"DISPLAY", ":9417"}}, 1, "ondrel: cannot open display \":9417\"\n"},
+        {"a display with a newline and an escape",
+         {{"DISPLAY", ":9417\n\x1b[2J"}},
+         1,
+         "ondrel: cannot open display \":9417\\x0a\\x1b[2J\"\n"},
         {"DISPLAY unset", {{"DISPLAY", std::nullopt}}, 1, "ondrel: DISPLAY is not set\n"},
         {"DISPLAY empty", {{"DISPLAY", ""}}, 1, "ondrel: DISPLAY is not set\n"},
         {"the desktop's backend by name", {{"ONDREL_BACKEND", "x11"}, {"DISPLAY", std::nullopt}}, 1,

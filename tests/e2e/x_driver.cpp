@@ -252,6 +252,39 @@ bool XDriver::SetScreenSize(int width, int height) {
     return shown == RRSetConfigSuccess && now.width == width && now.height == height;
 }
 
+bool XDriver::SetMonitors(const std::vector<Rect>& monitors) {
+    // The first takes the place of the output's own monitor; the others stand alone.
+    XRRScreenResources* resources = XRRGetScreenResources(display_, root_);
+    if (resources == nullptr || resources->noutput < 1) {
+        if (resources != nullptr) XRRFreeScreenResources(resources);
+        return false;
+    }
+    RROutput output = resources->outputs[0];
+    XRRFreeScreenResources(resources);
+    int count = 0;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const Rect& rect = monitors[i];
+        const std::string name = "ondrel-test-monitor-" + std::to_string(i);
+        XRRMonitorInfo monitor{};
+        monitor.name = XInternAtom(display_, name.c_str(), False);
+        monitor.primary = i == 0 ? True : False;
+        monitor.x = rect.x;
+        monitor.y = rect.y;
+        monitor.width = rect.width;
+        monitor.height = rect.height;
+        monitor.mwidth = rect.width / 4;
+        monitor.mheight = rect.height / 4;
+        monitor.noutput = i == 0 ? 1 : 0;
+        monitor.outputs = i == 0 ? &output : nullptr;
+        XRRSetMonitor(display_, root_, &monitor);
+    }
+    XSync(display_, False);
+    XRRMonitorInfo* set = XRRGetMonitors(display_, root_, False, &count);
+    if (set == nullptr) return false;
+    XRRFreeMonitors(set);
+    return static_cast<std::size_t>(count) == monitors.size();
+}
+
 void XDriver::DestroyWindow(Window window) {
     XDestroyWindow(display_, window);
     XSync(display_, False);
@@ -323,6 +356,12 @@ void XDriver::Key(KeySym keysym) {
 
 void XDriver::Focus(Window window) {
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+}
+
+void XDriver::GrabKeyboard(bool grab) {
+    if (grab) XGrabKeyboard(display_, root_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    else XUngrabKeyboard(display_, CurrentTime);
     XSync(display_, False);
 }
 

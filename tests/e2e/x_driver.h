@@ -64,6 +64,9 @@ public:
     // driver is connected: the server forgets the modes that a client made
     // when it goes.
     bool SetScreenSize(int width, int height);
+    // Divides the screen into these monitors (RANDR 1.5), as two screens of
+    // different sizes side by side show it.
+    bool SetMonitors(const std::vector<Rect>& monitors);
     // Destroys another program's window, as `xdotool windowclose` does.
     void DestroyWindow(Window window);
 
@@ -76,6 +79,9 @@ public:
     void KeyAt(KeyCode code);  // press and release the key at this place, whatever the layout gives it
     KeyCode KeycodeOf(KeySym keysym);
     void Focus(Window window);
+    // Takes the keyboard from every other client, or gives it back, as a
+    // window manager does for its Alt+Tab.
+    void GrabKeyboard(bool grab);
     void SendDeleteWindow(Window window);
 
     Image Capture(const Rect& area);

@@ -1,5 +1,6 @@
 // A program for the start-up test. Without arguments it prints what WinMain
-// received and returns 7. With "signals NAME,NAME,..." it makes a window,
+// received and returns 7. With "before-window NAME" it raises that signal
+// before any window exists. With "signals NAME,NAME,..." it makes a window,
 // raises those signals in that order, and runs a message loop while the
 // window exists, printing the close it sees. It runs on the headless backend, installed
 // before main() as a test does.
@@ -52,6 +53,11 @@ int RunUntilClosed(HINSTANCE instance, const std::vector<int>& signals) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
+    if (std::strncmp(commandLine, "before-window ", 14) == 0) {
+        std::raise(SignalNumber(commandLine + 14));
+        std::printf("went on\n");
+        return 0;
+    }
     if (std::strncmp(commandLine, "signals ", 8) == 0) {
         std::vector<int> signals;
         std::istringstream names(commandLine + 8);

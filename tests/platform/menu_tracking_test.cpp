@@ -32,6 +32,13 @@ TEST(PlaceDropDownTest, BelowWhereItFitsElseAboveElseBesideNeverOverTheTitle) {
         {"beside, right of the title", {10, 140, 40, 160}, {100, 200}, {0, 0, 1024, 300}, {40, 100}},
         {"beside, left of the title", {900, 140, 960, 160}, {100, 200}, {0, 0, 1024, 300}, {800, 100}},
         {"no room anywhere: below, cut off", {0, 140, 100, 160}, {100, 200}, {0, 0, 100, 300}, {0, 160}},
+        // A title off the screen: the drop-down moved onto it.
+        {"title above the screen's top", {10, -60, 40, -40}, {100, 48}, screen, {10, 0}},
+        {"title below the screen's bottom", {10, 800, 40, 820}, {100, 48}, screen, {10, 720}},
+        {"title left of the screen", {-300, 0, -270, 20}, {100, 48}, screen, {0, 20}},
+        // The monitor that holds the title, of two: the lower right one ends at 400.
+        {"below on the taller monitor", {600, 330, 640, 350}, {100, 80}, {0, 0, 512, 768}, {412, 350}},
+        {"above on the shorter monitor", {600, 330, 640, 350}, {100, 80}, {512, 0, 1024, 400}, {600, 250}},
     };
     for (const Case& c : cases) {
         const POINT at = winlayer::PlaceDropDown(c.title, c.size, c.screen);
@@ -175,6 +182,41 @@ TEST_F(MenuTrackingTest, AltWithAnotherKeyDoesNotSelectTheMenuBar) {
     log->PumpAll();
     EXPECT_FALSE(View().active);
     for (const Seen& seen : log->seen()) EXPECT_NE(seen.message, WM_SYSCOMMAND);
+}
+
+// Nor is an Alt with a button, another program's grab or a focus change
+// between its press and release; and a release that another program took
+// leaves the next Alt alone again.
+TEST_F(MenuTrackingTest, AltWithSomethingBetweenDoesNotSelectTheMenuBar) {
+    const struct {
+        const char* what;
+        void (*between)(HWND hwnd);
+    } cases[] = {
+        {"a button",
+         [](HWND window) {
+             winlayer::NotifyButton(window, winlayer::MouseButton::Left, true, 100, 100, 0);
+             winlayer::NotifyButton(window, winlayer::MouseButton::Left, false, 100, 100, MK_LBUTTON);
+         }},
+        {"another program's grab", [](HWND window) { winlayer::NotifyInputTakenElsewhere(window); }},
+        {"a focus change", [](HWND window) { winlayer::NotifyFocusLost(window); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log = std::make_unique<MessageLog>();
+        winlayer::NotifyKey(hwnd, VK_MENU, 0x38, true, true);
+        c.between(hwnd);
+        winlayer::NotifyKey(hwnd, VK_MENU, 0x38, false, true);
+        log->PumpAll();
+        EXPECT_FALSE(View().active);
+        for (const Seen& seen : log->seen()) EXPECT_NE(seen.message, WM_SYSCOMMAND);
+    }
+    // Alt+Tab: the grab took the release; the next Alt is a press of its own.
+    winlayer::NotifyKey(hwnd, VK_MENU, 0x38, true, true);
+    winlayer::NotifyInputTakenElsewhere(hwnd);
+    log->PumpAll();
+    Key('Q');
+    Key(VK_MENU);
+    EXPECT_TRUE(View().active) << "the lone Alt after the grab selected nothing";
 }
 
 TEST_F(MenuTrackingTest, KeyboardModeSelectsWithoutOpeningAndTheViewFollowsTheKeys) {

@@ -63,4 +63,16 @@ TEST(Startup, SignalsCloseTheWindowOnceAndOnlyARepeatedInterruptOrTerminateEndsT
     }
 }
 
+// Before the first window there is nothing to close, and the start-up may
+// be blocked on a file that never comes: each of these signals ends the
+// program at once, as its default does.
+TEST(Startup, ASignalBeforeAnyWindowEndsTheProgramAtOnce) {
+    for (const char* name : {"INT", "TERM", "HUP"}) {
+        const ProbeRun run = RunProbe(std::string("before-window ") + name);
+        const int number = std::string(name) == "INT" ? SIGINT : std::string(name) == "TERM" ? SIGTERM : SIGHUP;
+        EXPECT_TRUE(run.EndedBy(number)) << name << ": exit code " << run.exitCode;
+        EXPECT_EQ(run.output, "") << name;
+    }
+}
+
 }  // namespace

@@ -84,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"TwentyInAListing", Listing(20), PointFormat::Auto, ListingPoints(20), {}},
         GoodCase{"CsvWithHeader", "x,y\n100,380\n250,90\n400,380\n", PointFormat::Auto, kThree, {2, 3, 4}},
         GoodCase{"CsvCrLf", "x;y\r\n100;380\r\n250;90\r\n400;380\r\n", PointFormat::Auto, kThree, {}},
+        // The CR of a CRLF is no byte of the line: the longest line is as long as with LF.
+        GoodCase{"LongestLineWithCrLf", "100 380" + std::string(4089, ' ') + "\r\n250 90\r\n400 380\r\n",
+                 PointFormat::Auto, kThree, {1, 2, 3}},
         GoodCase{"WhitespaceAndComments", "# a curve\n100 380\n\t250   90  # apex\n400 380", PointFormat::Csv, kThree,
                  {2, 3, 4}},
         GoodCase{"OneLineOfNumbers", "100 380 250 90 400 380", PointFormat::Auto, kThree, {}},
@@ -154,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         // points. Refused at its 4097th byte.
         BadCase{"LongLineOfBlanks", "1 2\n" + std::string(28000, ' ') + "3 4\n5 6\n", PointFormat::Auto,
                 ":2: expected a line of at most 4096 bytes, got a longer one"},
+        BadCase{"LongLineWithCrLf", "100 380" + std::string(4090, ' ') + "\r\n250 90\r\n400 380\r\n",
+                PointFormat::Auto, ":1: expected a line of at most 4096 bytes, got a longer one"},
         BadCase{"LongListing", Listing(2000), PointFormat::Auto,
                 ":1: expected a line of at most 4096 bytes, got a longer one"},
         BadCase{"LongJsonLine", "[[1, 2], [3, 4], [5, 6]" + std::string(5000, ' ') + "]", PointFormat::Auto,
@@ -193,6 +198,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An input that never ends is refused as soon as it cannot be valid, having
 // read no more of it than that.
+// Whole as written, before the rounding to a double or a float that makes
+// 638.99999 and 1.00000001 whole.
+TEST(PointFile, WholeNumbersAreWholeAsWritten) {
+    const struct {
+        const char* text;
+        bool whole;
+    } cases[] = {
+        {"639", true},         {"-12", true},         {"639.000", true},  {"6.39e2", true},
+        {"63900e-2", true},    {"0.0", true},         {"0e-7", true},     {"+1.", true},
+        {"1e400", true},       {"0x10", true},        {"638.99999", false}, {"1.00000001", false},
+        {"639.5", false},      {"6.395e2", false},    {"639e-1", false},  {"1.0000000000000000001", false},
+        {"0x1.8p0", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pointfile::IsWrittenWhole(c.text, std::strtod(c.text, nullptr)), c.whole) << c.text;
+    }
+    const auto points = ReadPointText("638.99999 1\n1.00000001 2\n3 4\n", "t", PointFormat::Auto);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_FALSE(points[0].whole);
+    EXPECT_FALSE(points[1].whole);
+    EXPECT_TRUE(points[2].whole);
+    EXPECT_FALSE(ReadPointText("[[1, 2], [3.25, 4]]", "t", PointFormat::Auto)[1].whole);
+    EXPECT_TRUE(ReadPointText("[[1, 2], [3.0, 4]]", "t", PointFormat::Auto)[1].whole);
+}
+
 TEST(EndlessInput, IsRefusedWhereItCannotBeValid) {
     const struct {
         std::string repeated;
