@@ -11,13 +11,19 @@
 //    titles in more rows where one does not hold them: check marks, grayed
 //    items, the title and item that the core's menu tracking selects, by
 //    pointer and by keyboard (F10, Alt);
-//    drop-downs placed by the core's rule, below or above the bar
+//    drop-downs placed by the core's rule, below or above the bar, within
+//    the RANDR monitor that holds their title; an open menu closes when its
+//    window moves
 //  - every pointer event of the client window reported, inside it or out:
 //    buttons 1, 2, 3 with the held buttons, motion, wheel (buttons 4 and 5);
 //    the mouse capture as a pointer grab; keys with virtual-key codes (the
 //    letters' by their places where the layout gives no Latin letter), scan
-//    codes, auto-repeat and Alt; the keyboard lost to another window
-//  - the client area's place on the screen, whenever the frame is placed
+//    codes, auto-repeat and Alt; the keyboard lost to another window, and
+//    another program's grab (crossing or focus events in grab mode), which
+//    leave no Alt alone
+//  - the client area's place on the screen, whenever the frame is placed;
+//    its size asked back when another program changes it; a window that is
+//    not viewable reported iconic, so that the frame loop waits
 //  - GLX 1.3 pixel formats (double-buffered RGBA 8/8/8, closest depth),
 //    legacy contexts, swap control where GLX lists it, else a 60 Hz pace
 //  - X errors trapped into failed calls, the others reported once for each
@@ -25,7 +31,7 @@
 //    connection every window, is destroyed through the core, and the program
 //    ends through its normal path
 // Missing:
-//  - resizable windows (the size is fixed), several screens, DPI scaling
+//  - resizable windows (the size is fixed), DPI scaling
 //  - keyboard mnemonics (Alt with an item's letter); the underline is drawn
 //  - input methods: keys give virtual-key codes only, no WM_CHAR text
 #pragma once
