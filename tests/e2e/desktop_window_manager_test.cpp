@@ -43,6 +43,14 @@ public:
         });
     }
     void Crash() { process_.reset(); }
+    // The window manager `name` once it frames the session's window; none for
+    // an empty name, or when it did not frame the window.
+    static std::unique_ptr<WindowManager> FramingUnder(DesktopSession& session, const std::string& name) {
+        if (name.empty()) return nullptr;
+        auto manager = std::make_unique<WindowManager>(session, name);
+        if (!manager->Framed(true)) return nullptr;
+        return manager;
+    }
 
 private:
     DesktopSession& session_;
@@ -249,11 +257,8 @@ TEST(DesktopWindowManagerTest, AResizeByAnotherProgramIsUndone) {
         SCOPED_TRACE(*manager != '\0' ? manager : "no window manager");
         DesktopSession session;
         ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
-        std::unique_ptr<WindowManager> windowManager;
-        if (*manager != '\0') {
-            windowManager = std::make_unique<WindowManager>(session, manager);
-            ASSERT_TRUE(windowManager->Framed(true)) << manager << " did not frame the window";
-        }
+        const std::unique_ptr<WindowManager> windowManager = WindowManager::FramingUnder(session, manager);
+        ASSERT_TRUE(*manager == '\0' || windowManager) << manager << " did not frame the window";
         XDriver& driver = session.driver();
         const Rect before = driver.Geometry(session.window());
         driver.ResizeWindow(session.window(), 300, 200);
@@ -277,11 +282,8 @@ TEST(DesktopWindowManagerTest, MovingTheWindowClosesItsOpenMenu) {
         SCOPED_TRACE(*manager != '\0' ? manager : "no window manager");
         DesktopSession session;
         ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle)) << session.Error();
-        std::unique_ptr<WindowManager> windowManager;
-        if (*manager != '\0') {
-            windowManager = std::make_unique<WindowManager>(session, manager);
-            ASSERT_TRUE(windowManager->Framed(true)) << manager << " did not frame the window";
-        }
+        const std::unique_ptr<WindowManager> windowManager = WindowManager::FramingUnder(session, manager);
+        ASSERT_TRUE(*manager == '\0' || windowManager) << manager << " did not frame the window";
         XDriver& driver = session.driver();
         ASSERT_TRUE(session.WaitFor([&] { return session.FindClientAndBar() && session.Titles().size() == 3; }));
         ASSERT_GT(session.OpenMenu(kAlgorithmMenu).height, 0) << session.Error();
