@@ -41,27 +41,9 @@ double DistanceToPolyline(Vec p, const std::vector<Vec>& polyline) {
     return std::sqrt(best);
 }
 
-// The points of segment a–b every half pixel at most; the first included
-// when `first` is set.
-void AlongSegment(Vec a, Vec b, bool first, std::vector<Vec>& samples) {
-    if (first) samples.push_back(a);
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    const int pieces = static_cast<int>(std::clamp(std::ceil(length * 2.0), 1.0, double{kMaxSegmentSamples}));
-    for (int k = 1; k <= pieces; ++k) {
-        const double s = static_cast<double>(k) / pieces;
-        samples.push_back({a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)});
-    }
-}
-
 std::vector<Vec> ToVecs(const PointList& points) {
     std::vector<Vec> vecs;
     for (const Point2& p : points) vecs.push_back({p.x, p.y});
-    return vecs;
-}
-
-std::vector<Vec> ToVecs(const std::vector<ExactPoint>& points) {
-    std::vector<Vec> vecs;
-    for (const ExactPoint& p : points) vecs.push_back({p.x, p.y});
     return vecs;
 }
 
@@ -79,35 +61,11 @@ double Median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-std::vector<double> SegmentDistances(const PointList& polyline, const std::vector<ExactPoint>& curve) {
+double MeanDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve) {
     const std::vector<Vec> drawn = ToVecs(polyline);
-    const std::vector<Vec> exact = ToVecs(curve);
-    std::vector<double> distances;
-    std::vector<Vec> samples;
-    for (std::size_t i = 0; i + 1 < drawn.size(); ++i) {
-        samples.clear();
-        AlongSegment(drawn[i], drawn[i + 1], true, samples);
-        double largest = 0.0;
-        for (const Vec& p : samples) largest = std::max(largest, DistanceToPolyline(p, exact));
-        distances.push_back(largest);
-    }
-    return distances;
-}
-
-Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve) {
-    const std::vector<Vec> drawn = ToVecs(polyline);
-    const std::vector<Vec> exact = ToVecs(curve);
-
-    double curveToPolyline = 0.0;
     double sum = 0.0;
-    for (const Vec& c : exact) {
-        const double d = DistanceToPolyline(c, drawn);
-        curveToPolyline = std::max(curveToPolyline, d);
-        sum += d;
-    }
-    double polylineToCurve = drawn.size() == 1 ? DistanceToPolyline(drawn[0], exact) : 0.0;
-    for (const double d : SegmentDistances(polyline, curve)) polylineToCurve = std::max(polylineToCurve, d);
-    return {std::max(curveToPolyline, polylineToCurve), sum / static_cast<double>(exact.size())};
+    for (const ExactPoint& c : curve) sum += DistanceToPolyline({c.x, c.y}, drawn);
+    return sum / static_cast<double>(curve.size());
 }
 
 std::vector<PointOnCurve> PointsOnCurve(CurveAlgorithm algorithm, int detail, const PointList& displayPoints,
@@ -158,7 +116,10 @@ EvalBound EvaluationBound(CurveAlgorithm algorithm, const PointList& controlPoin
 }
 
 Measurer::Measurer(const PointList& controlPoints)
-    : controlPoints_(controlPoints), reference_(controlPoints), dense_(reference_.Dense(kDenseSamples)) {}
+    : controlPoints_(controlPoints),
+      reference_(controlPoints),
+      dense_(reference_.Dense(kDenseSamples)),
+      distance_(controlPoints) {}
 
 Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) const {
     auto model = QuietModel(controlPoints_);
@@ -170,7 +131,7 @@ Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) co
         times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
     }
     const PointList& curve = model->displayPoints;
-    const Deviation deviation = PolylineDeviation(curve, dense_);
+    const DistanceEnclosure hausdorff = distance_.Hausdorff(curve);
 
     const std::vector<PointOnCurve> onCurve = PointsOnCurve(algorithm, detail, curve, controlPoints_.size());
     const EvalError error = EvaluationError(onCurve, reference_);
@@ -178,8 +139,10 @@ Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) co
     Measurement m{algorithm,
                   detail,
                   curve.size(),
-                  deviation.hausdorff,
-                  deviation.mean,
+                  hausdorff.MiddlePx(),
+                  hausdorff.HalfWidthPx(),
+                  hausdorff.highPx,
+                  MeanDeviation(curve, dense_),
                   error.px,
                   error.ulp,
                   std::nullopt,

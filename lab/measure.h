@@ -11,21 +11,24 @@
 #include "curves/point.h"
 #include "curves/work_count.h"
 #include "lab/algorithm_names.h"
+#include "lab/certified_distance.h"
 #include "lab/reference.h"
 
 namespace lab {
 
-// The true curve sampled at this many evenly spaced parameters; the
-// polyline's own side is sampled at least every half pixel along each
-// segment (up to kMaxSegmentSamples points a segment).
+// The mean deviation is taken over the true curve at this many evenly spaced
+// parameters: a mean weighted by the parameter, not by arc length.
 constexpr int kDenseSamples = 2049;
-constexpr int kMaxSegmentSamples = 64;
 
 struct Measurement {
     CurveAlgorithm algorithm;
     int detail;
     std::size_t curvePoints;
+    // The middle of the Hausdorff distance's enclosure, its half-width and
+    // its upper end (certified_distance.h).
     double hausdorffMaxPx;
+    double hausdorffAccuracyPx;
+    double hausdorffUpperPx;
     double meanDeviationPx;
     std::optional<double> evalErrorMaxPx;
     std::optional<double> evalErrorMaxUlp;
@@ -39,19 +42,9 @@ struct Measurement {
     int runs;
 };
 
-// Distances between a polyline and the dense reference curve: the Hausdorff
-// distance (both ways) and the mean distance from the curve's samples to the
-// polyline. Exact point-to-segment distances, in double.
-struct Deviation {
-    double hausdorff;
-    double mean;
-};
-Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve);
-
-// For each segment of the polyline, the largest distance from its points
-// (every half pixel, as the Hausdorff distance takes them) to the dense
-// curve: the polyline's side of the Hausdorff distance, segment by segment.
-std::vector<double> SegmentDistances(const PointList& polyline, const std::vector<ExactPoint>& curve);
+// The mean distance from the curve's samples (evenly spaced in the
+// parameter) to the polyline. Exact point-to-segment distances, in double.
+double MeanDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve);
 
 // A display point that lies on the curve, with its parameter.
 struct PointOnCurve {
@@ -95,6 +88,7 @@ private:
     PointList controlPoints_;
     Reference reference_;
     std::vector<ExactPoint> dense_;
+    CertifiedDistance distance_;
 };
 
 }  // namespace lab

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "curves/midpoint.h"
+#include "lab/certified_distance.h"
 #include "lab/measure.h"
 #include "lab/presets.h"
 #include "lab/reference.h"
@@ -50,7 +51,10 @@ TEST_P(StraightLine, NoDeviationAtAnyDetail) {
     for (const auto& expected : expectations) {
         for (int detail = 1; detail <= 9; ++detail) {
             const lab::Measurement m = measurer.Measure(expected.algorithm, detail, 1);
-            EXPECT_LT(m.hausdorffMaxPx, expected.tolerance) << lab::AlgorithmName(expected.algorithm) << " " << detail;
+            // The enclosure reaches down to the tolerance and is as narrow as asked.
+            EXPECT_LT(m.hausdorffMaxPx - m.hausdorffAccuracyPx, expected.tolerance)
+                << lab::AlgorithmName(expected.algorithm) << " " << detail;
+            EXPECT_LE(m.hausdorffAccuracyPx, std::max(1e-6 * m.hausdorffMaxPx, 1e-9));
             EXPECT_LE(m.meanDeviationPx, m.hausdorffMaxPx) << lab::AlgorithmName(expected.algorithm) << " " << detail;
         }
     }
@@ -70,19 +74,23 @@ TEST(StraightLine, SlantedLineWithinFloatRounding) {
 }
 
 TEST(Deviation, ChordOfTheParabola) {
+    const lab::DistanceEnclosure chord = lab::CertifiedDistance(kParabola).Hausdorff(PointList{{0, 0}, {200, 0}});
+    EXPECT_LE(chord.lowPx, 100.0);  // the apex at t = 1/2
+    EXPECT_GE(chord.highPx, 100.0);
+    EXPECT_LE(chord.HalfWidthPx(), 1e-6 * 100.0);
     const std::vector<lab::ExactPoint> curve = lab::Reference(kParabola).Dense(lab::kDenseSamples);
-    const lab::Deviation chord = lab::PolylineDeviation({{0, 0}, {200, 0}}, curve);
-    EXPECT_DOUBLE_EQ(chord.hausdorff, 100.0);  // the apex at t = 1/2
     const double m = lab::kDenseSamples - 1;
-    EXPECT_NEAR(chord.mean, 400.0 * (m - 1.0) / (6.0 * m), 1e-9);  // the mean of 400 t (1 − t) over k / m
+    // The mean of 400 t (1 − t) over k / m: weighted by the parameter.
+    EXPECT_NEAR(lab::MeanDeviation({{0, 0}, {200, 0}}, curve), 400.0 * (m - 1.0) / (6.0 * m), 1e-9);
 }
 
 // The polyline's far side counts too: its apex at (100, 300) is 200 pixels
 // from the curve, although the curve stays close to the polyline.
 TEST(Deviation, HausdorffTakesThePolylinesSide) {
-    const std::vector<lab::ExactPoint> curve = lab::Reference(kParabola).Dense(lab::kDenseSamples);
-    const lab::Deviation spike = lab::PolylineDeviation({{0, 0}, {100, 300}, {200, 0}}, curve);
-    EXPECT_NEAR(spike.hausdorff, 200.0, 1e-6);
+    const lab::DistanceEnclosure spike = lab::CertifiedDistance(kParabola).Hausdorff(PointList{{0, 0}, {100, 300}, {200, 0}});
+    EXPECT_LE(spike.lowPx, 200.0);
+    EXPECT_GE(spike.highPx, 200.0);
+    EXPECT_LE(spike.HalfWidthPx(), 1e-6 * 200.0);
 }
 
 TEST(EvaluationError, OneUlpOffIsOneUlp) {

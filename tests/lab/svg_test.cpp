@@ -244,7 +244,8 @@ TEST(SweepChart, AgainstPointsAndTime) {
 
 // The error map's segments are the drawn polyline's, each coloured by its
 // distance on one logarithmic scale; the largest distance is the polyline's
-// side of compare's Hausdorff distance, so within it and close to it. With
+// side of compare's Hausdorff distance, so within it (and the two
+// enclosures' widths) and close to it. With
 // --all, three panels of 640 pixels share the scale and one legend.
 TEST(ErrorMapSvg, SegmentsColouredByCompareDistances) {
     const LabRun compare = RunLab({"compare", "--preset", "loop", "--detail", "4", "--runs", "1", "--format", "json"});
@@ -275,7 +276,8 @@ TEST(ErrorMapSvg, SegmentsColouredByCompareDistances) {
             coloured.push_back({d, segments[i]->attributes.at("stroke")});
         }
         const double hausdorff = results[k]["hausdorff_max_px"];
-        EXPECT_LE(largest, hausdorff) << name;
+        const double accuracy = results[k]["hausdorff_accuracy_px"];
+        EXPECT_LE(largest, hausdorff + 2.0 * accuracy) << name;
         EXPECT_GT(largest, 0.99 * hausdorff) << name;
         EXPECT_EQ(svg.All("rect", name + "-markers").size(), 4u);
     }
