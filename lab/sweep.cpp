@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "lab/number_text.h"
+#include "lab/text_escape.h"
 #include "lab/progress.h"
 #include "lab/report.h"
 #include "lab/scene.h"
@@ -112,7 +113,7 @@ void WritePanel(std::ostream& out, const Panel& panel, const XAxis& xAxis, int l
     };
     out << "  <g class=\"panel\">\n"
         << "    <text x=\"" << left + kPanelWidth / 2 << "\" y=\"" << top - 16
-        << "\" text-anchor=\"middle\" font-weight=\"bold\">" << panel.title << "</text>\n"
+        << "\" text-anchor=\"middle\" font-weight=\"bold\">" << XmlText(panel.title) << "</text>\n"
         << "    <rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << kPanelWidth << "\" height=\""
         << kPanelHeight << "\" fill=\"none\" stroke=\"rgb(120,120,120)\"/>\n";
     for (double tick : Ticks(axis)) {
@@ -181,7 +182,7 @@ void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows) {
     out << "input," << line << "\n";
     for (const SweepRow& row : rows) {
         std::getline(lines, line);
-        out << row.input << "," << line << "\n";
+        out << CsvField(row.input) << "," << line << "\n";
     }
 }
 

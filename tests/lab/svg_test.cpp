@@ -205,6 +205,35 @@ TEST(SweepChart, SeriesAxesLegendAndCsv) {
     EXPECT_EQ(rows, 2 * 3 * 9);
 }
 
+// An input's name is text from outside: quoted in the CSV as RFC 4180 says
+// (its comma no extra field), escaped in the SVG (which stays well-formed).
+TEST(SweepChart, InputNameQuotedAndEscaped) {
+    const std::string name = TempPath("a,b\"c<&d.txt");
+    TempFile("a,b\"c<&d.txt", "0 0\n100 300\n200 0\n");
+    const std::string svgPath = TempPath("named.svg");
+    const std::string csvPath = TempPath("named.csv");
+    const LabRun run = RunLab({"sweep", name, "--runs", "1", "--svg", svgPath, "--csv", csvPath});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream csv(ReadWhole(csvPath));
+    std::string header;
+    std::getline(csv, header);
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\",";
+    int rows = 0;
+    for (std::string line; std::getline(csv, line); ++rows) {
+        ASSERT_EQ(line.substr(0, quoted.size()), quoted);
+        const std::string rest = line.substr(quoted.size());
+        EXPECT_EQ(std::count(rest.begin(), rest.end(), ','), std::count(header.begin(), header.end(), ',') - 1);
+    }
+    EXPECT_EQ(rows, 27);
+    const Document svg = ParseXml(ReadWhole(svgPath));
+    ASSERT_TRUE(svg.wellFormed);
+    bool titled = false;
+    for (const Element& e : svg.elements) titled = titled || (e.name == "text" && e.text.find(name) != std::string::npos);
+    EXPECT_TRUE(titled);
+}
+
 // Against the curve points, both panels are log-log and each point is one
 // detail level at compare's curve points and Hausdorff distance; against the
 // time, the error panel alone.
