@@ -149,11 +149,14 @@ struct CurveNear {
 
 // Best first by the pieces' lower bounds (distance to the chord less the
 // chord error), until the least of them is within `slack` of the best upper
-// bound (distance to a chord plus its error).
-CurveNear NearestOnCurve(CurveTree& tree, Vec p, double slack) {
+// bound (distance to a chord plus its error). The piece `hint` (a neighbour's
+// nearest) gives a first upper bound, so that far pieces are left early.
+CurveNear NearestOnCurve(CurveTree& tree, Vec p, double slack, int hint = 0) {
     using Entry = std::pair<double, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> frontier;
     CurveNear near{0.0, kInfinity, 0, slack, 0};
+    // Pieces not searched: those that could not be split, and those already
+    // within the slack of the best upper bound when met.
     double unsplit = kInfinity;
     auto consider = [&](int node) {
         const double d = tree.ChordDistance(node, p);
@@ -162,9 +165,18 @@ CurveNear NearestOnCurve(CurveTree& tree, Vec p, double slack) {
             near.upper = d + e;
             near.node = node;
         }
-        frontier.push({std::max(0.0, d - e), node});
         near.deepest = std::max(near.deepest, tree.Depth(node));
+        const double lower = std::max(0.0, d - e);
+        if (lower >= near.upper - slack) {
+            unsplit = std::min(unsplit, lower);
+        } else {
+            frontier.push({lower, node});
+        }
     };
+    if (hint != 0) {
+        const double d = tree.ChordDistance(hint, p);
+        near = {0.0, d + tree.ChordError(hint), hint, slack, tree.Depth(hint)};
+    }
     consider(0);
     for (;;) {
         if (frontier.empty()) {
@@ -306,7 +318,9 @@ public:
             const double top = queue_.empty() ? lower_ : std::max(lower_, queue_.top().first);
             const double allowance = Allowance();
             const DistanceEnclosure enclosure{std::max(0.0, lower_ - allowance), std::max(top, unresolved_) + allowance};
-            if (queue_.empty() || enclosure.HalfWidthPx() <= Goal(enclosure.MiddlePx()) ||
+            // Refining further cannot narrow what the roundings leave open.
+            const bool roundingBound = top - lower_ <= allowance;
+            if (queue_.empty() || enclosure.HalfWidthPx() <= Goal(enclosure.MiddlePx()) || roundingBound ||
                 unresolved_ >= top) {
                 return enclosure;
             }
@@ -400,8 +414,8 @@ private:
     void RefineSegment(SegmentCell cell, double upper) {
         const double slack = std::max((upper - lower_) / 8.0, Goal(lower_) / 4.0);
         if (cell.nearA.slack > slack || cell.nearB.slack > slack) {
-            if (cell.nearA.slack > slack) cell.nearA = NearestOnCurve(tree_, cell.a, slack);
-            if (cell.nearB.slack > slack) cell.nearB = NearestOnCurve(tree_, cell.b, slack);
+            if (cell.nearA.slack > slack) cell.nearA = NearestOnCurve(tree_, cell.a, slack, cell.nearA.node);
+            if (cell.nearB.slack > slack) cell.nearB = NearestOnCurve(tree_, cell.b, slack, cell.nearB.node);
             AddSegmentCell(cell);
             return;
         }
@@ -411,7 +425,7 @@ private:
         }
         const double s = cell.s0 + (cell.s1 - cell.s0) / 2.0;
         const Vec middle = Along(index_->SegmentStart(cell.segment), index_->SegmentEnd(cell.segment), s);
-        const CurveNear nearMiddle = NearestOnCurve(tree_, middle, slack);
+        const CurveNear nearMiddle = NearestOnCurve(tree_, middle, slack, cell.nearA.node);
         AddSegmentCell({cell.segment, cell.s0, s, cell.a, middle, cell.nearA, nearMiddle, cell.depth + 1});
         AddSegmentCell({cell.segment, s, cell.s1, middle, cell.b, nearMiddle, cell.nearB, cell.depth + 1});
     }

@@ -19,28 +19,42 @@ void FollowListings(const InputOptions& input, const std::function<void(const Po
         throw CLI::ValidationError("--follow", "reads the program's listings, not --input-format " + input.format);
     }
     const std::string source = pointfile::SourceName(input.path);
+    std::size_t listings = 0;
     std::size_t refusals = 0;
     const auto refuse = [&](const PointFileError& error) {
         ++refusals;
         std::cerr << "ondrel-lab: " << error.what() << std::endl;
     };
-    const std::size_t listings = pointfile::FollowPointFile(
-        input.path,
-        [&](const std::vector<pointfile::FilePoint>& points) {
-            PointList curve;
-            try {
-                curve = CurvePoints(points, source);
-            } catch (const PointFileError& error) {
+    const auto summary = [&] {
+        return PointFileError(pointfile::Quoted(source, 200) + ": " + std::to_string(refusals) + " of " +
+                              std::to_string(listings) + " listings refused");
+    };
+    try {
+        pointfile::FollowPointFile(
+            input.path,
+            [&](const std::vector<pointfile::FilePoint>& points) {
+                ++listings;
+                PointList curve;
+                try {
+                    curve = CurvePoints(points, source);
+                } catch (const PointFileError& error) {
+                    refuse(error);
+                    return;
+                }
+                work(curve);
+            },
+            [&](const PointFileError& error) {
+                ++listings;
                 refuse(error);
-                return;
-            }
-            work(curve);
-        },
-        refuse);
-    if (refusals > 0) {
-        throw PointFileError(pointfile::Quoted(source, 200) + ": " + std::to_string(refusals) + " of " +
-                             std::to_string(listings) + " listings refused");
+            });
+    } catch (const PointFileError& error) {
+        // An input that ends in a fault (a line too long, a read error) ends
+        // with the summary too, once listings were read.
+        if (listings == 0) throw;
+        std::cerr << "ondrel-lab: " << error.what() << std::endl;
+        throw summary();
     }
+    if (refusals > 0) throw summary();
 }
 
 void FollowReports(const InputOptions& input, ReportFormat format,

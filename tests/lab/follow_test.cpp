@@ -159,7 +159,8 @@ TEST(Follow, TablesOneAfterAnother) {
 }
 
 // A listing that draws no curve is refused where it stands, and the next is
-// still answered; the stream's own faults end it, as they end a file.
+// still answered; the stream's own faults end it, as they end a file, and
+// every ending after a listing gives the summary.
 TEST(Follow, RefusalsOfTheReader) {
     const struct {
         const char* name;
@@ -178,7 +179,16 @@ TEST(Follow, RefusalsOfTheReader) {
          "3.4e38), got '9999999999999999999999999999999999999999'\n"
          "ondrel-lab: standard input: 1 of 2 listings refused\n"},
         {"LineTooLong", kThree + std::string(5000, 'x') + "\n" + kFour, 1,
-         "ondrel-lab: standard input:2: expected a line of at most 4096 bytes, got a longer one\n"},
+         "ondrel-lab: standard input:2: expected a line of at most 4096 bytes, got a longer one\n"
+         "ondrel-lab: standard input: 0 of 1 listings refused\n"},
+        {"LineTooLongAfterARefusal", Listing(2) + kThree + std::string(5000, 'x') + "\n", 1,
+         "ondrel-lab: standard input:1: expected at least 3 points, got 2\n"
+         "ondrel-lab: standard input:3: expected a line of at most 4096 bytes, got a longer one\n"
+         "ondrel-lab: standard input: 1 of 2 listings refused\n"},
+        {"BeyondTheCurvesArithmetic", "P0: (1,1), P1: (2,2), P2: (2" + std::string(38, '0') + ",3)\n" + kThree, 1,
+         "ondrel-lab: standard input:1: expected a coordinate of magnitude at most 2^127 (1.7e38), where the "
+         "curve's arithmetic cannot overflow, got 1.99999994e+38\n"
+         "ondrel-lab: standard input: 1 of 2 listings refused\n"},
         {"NoListing", kStartup, 0,
          "ondrel-lab: standard input: no control points found; press P in the window to print them (a line such as "
          "'P0: (100,380), P1: (250,90), P2: (400,380)')\n"},

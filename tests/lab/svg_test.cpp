@@ -349,3 +349,35 @@ TEST(ErrorMapScale, DecadesAndColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// At the largest coordinates taken (2^127, of both signs) every figure is a
+// number: no infinity, no NaN in the JSON, the chart or the error map, and
+// each of them ends.
+TEST(Extremes, LargestCoordinatesGiveNumbers) {
+    const std::string points = TempFile("extreme.txt",
+                                        "0 0\n1.7014118e38 -1.7014118e38\n-1.7014118e38 1.7014118e38\n5 5\n");
+    const LabRun compare = RunLab({"compare", points, "--detail", "1,9", "--runs", "1", "--format", "json"});
+    ASSERT_EQ(compare.exitCode, 0) << compare.err;
+    for (const nlohmann::json& result : nlohmann::json::parse(compare.out)["results"]) {
+        for (const auto& item : result.items()) {
+            if (item.value().is_number()) {
+                EXPECT_TRUE(std::isfinite(item.value().get<double>())) << item.key();
+            }
+        }
+        EXPECT_GT(result["hausdorff_max_px"].get<double>(), 0.0);
+    }
+    const std::string chart = TempPath("extreme-sweep.svg");
+    const std::string map = TempPath("extreme-map.svg");
+    ASSERT_EQ(RunLab({"sweep", points, "--runs", "1", "--svg", chart}).exitCode, 0);
+    ASSERT_EQ(RunLab({"render", points, "--error-map", "--all", "-o", map}).exitCode, 0);
+    for (const std::string& path : {chart, map}) {
+        const std::string svg = ReadWhole(path);
+        EXPECT_TRUE(ParseXml(svg).wellFormed) << path;
+        EXPECT_EQ(svg.find("nan"), std::string::npos) << path;
+        EXPECT_EQ(svg.find("inf"), std::string::npos) << path;
+    }
+}
+
+}  // namespace
