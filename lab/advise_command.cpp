@@ -12,6 +12,7 @@
 #include "lab/measure.h"
 #include "lab/measure_options.h"
 #include "lab/option_values.h"
+#include "lab/portable_math.h"
 #include "lab/progress.h"
 #include "lab/report.h"
 #include "lab/subcommand.h"
@@ -26,7 +27,7 @@ long long WangSegments(const PointList& controlPoints, double tolerancePx) {
                          2.0 * static_cast<double>(controlPoints[i + 1].x) + static_cast<double>(controlPoints[i].x);
         const double y = static_cast<double>(controlPoints[i + 2].y) -
                          2.0 * static_cast<double>(controlPoints[i + 1].y) + static_cast<double>(controlPoints[i].y);
-        largest = std::max(largest, std::hypot(x, y));
+        largest = std::max(largest, Hypot(x, y));
     }
     const double segments = std::ceil(std::sqrt(n * (n - 1.0) / 8.0 * largest / tolerancePx));
     return std::max(1LL, static_cast<long long>(segments));

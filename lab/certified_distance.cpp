@@ -6,6 +6,8 @@
 #include <queue>
 #include <utility>
 
+#include "lab/portable_math.h"
+
 namespace lab {
 namespace {
 
@@ -20,7 +22,7 @@ struct Vec {
     double y;
 };
 
-double Length(Vec a, Vec b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double Length(Vec a, Vec b) { return Hypot(b.x - a.x, b.y - a.y); }
 
 double SegmentDistance(Vec p, Vec a, Vec b) {
     const double dx = b.x - a.x;
@@ -28,7 +30,7 @@ double SegmentDistance(Vec p, Vec a, Vec b) {
     const double length2 = dx * dx + dy * dy;
     double s = 0.0;
     if (length2 > 0.0) s = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + s * dx), p.y - (a.y + s * dy));
+    return Hypot(p.x - (a.x + s * dx), p.y - (a.y + s * dy));
 }
 
 Vec Along(Vec a, Vec b, double s) { return {a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)}; }

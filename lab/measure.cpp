@@ -8,6 +8,7 @@
 
 #include "lab/curve_model.h"
 #include "lab/error_bound.h"
+#include "lab/portable_math.h"
 #include "lab/sample_parameters.h"
 #include "lab/work_formulas.h"
 
@@ -33,7 +34,7 @@ double SquaredSegmentDistance(Vec p, Vec a, Vec b) {
 }
 
 double DistanceToPolyline(Vec p, const std::vector<Vec>& polyline) {
-    if (polyline.size() == 1) return std::hypot(p.x - polyline[0].x, p.y - polyline[0].y);
+    if (polyline.size() == 1) return Hypot(p.x - polyline[0].x, p.y - polyline[0].y);
     double best = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i + 1 < polyline.size(); ++i) {
         best = std::min(best, SquaredSegmentDistance(p, polyline[i], polyline[i + 1]));
@@ -91,14 +92,16 @@ std::vector<PointOnCurve> PointsOnCurve(CurveAlgorithm algorithm, int detail, co
     return points;
 }
 
-EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference) {
+EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference,
+                          const PointList& controlPoints) {
     EvalError error{0.0, 0.0};
     for (const PointOnCurve& p : points) {
         const ExactPoint exact = reference.At(p.t);
+        const CoordinateScale scale = MagnitudeScale(controlPoints, p.t);
         const double dx = static_cast<double>(p.point.x) - exact.x;
         const double dy = static_cast<double>(p.point.y) - exact.y;
-        error.px = std::max(error.px, std::hypot(dx, dy));
-        error.ulp = std::max({error.ulp, std::fabs(dx) / UlpOf(exact.x), std::fabs(dy) / UlpOf(exact.y)});
+        error.px = std::max(error.px, Hypot(dx, dy));
+        error.ulp = std::max({error.ulp, std::fabs(dx) / UlpOf(scale.x), std::fabs(dy) / UlpOf(scale.y)});
     }
     return error;
 }
@@ -107,12 +110,16 @@ EvalBound EvaluationBound(CurveAlgorithm algorithm, const PointList& controlPoin
                           const std::vector<PointOnCurve>& points) {
     double bound = 0.0;
     double condition = 0.0;
+    CoordinateScale coordinates{0.0, 0.0};
     for (const PointOnCurve& p : points) {
         const float t = static_cast<float>(p.t);
         bound = std::max(bound, EvalErrorBoundPx(algorithm, controlPoints, t));
         condition = std::max(condition, ConditionNumber(controlPoints, t));
+        const CoordinateScale each = CoordinateConditionNumbers(controlPoints, t);
+        coordinates = {std::max(coordinates.x, each.x), std::max(coordinates.y, each.y)};
     }
-    return {bound, std::isfinite(condition) ? std::optional<double>(condition) : std::nullopt};
+    const auto finite = [](double value) { return std::isfinite(value) ? std::optional<double>(value) : std::nullopt; };
+    return {bound, finite(condition), finite(coordinates.x), finite(coordinates.y)};
 }
 
 Measurer::Measurer(const PointList& controlPoints)
@@ -134,7 +141,7 @@ Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) co
     const DistanceEnclosure hausdorff = distance_.Hausdorff(curve);
 
     const std::vector<PointOnCurve> onCurve = PointsOnCurve(algorithm, detail, curve, controlPoints_.size());
-    const EvalError error = EvaluationError(onCurve, reference_);
+    const EvalError error = EvaluationError(onCurve, reference_, controlPoints_);
 
     Measurement m{algorithm,
                   detail,
@@ -147,6 +154,8 @@ Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) co
                   error.ulp,
                   std::nullopt,
                   std::nullopt,
+                  std::nullopt,
+                  std::nullopt,
                   PredictedWork(algorithm, controlPoints_.size(), curve.size(), detail),
                   Median(times),
                   static_cast<int>(times.size())};
@@ -154,6 +163,8 @@ Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) co
         const EvalBound bound = EvaluationBound(algorithm, controlPoints_, onCurve);
         m.evalErrorBoundPx = bound.px;
         m.conditionNumber = bound.condition;
+        m.conditionNumberX = bound.conditionX;
+        m.conditionNumberY = bound.conditionY;
     }
     return m;
 }

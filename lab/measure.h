@@ -37,6 +37,10 @@ struct Measurement {
     // (none) where the curve passes through the origin.
     std::optional<double> evalErrorBoundPx;
     std::optional<double> conditionNumber;
+    // Each coordinate's largest condition number at the samples (NLI and
+    // BB-Form; none where that coordinate of the curve is 0 at a sample).
+    std::optional<double> conditionNumberX;
+    std::optional<double> conditionNumberY;
     CurveWork work;
     double timeUsMedian;
     int runs;
@@ -59,19 +63,25 @@ struct PointOnCurve {
 std::vector<PointOnCurve> PointsOnCurve(CurveAlgorithm algorithm, int detail, const PointList& displayPoints,
                                         std::size_t controlPoints);
 
-// The largest distance (pixels) and the largest coordinate error (in ulps of
-// the reference's float) of points against the reference at their parameters.
+// The largest distance (pixels) and the largest coordinate error of points
+// against the reference at their parameters, the latter in float ulps of the
+// coordinate's scale Σ|x(i)|·B(i,n)(t), which the rounding error is
+// proportional to (the coordinate itself may be 0, where its own ulp is
+// 2^-149 and says nothing).
 struct EvalError {
     double px;
     double ulp;
 };
-EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference);
+EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference,
+                          const PointList& controlPoints);
 
 // The largest a priori error bound (pixels) and condition number of NLI or
 // BB-Form over the points; no condition number where one is infinite.
 struct EvalBound {
     double px;
     std::optional<double> condition;
+    std::optional<double> conditionX;
+    std::optional<double> conditionY;
 };
 EvalBound EvaluationBound(CurveAlgorithm algorithm, const PointList& controlPoints,
                           const std::vector<PointOnCurve>& points);

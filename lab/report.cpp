@@ -41,6 +41,8 @@ std::vector<std::string> Cells(const Measurement& m, bool forTable) {
             optional(m.evalErrorMaxUlp, 2),
             optional(m.evalErrorBoundPx, 6),
             optional(m.conditionNumber, 3),
+            optional(m.conditionNumberX, 3),
+            optional(m.conditionNumberY, 3),
             std::to_string(m.work.blends),
             std::to_string(m.work.multiplications),
             std::to_string(m.work.powCalls),
@@ -70,6 +72,8 @@ void WriteJson(std::ostream& out, const PointList& points, const std::vector<Mea
             {"eval_error_max_ulp", OptionalJson(m.evalErrorMaxUlp)},
             {"eval_error_bound_px", OptionalJson(m.evalErrorBoundPx)},
             {"condition_number", OptionalJson(m.conditionNumber)},
+            {"condition_number_x", OptionalJson(m.conditionNumberX)},
+            {"condition_number_y", OptionalJson(m.conditionNumberY)},
             {"blends", m.work.blends},
             {"multiplications", m.work.multiplications},
             {"pow_calls", m.work.powCalls},
@@ -124,7 +128,7 @@ void WriteTable(std::ostream& out, const PointList& points, const std::vector<Me
     WritePointsLine(out, points);
     out << "\n";
     std::vector<std::vector<std::string>> rows{{"algorithm", "detail", "points", "hausdorff px", "+- px", "mean dev px",
-                                                "eval err px", "eval err ulp", "err bound px", "cond", "blends",
+                                                "eval err px", "eval err ulp", "err bound px", "cond", "cond x", "cond y", "blends",
                                                 "mults", "pow", "splits", "time us", "runs"}};
     for (const Measurement& m : results) rows.push_back(Cells(m, true));
     WriteAligned(out, rows);
@@ -166,6 +170,8 @@ const std::vector<std::string>& ResultColumns() {
                                                   "eval_error_max_ulp",
                                                   "eval_error_bound_px",
                                                   "condition_number",
+                                                  "condition_number_x",
+                                                  "condition_number_y",
                                                   "blends",
                                                   "multiplications",
                                                   "pow_calls",

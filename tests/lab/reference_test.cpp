@@ -5,6 +5,7 @@
 
 #include "curves/midpoint.h"
 #include "lab/certified_distance.h"
+#include "lab/error_bound.h"
 #include "lab/measure.h"
 #include "lab/presets.h"
 #include "lab/reference.h"
@@ -96,12 +97,31 @@ TEST(Deviation, HausdorffTakesThePolylinesSide) {
 TEST(EvaluationError, OneUlpOffIsOneUlp) {
     const lab::Reference reference(kParabola);
     std::vector<lab::PointOnCurve> points{{{0, 0}, 0.0}, {{50, 75}, 0.25}, {{100, 100}, 0.5}, {{200, 0}, 1.0}};
-    EXPECT_EQ(lab::EvaluationError(points, reference).px, 0.0);
+    EXPECT_EQ(lab::EvaluationError(points, reference, kParabola).px, 0.0);
 
     points[1].point.y = std::nextafter(75.0f, 100.0f);
-    const lab::EvalError error = lab::EvaluationError(points, reference);
+    const lab::EvalError error = lab::EvaluationError(points, reference, kParabola);
     EXPECT_EQ(error.ulp, 1.0);
     EXPECT_EQ(error.px, static_cast<double>(points[1].point.y) - 75.0);
+}
+
+// Where the curve crosses an axis its coordinate there is 0, whose own ulp
+// (2^-149) made a rounding error of 1.5e-8 px read as 1e37 ulps; against the
+// coordinate's scale Σ|x(i)|B(i,n)(t) = 50 it is a small fraction of one.
+// Its condition number, 50 / |x(t)|, shows the cancellation; y's does not.
+TEST(EvaluationError, UlpsAgainstTheCoordinatesScale) {
+    const PointList arch{{-100, 0}, {0, 100}, {100, 0}};
+    const lab::Reference reference(arch);
+    std::vector<lab::PointOnCurve> points{{{1.5e-8f, 50}, 0.5}};
+    const lab::EvalError error = lab::EvaluationError(points, reference, arch);
+    const double ulpOf50 = std::nextafter(50.0f, 100.0f) - 50.0f;
+    EXPECT_EQ(error.ulp, static_cast<double>(1.5e-8f) / ulpOf50);
+    EXPECT_LT(error.ulp, 0.01);
+
+    const lab::CoordinateScale at = lab::CoordinateConditionNumbers(arch, 0.25f);
+    EXPECT_DOUBLE_EQ(at.x, (100 * 0.5625 + 100 * 0.0625) / 50.0);  // x(1/4) = -50
+    EXPECT_DOUBLE_EQ(at.y, 1.0);                                      // no cancellation in y
+    EXPECT_TRUE(std::isinf(lab::CoordinateConditionNumbers(arch, 0.5f).x));
 }
 
 // Midpoint subdivision's curve points are the ends of its pieces: of the
@@ -117,7 +137,7 @@ TEST(EvaluationError, MidpointPiecesEndOnTheCurve) {
         EXPECT_EQ(p.point.y, exact.y) << p.t;
     }
     EXPECT_EQ(points[1].t, 0.25);
-    EXPECT_EQ(lab::EvaluationError(points, reference).px, 0.0);
+    EXPECT_EQ(lab::EvaluationError(points, reference, kParabola).px, 0.0);
 }
 
 }  // namespace
