@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <queue>
+#include <stdexcept>
 #include <utility>
 
 #include "lab/portable_math.h"
@@ -211,8 +212,8 @@ public:
         cellSize_ = {std::max((high.x - low.x) / cells_, 1e-300), std::max((high.y - low.y) / cells_, 1e-300)};
         buckets_.resize(static_cast<std::size_t>(cells_) * static_cast<std::size_t>(cells_));
         for (std::size_t k = 0; k < segments; ++k) {
-            const Vec a = points_[k];
-            const Vec b = points_[k + 1];
+            const Vec a = SegmentStart(k);
+            const Vec b = SegmentEnd(k);
             const int x0 = Column(std::min(a.x, b.x)), x1 = Column(std::max(a.x, b.x));
             const int y0 = Row(std::min(a.y, b.y)), y1 = Row(std::max(a.y, b.y));
             for (int y = y0; y <= y1; ++y) {
@@ -287,6 +288,7 @@ double Goal(double distance) { return std::max(kRelativeAccuracy * distance, kAb
 class LargestDistance {
 public:
     LargestDistance(CurveTree& tree, const std::vector<ExactPoint>& polyline) : tree_(tree) {
+        if (polyline.empty()) throw std::invalid_argument("a distance needs a polyline of at least one point");
         for (const ExactPoint& p : polyline) points_.push_back(tree.Local(p));
         Vec low{kInfinity, kInfinity}, high{-kInfinity, -kInfinity};
         auto extend = [&](Vec p) {

@@ -236,6 +236,12 @@ TEST(CertifiedDistance, SegmentDistancesTakeEachSegmentAlone) {
     }
     EXPECT_EQ(segments[2].lowPx, 0.0);  // a point on the curve
     EXPECT_LE(segments[2].HalfWidthPx(), 1e-9);
+
+    // A polyline of one point is that point's distance (and the curve's
+    // farthest point's from it).
+    const lab::DistanceEnclosure point = lab::CertifiedDistance(parabola).Hausdorff(PointList{{100, 100}});
+    EXPECT_LE(point.lowPx, std::hypot(100.0, 100.0));
+    EXPECT_GE(point.highPx, std::hypot(100.0, 100.0));
 }
 
 }  // namespace
