@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "lab/follow_summary.h"
 #include "lab/input.h"
 
 namespace lab {
@@ -19,21 +20,16 @@ void FollowListings(const InputOptions& input, const std::function<void(const Po
         throw CLI::ValidationError("--follow", "reads the program's listings, not --input-format " + input.format);
     }
     const std::string source = pointfile::SourceName(input.path);
-    std::size_t listings = 0;
-    std::size_t refusals = 0;
+    FollowSummary summary(pointfile::Quoted(source, 200));
     const auto refuse = [&](const PointFileError& error) {
-        ++refusals;
+        summary.Refusal();
         std::cerr << "ondrel-lab: " << error.what() << std::endl;
-    };
-    const auto summary = [&] {
-        return PointFileError(pointfile::Quoted(source, 200) + ": " + std::to_string(refusals) + " of " +
-                              std::to_string(listings) + " listings refused");
     };
     try {
         pointfile::FollowPointFile(
             input.path,
             [&](const std::vector<pointfile::FilePoint>& points) {
-                ++listings;
+                summary.Listing();
                 PointList curve;
                 try {
                     curve = CurvePoints(points, source);
@@ -44,17 +40,17 @@ void FollowListings(const InputOptions& input, const std::function<void(const Po
                 work(curve);
             },
             [&](const PointFileError& error) {
-                ++listings;
+                summary.Listing();
                 refuse(error);
             });
     } catch (const PointFileError& error) {
         // An input that ends in a fault (a line too long, a read error) ends
         // with the summary too, once listings were read.
-        if (listings == 0) throw;
+        if (summary.listings() == 0) throw;
         std::cerr << "ondrel-lab: " << error.what() << std::endl;
-        throw summary();
+        throw PointFileError(summary.Line());
     }
-    if (refusals > 0) throw summary();
+    if (summary.refusals() > 0) throw PointFileError(summary.Line());
 }
 
 void FollowReports(const InputOptions& input, ReportFormat format,
