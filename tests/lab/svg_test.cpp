@@ -360,7 +360,8 @@ TEST(Extremes, LargestCoordinatesGiveNumbers) {
                                         "0 0\n1.7014118e38 -1.7014118e38\n-1.7014118e38 1.7014118e38\n5 5\n");
     const LabRun compare = RunLab({"compare", points, "--detail", "1,9", "--runs", "1", "--format", "json"});
     ASSERT_EQ(compare.exitCode, 0) << compare.err;
-    for (const nlohmann::json& result : nlohmann::json::parse(compare.out)["results"]) {
+    const nlohmann::json document = nlohmann::json::parse(compare.out);
+    for (const nlohmann::json& result : document["results"]) {
         for (const auto& item : result.items()) {
             if (item.value().is_number()) {
                 EXPECT_TRUE(std::isfinite(item.value().get<double>())) << item.key();
