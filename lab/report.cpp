@@ -13,6 +13,13 @@ namespace {
 
 std::string Number(double value) { return ShortestNumber(value); }
 
+// Six digits, for the lines of prose beside the tables.
+std::string Brief(double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
 std::string Scientific(double value) {
     char text[48];
     std::snprintf(text, sizeof text, "%.0e", value);
@@ -242,7 +249,7 @@ void WriteAdvice(std::ostream& out, ReportFormat format, const PointList& points
     WritePointsLine(out, points);
     out << "Tolerance " << Number(tolerancePx) << " px. Wang's formula: " << wangSegments << " uniform segments ("
         << wangSegments + 1 << " curve points) are enough";
-    if (wang.hausdorffPx) out << " (measured: " << Number(*wang.hausdorffPx) << " px)";
+    if (wang.hausdorffPx) out << " (measured: " << Brief(*wang.hausdorffPx) << " px)";
     out << ".\n\n";
     rows.insert(rows.begin(), {"algorithm", "least detail", "points", "hausdorff px", "+- px", "blends", "mults", "pow",
                                "splits", "time us"});
@@ -250,7 +257,7 @@ void WriteAdvice(std::ostream& out, ReportFormat format, const PointList& points
     for (const Advice& a : advice) {
         if (a.detail) {
             out << AlgorithmName(a.algorithm) << " at detail " << *a.detail << ": within the tolerance, the Hausdorff distance at most "
-                << Number(a.measurement.hausdorffUpperPx) << " px.\n";
+                << Brief(a.measurement.hausdorffUpperPx) << " px.\n";
         } else {
             out << AlgorithmName(a.algorithm) << " does not come within the tolerance up to detail 9 (shown).\n";
         }
