@@ -15,8 +15,10 @@ namespace lab {
 // tolerance)⌉ for degree n, at least one.
 long long WangSegments(const PointList& controlPoints, double tolerancePx);
 
-// Flattenings of more segments than this are not measured.
-constexpr long long kMostMeasuredWangSegments = 1LL << 20;
+// Flattenings of more segments than this are not measured: the measurement
+// subdivides the curve near every segment, and 16,384 segments take some
+// 100 MB and half a second.
+constexpr long long kMostMeasuredWangSegments = 1LL << 14;
 
 // Wang's N and the Hausdorff distance of the uniform N-segment flattening
 // (the curve at k / N, k = 0 … N, in double), the upper end of its

@@ -91,7 +91,7 @@ public:
             "formula, N = ceil(sqrt(n(n-1)/8 * max|P(i+2) - 2P(i+1) + P(i)| / PX)) uniform\n"
             "segments for degree n (Goldman, Pyramid Algorithms, 5.6.3), and the measured\n"
             "Hausdorff distance of that flattening (the upper end of its enclosure; null\n"
-            "past 2^20 segments).\n"
+            "past 16384 segments).\n"
             "JSON: {\"points\", \"tolerance_px\", \"wang_segments\", \"wang_hausdorff_px\",\n"
             "\"advice\": [{\"algorithm\", \"detail\", \"curve_points\", \"hausdorff_max_px\",\n"
             "\"hausdorff_accuracy_px\", \"blends\", \"multiplications\", \"pow_calls\", \"splits\",\n"

@@ -185,6 +185,12 @@ TEST(CommandLine, AdviseAgreesWithCompare) {
                                            "midpoint", "--runs", "1", "--format", "json"});
     EXPECT_EQ(spread["advice"][0]["detail"], 9);
     EXPECT_NEAR(spread["advice"][0]["hausdorff_max_px"].get<double>(), 0.0034954, 1e-7);
+    // Wang's flattening of more than 16,384 segments is not measured: the
+    // spread's at 1e-6 px, 206,000 segments, took 1 GB and minutes.
+    const nlohmann::json fine = RunJson({"advise", "--preset", "spread", "--tolerance", "1e-6", "--algorithm", "nli",
+                                         "--runs", "1", "--format", "json"});
+    EXPECT_GT(fine["wang_segments"].get<long long>(), lab::kMostMeasuredWangSegments);
+    EXPECT_TRUE(fine["wang_hausdorff_px"].is_null());
 
     const LabRun csv = RunLab({"advise", "--preset", "loop", "--tolerance", "0.5", "--runs", "1", "--format", "csv"});
     ASSERT_EQ(csv.exitCode, 0) << csv.err;
