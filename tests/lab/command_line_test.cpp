@@ -186,7 +186,7 @@ TEST(CommandLine, AdviseAgreesWithCompare) {
     EXPECT_EQ(spread["advice"][0]["detail"], 9);
     EXPECT_NEAR(spread["advice"][0]["hausdorff_max_px"].get<double>(), 0.0034954, 1e-7);
     // Wang's flattening of more than 16,384 segments is not measured: the
-    // spread's at 1e-6 px, 206,000 segments, took 1 GB and minutes.
+    // spread's at 1e-6 px, 202,317 segments, took 1 GB and minutes.
     const nlohmann::json fine = RunJson({"advise", "--preset", "spread", "--tolerance", "1e-6", "--algorithm", "nli",
                                          "--runs", "1", "--format", "json"});
     EXPECT_GT(fine["wang_segments"].get<long long>(), lab::kMostMeasuredWangSegments);
