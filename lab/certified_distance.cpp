@@ -53,6 +53,7 @@ double LargestMagnitude(const std::vector<Vec>& points) {
 class CurveTree {
 public:
     explicit CurveTree(const PointList& controlPoints) : degree_(controlPoints.size() - 1) {
+        if (controlPoints.empty()) throw std::invalid_argument("a curve needs control points");
         double lowX = kInfinity, highX = -kInfinity, lowY = kInfinity, highY = -kInfinity;
         for (const Point2& p : controlPoints) {
             lowX = std::min(lowX, static_cast<double>(p.x));
