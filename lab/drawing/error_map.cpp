@@ -6,8 +6,7 @@
 #include <string>
 
 #include "lab/algorithm_names.h"
-#include "lab/measurement/measure.h"
-#include "lab/measurement/reference.h"
+#include "lab/measurement/certified_distance.h"
 
 namespace lab {
 namespace {
@@ -61,7 +60,7 @@ Colour ScaleColour(const ColourScale& scale, double distancePx) {
 }
 
 std::vector<Scene> BuildErrorMap(const PointList& controlPoints, const RenderOptions& options) {
-    const std::vector<ExactPoint> curve = Reference(controlPoints).Dense(kDenseSamples);
+    const CertifiedDistance distance(controlPoints);
     RenderOptions each = options;
     each.all = false;
     const std::vector<CurveAlgorithm> algorithms = options.all
@@ -73,7 +72,10 @@ std::vector<Scene> BuildErrorMap(const PointList& controlPoints, const RenderOpt
     for (CurveAlgorithm algorithm : algorithms) {
         each.algorithm = algorithm;
         scenes.push_back(BuildScene(controlPoints, each));
-        distances.push_back(SegmentDistances(scenes.back().curves.front().points, curve));
+        distances.emplace_back();
+        for (const DistanceEnclosure& d : distance.SegmentDistances(scenes.back().curves.front().points)) {
+            distances.back().push_back(d.MiddlePx());
+        }
         all.insert(all.end(), distances.back().begin(), distances.back().end());
     }
     const ColourScale scale = FitColourScale(all);

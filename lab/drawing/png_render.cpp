@@ -8,7 +8,7 @@
 
 #include <png.h>
 
-#include "lab/file_output.h"
+#include "lab/output/file_output.h"
 #include "lab/subcommand.h"
 #include "render/draw.h"
 #include "render/scene_pixels.h"

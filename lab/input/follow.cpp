@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "lab/input/follow_summary.h"
 #include "lab/input/input.h"
 
 namespace lab {
@@ -19,28 +20,37 @@ void FollowListings(const InputOptions& input, const std::function<void(const Po
         throw CLI::ValidationError("--follow", "reads the program's listings, not --input-format " + input.format);
     }
     const std::string source = pointfile::SourceName(input.path);
-    std::size_t refusals = 0;
+    FollowSummary summary(pointfile::Quoted(source, 200));
     const auto refuse = [&](const PointFileError& error) {
-        ++refusals;
+        summary.Refusal();
         std::cerr << "ondrel-lab: " << error.what() << std::endl;
     };
-    const std::size_t listings = pointfile::FollowPointFile(
-        input.path,
-        [&](const std::vector<pointfile::FilePoint>& points) {
-            PointList curve;
-            try {
-                curve = CurvePoints(points, source);
-            } catch (const PointFileError& error) {
+    try {
+        pointfile::FollowPointFile(
+            input.path,
+            [&](const std::vector<pointfile::FilePoint>& points) {
+                summary.Listing();
+                PointList curve;
+                try {
+                    curve = CurvePoints(points, source);
+                } catch (const PointFileError& error) {
+                    refuse(error);
+                    return;
+                }
+                work(curve);
+            },
+            [&](const PointFileError& error) {
+                summary.Listing();
                 refuse(error);
-                return;
-            }
-            work(curve);
-        },
-        refuse);
-    if (refusals > 0) {
-        throw PointFileError(pointfile::Quoted(source, 200) + ": " + std::to_string(refusals) + " of " +
-                             std::to_string(listings) + " listings refused");
+            });
+    } catch (const PointFileError& error) {
+        // An input that ends in a fault (a line too long, a read error) ends
+        // with the summary too, once listings were read.
+        if (summary.listings() == 0) throw;
+        std::cerr << "ondrel-lab: " << error.what() << std::endl;
+        throw PointFileError(summary.Line());
     }
+    if (summary.refusals() > 0) throw PointFileError(summary.Line());
 }
 
 void FollowReports(const InputOptions& input, ReportFormat format,

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "lab/measurement/portable_math.h"
+
 namespace lab {
 namespace {
 
@@ -18,7 +20,7 @@ constexpr double kSumMargin = 1.0 + 0x1p-40;
 // The reference's 128-bit working error, relative to the largest control
 // coordinate (58 roundings at 2^-128, rounded up).
 constexpr double kReferenceWorking = 0x1p-120;
-// hypot and the differences the measurement takes: three more roundings.
+// The length and the differences the measurement takes: three more roundings.
 constexpr double kMeasureMargin = 1.0 + 0x1p-50;
 
 struct Sums {
@@ -34,7 +36,7 @@ Sums MagnitudeSums(const PointList& points, double t) {
     for (const Point2& p : points) {
         const double x = std::fabs(static_cast<double>(p.x));
         const double y = std::fabs(static_cast<double>(p.y));
-        level.push_back({x, y, std::hypot(x, y)});
+        level.push_back({x, y, Hypot(x, y)});
     }
     for (std::size_t size = level.size(); size > 1; --size) {
         for (std::size_t i = 0; i + 1 < size; ++i) {
@@ -137,9 +139,34 @@ double ConditionNumber(const PointList& controlPoints, float t) {
             y[i] = (1.0 - u) * y[i] + u * y[i + 1];
         }
     }
-    const double norm = std::hypot(x[0], y[0]);
+    const double norm = Hypot(x[0], y[0]);
     const double sum = MagnitudeSums(controlPoints, u).norm / kSumMargin;
     return norm > 0.0 ? sum / norm : std::numeric_limits<double>::infinity();
+}
+
+CoordinateScale MagnitudeScale(const PointList& controlPoints, double t) {
+    const Sums sums = MagnitudeSums(controlPoints, t);
+    return {sums.x / kSumMargin, sums.y / kSumMargin};
+}
+
+CoordinateScale CoordinateConditionNumbers(const PointList& controlPoints, float t) {
+    const double u = static_cast<double>(t);
+    std::vector<double> x, y;
+    for (const Point2& p : controlPoints) {
+        x.push_back(p.x);
+        y.push_back(p.y);
+    }
+    for (std::size_t size = x.size(); size > 1; --size) {
+        for (std::size_t i = 0; i + 1 < size; ++i) {
+            x[i] = (1.0 - u) * x[i] + u * x[i + 1];
+            y[i] = (1.0 - u) * y[i] + u * y[i + 1];
+        }
+    }
+    const CoordinateScale scale = MagnitudeScale(controlPoints, u);
+    const auto ratio = [](double sum, double value) {
+        return value != 0.0 ? sum / std::fabs(value) : std::numeric_limits<double>::infinity();
+    };
+    return {ratio(scale.x, x[0]), ratio(scale.y, y[0])};
 }
 
 }  // namespace lab

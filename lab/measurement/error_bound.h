@@ -21,6 +21,20 @@ constexpr double kPowError = 0x1p-50;
 // reference's own rounding to double included). Only NLI and BBForm.
 double EvalErrorBoundPx(CurveAlgorithm algorithm, const PointList& controlPoints, float t);
 
+// Σ|x(i)|·B(i,n)(t) and Σ|y(i)|·B(i,n)(t): each coordinate's scale, which
+// its rounding error is proportional to (in double, a few roundings low at
+// most; the bounds enlarge it).
+struct CoordinateScale {
+    double x;
+    double y;
+};
+CoordinateScale MagnitudeScale(const PointList& controlPoints, double t);
+
+// Each coordinate's condition number, Σ|x(i)|·B(i,n)(t) / |x(t)| and the
+// same for y: where one coordinate cancels (a curve crossing an axis), its
+// own is large though the point's may not be; infinite where it is 0.
+CoordinateScale CoordinateConditionNumbers(const PointList& controlPoints, float t);
+
 // Σ‖b(i)‖·B(i,n)(t) / ‖p(t)‖: how much larger than the point itself the sums
 // are that the error scales with; infinite where p(t) is the origin.
 double ConditionNumber(const PointList& controlPoints, float t);

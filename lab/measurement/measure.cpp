@@ -8,6 +8,7 @@
 
 #include "lab/measurement/curve_model.h"
 #include "lab/measurement/error_bound.h"
+#include "lab/measurement/portable_math.h"
 #include "lab/measurement/sample_parameters.h"
 #include "lab/measurement/work_formulas.h"
 
@@ -33,7 +34,7 @@ double SquaredSegmentDistance(Vec p, Vec a, Vec b) {
 }
 
 double DistanceToPolyline(Vec p, const std::vector<Vec>& polyline) {
-    if (polyline.size() == 1) return std::hypot(p.x - polyline[0].x, p.y - polyline[0].y);
+    if (polyline.size() == 1) return Hypot(p.x - polyline[0].x, p.y - polyline[0].y);
     double best = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i + 1 < polyline.size(); ++i) {
         best = std::min(best, SquaredSegmentDistance(p, polyline[i], polyline[i + 1]));
@@ -41,27 +42,9 @@ double DistanceToPolyline(Vec p, const std::vector<Vec>& polyline) {
     return std::sqrt(best);
 }
 
-// The points of segment a–b every half pixel at most; the first included
-// when `first` is set.
-void AlongSegment(Vec a, Vec b, bool first, std::vector<Vec>& samples) {
-    if (first) samples.push_back(a);
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    const int pieces = static_cast<int>(std::clamp(std::ceil(length * 2.0), 1.0, double{kMaxSegmentSamples}));
-    for (int k = 1; k <= pieces; ++k) {
-        const double s = static_cast<double>(k) / pieces;
-        samples.push_back({a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)});
-    }
-}
-
 std::vector<Vec> ToVecs(const PointList& points) {
     std::vector<Vec> vecs;
     for (const Point2& p : points) vecs.push_back({p.x, p.y});
-    return vecs;
-}
-
-std::vector<Vec> ToVecs(const std::vector<ExactPoint>& points) {
-    std::vector<Vec> vecs;
-    for (const ExactPoint& p : points) vecs.push_back({p.x, p.y});
     return vecs;
 }
 
@@ -79,35 +62,11 @@ double Median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-std::vector<double> SegmentDistances(const PointList& polyline, const std::vector<ExactPoint>& curve) {
+double MeanDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve) {
     const std::vector<Vec> drawn = ToVecs(polyline);
-    const std::vector<Vec> exact = ToVecs(curve);
-    std::vector<double> distances;
-    std::vector<Vec> samples;
-    for (std::size_t i = 0; i + 1 < drawn.size(); ++i) {
-        samples.clear();
-        AlongSegment(drawn[i], drawn[i + 1], true, samples);
-        double largest = 0.0;
-        for (const Vec& p : samples) largest = std::max(largest, DistanceToPolyline(p, exact));
-        distances.push_back(largest);
-    }
-    return distances;
-}
-
-Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve) {
-    const std::vector<Vec> drawn = ToVecs(polyline);
-    const std::vector<Vec> exact = ToVecs(curve);
-
-    double curveToPolyline = 0.0;
     double sum = 0.0;
-    for (const Vec& c : exact) {
-        const double d = DistanceToPolyline(c, drawn);
-        curveToPolyline = std::max(curveToPolyline, d);
-        sum += d;
-    }
-    double polylineToCurve = drawn.size() == 1 ? DistanceToPolyline(drawn[0], exact) : 0.0;
-    for (const double d : SegmentDistances(polyline, curve)) polylineToCurve = std::max(polylineToCurve, d);
-    return {std::max(curveToPolyline, polylineToCurve), sum / static_cast<double>(exact.size())};
+    for (const ExactPoint& c : curve) sum += DistanceToPolyline({c.x, c.y}, drawn);
+    return sum / static_cast<double>(curve.size());
 }
 
 std::vector<PointOnCurve> PointsOnCurve(CurveAlgorithm algorithm, int detail, const PointList& displayPoints,
@@ -133,14 +92,16 @@ std::vector<PointOnCurve> PointsOnCurve(CurveAlgorithm algorithm, int detail, co
     return points;
 }
 
-EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference) {
+EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference,
+                          const PointList& controlPoints) {
     EvalError error{0.0, 0.0};
     for (const PointOnCurve& p : points) {
         const ExactPoint exact = reference.At(p.t);
+        const CoordinateScale scale = MagnitudeScale(controlPoints, p.t);
         const double dx = static_cast<double>(p.point.x) - exact.x;
         const double dy = static_cast<double>(p.point.y) - exact.y;
-        error.px = std::max(error.px, std::hypot(dx, dy));
-        error.ulp = std::max({error.ulp, std::fabs(dx) / UlpOf(exact.x), std::fabs(dy) / UlpOf(exact.y)});
+        error.px = std::max(error.px, Hypot(dx, dy));
+        error.ulp = std::max({error.ulp, std::fabs(dx) / UlpOf(scale.x), std::fabs(dy) / UlpOf(scale.y)});
     }
     return error;
 }
@@ -149,16 +110,23 @@ EvalBound EvaluationBound(CurveAlgorithm algorithm, const PointList& controlPoin
                           const std::vector<PointOnCurve>& points) {
     double bound = 0.0;
     double condition = 0.0;
+    CoordinateScale coordinates{0.0, 0.0};
     for (const PointOnCurve& p : points) {
         const float t = static_cast<float>(p.t);
         bound = std::max(bound, EvalErrorBoundPx(algorithm, controlPoints, t));
         condition = std::max(condition, ConditionNumber(controlPoints, t));
+        const CoordinateScale each = CoordinateConditionNumbers(controlPoints, t);
+        coordinates = {std::max(coordinates.x, each.x), std::max(coordinates.y, each.y)};
     }
-    return {bound, std::isfinite(condition) ? std::optional<double>(condition) : std::nullopt};
+    const auto finite = [](double value) { return std::isfinite(value) ? std::optional<double>(value) : std::nullopt; };
+    return {bound, finite(condition), finite(coordinates.x), finite(coordinates.y)};
 }
 
 Measurer::Measurer(const PointList& controlPoints)
-    : controlPoints_(controlPoints), reference_(controlPoints), dense_(reference_.Dense(kDenseSamples)) {}
+    : controlPoints_(controlPoints),
+      reference_(controlPoints),
+      dense_(reference_.Dense(kDenseSamples)),
+      distance_(controlPoints) {}
 
 Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) const {
     auto model = QuietModel(controlPoints_);
@@ -170,18 +138,22 @@ Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) co
         times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
     }
     const PointList& curve = model->displayPoints;
-    const Deviation deviation = PolylineDeviation(curve, dense_);
+    const DistanceEnclosure hausdorff = distance_.Hausdorff(curve);
 
     const std::vector<PointOnCurve> onCurve = PointsOnCurve(algorithm, detail, curve, controlPoints_.size());
-    const EvalError error = EvaluationError(onCurve, reference_);
+    const EvalError error = EvaluationError(onCurve, reference_, controlPoints_);
 
     Measurement m{algorithm,
                   detail,
                   curve.size(),
-                  deviation.hausdorff,
-                  deviation.mean,
+                  hausdorff.MiddlePx(),
+                  hausdorff.HalfWidthPx(),
+                  hausdorff.highPx,
+                  MeanDeviation(curve, dense_),
                   error.px,
                   error.ulp,
+                  std::nullopt,
+                  std::nullopt,
                   std::nullopt,
                   std::nullopt,
                   PredictedWork(algorithm, controlPoints_.size(), curve.size(), detail),
@@ -191,6 +163,8 @@ Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) co
         const EvalBound bound = EvaluationBound(algorithm, controlPoints_, onCurve);
         m.evalErrorBoundPx = bound.px;
         m.conditionNumber = bound.condition;
+        m.conditionNumberX = bound.conditionX;
+        m.conditionNumberY = bound.conditionY;
     }
     return m;
 }

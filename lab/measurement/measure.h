@@ -11,21 +11,24 @@
 #include "curves/point.h"
 #include "curves/work_count.h"
 #include "lab/algorithm_names.h"
+#include "lab/measurement/certified_distance.h"
 #include "lab/measurement/reference.h"
 
 namespace lab {
 
-// The true curve sampled at this many evenly spaced parameters; the
-// polyline's own side is sampled at least every half pixel along each
-// segment (up to kMaxSegmentSamples points a segment).
+// The mean deviation is taken over the true curve at this many evenly spaced
+// parameters: a mean weighted by the parameter, not by arc length.
 constexpr int kDenseSamples = 2049;
-constexpr int kMaxSegmentSamples = 64;
 
 struct Measurement {
     CurveAlgorithm algorithm;
     int detail;
     std::size_t curvePoints;
+    // The middle of the Hausdorff distance's enclosure, its half-width and
+    // its upper end (certified_distance.h).
     double hausdorffMaxPx;
+    double hausdorffAccuracyPx;
+    double hausdorffUpperPx;
     double meanDeviationPx;
     std::optional<double> evalErrorMaxPx;
     std::optional<double> evalErrorMaxUlp;
@@ -34,24 +37,18 @@ struct Measurement {
     // (none) where the curve passes through the origin.
     std::optional<double> evalErrorBoundPx;
     std::optional<double> conditionNumber;
+    // Each coordinate's largest condition number at the samples (NLI and
+    // BB-Form; none where that coordinate of the curve is 0 at a sample).
+    std::optional<double> conditionNumberX;
+    std::optional<double> conditionNumberY;
     CurveWork work;
     double timeUsMedian;
     int runs;
 };
 
-// Distances between a polyline and the dense reference curve: the Hausdorff
-// distance (both ways) and the mean distance from the curve's samples to the
-// polyline. Exact point-to-segment distances, in double.
-struct Deviation {
-    double hausdorff;
-    double mean;
-};
-Deviation PolylineDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve);
-
-// For each segment of the polyline, the largest distance from its points
-// (every half pixel, as the Hausdorff distance takes them) to the dense
-// curve: the polyline's side of the Hausdorff distance, segment by segment.
-std::vector<double> SegmentDistances(const PointList& polyline, const std::vector<ExactPoint>& curve);
+// The mean distance from the curve's samples (evenly spaced in the
+// parameter) to the polyline. Exact point-to-segment distances, in double.
+double MeanDeviation(const PointList& polyline, const std::vector<ExactPoint>& curve);
 
 // A display point that lies on the curve, with its parameter.
 struct PointOnCurve {
@@ -66,19 +63,25 @@ struct PointOnCurve {
 std::vector<PointOnCurve> PointsOnCurve(CurveAlgorithm algorithm, int detail, const PointList& displayPoints,
                                         std::size_t controlPoints);
 
-// The largest distance (pixels) and the largest coordinate error (in ulps of
-// the reference's float) of points against the reference at their parameters.
+// The largest distance (pixels) and the largest coordinate error of points
+// against the reference at their parameters, the latter in float ulps of the
+// coordinate's scale Σ|x(i)|·B(i,n)(t), which the rounding error is
+// proportional to (the coordinate itself may be 0, where its own ulp is
+// 2^-149 and says nothing).
 struct EvalError {
     double px;
     double ulp;
 };
-EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference);
+EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference,
+                          const PointList& controlPoints);
 
 // The largest a priori error bound (pixels) and condition number of NLI or
 // BB-Form over the points; no condition number where one is infinite.
 struct EvalBound {
     double px;
     std::optional<double> condition;
+    std::optional<double> conditionX;
+    std::optional<double> conditionY;
 };
 EvalBound EvaluationBound(CurveAlgorithm algorithm, const PointList& controlPoints,
                           const std::vector<PointOnCurve>& points);
@@ -95,6 +98,7 @@ private:
     PointList controlPoints_;
     Reference reference_;
     std::vector<ExactPoint> dense_;
+    CertifiedDistance distance_;
 };
 
 }  // namespace lab

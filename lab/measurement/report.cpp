@@ -13,6 +13,19 @@ namespace {
 
 std::string Number(double value) { return ShortestNumber(value); }
 
+// Six digits, for the lines of prose beside the tables.
+std::string Brief(double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+std::string Scientific(double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0e", value);
+    return text;
+}
+
 std::string Fixed(double value, int decimals) {
     char text[48];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -29,11 +42,14 @@ std::vector<std::string> Cells(const Measurement& m, bool forTable) {
             std::to_string(m.detail),
             std::to_string(m.curvePoints),
             forTable ? Fixed(m.hausdorffMaxPx, 4) : Number(m.hausdorffMaxPx),
+            forTable ? Scientific(m.hausdorffAccuracyPx) : Number(m.hausdorffAccuracyPx),
             forTable ? Fixed(m.meanDeviationPx, 4) : Number(m.meanDeviationPx),
             optional(m.evalErrorMaxPx, 6),
             optional(m.evalErrorMaxUlp, 2),
             optional(m.evalErrorBoundPx, 6),
             optional(m.conditionNumber, 3),
+            optional(m.conditionNumberX, 3),
+            optional(m.conditionNumberY, 3),
             std::to_string(m.work.blends),
             std::to_string(m.work.multiplications),
             std::to_string(m.work.powCalls),
@@ -57,11 +73,14 @@ void WriteJson(std::ostream& out, const PointList& points, const std::vector<Mea
             {"detail", m.detail},
             {"curve_points", m.curvePoints},
             {"hausdorff_max_px", m.hausdorffMaxPx},
+            {"hausdorff_accuracy_px", m.hausdorffAccuracyPx},
             {"mean_deviation_px", m.meanDeviationPx},
             {"eval_error_max_px", OptionalJson(m.evalErrorMaxPx)},
             {"eval_error_max_ulp", OptionalJson(m.evalErrorMaxUlp)},
             {"eval_error_bound_px", OptionalJson(m.evalErrorBoundPx)},
             {"condition_number", OptionalJson(m.conditionNumber)},
+            {"condition_number_x", OptionalJson(m.conditionNumberX)},
+            {"condition_number_y", OptionalJson(m.conditionNumberY)},
             {"blends", m.work.blends},
             {"multiplications", m.work.multiplications},
             {"pow_calls", m.work.powCalls},
@@ -115,8 +134,8 @@ void WriteCsv(std::ostream& out, const std::vector<Measurement>& results) {
 void WriteTable(std::ostream& out, const PointList& points, const std::vector<Measurement>& results) {
     WritePointsLine(out, points);
     out << "\n";
-    std::vector<std::vector<std::string>> rows{{"algorithm", "detail", "points", "hausdorff px", "mean dev px",
-                                                "eval err px", "eval err ulp", "err bound px", "cond", "blends",
+    std::vector<std::vector<std::string>> rows{{"algorithm", "detail", "points", "hausdorff px", "+- px", "mean dev px",
+                                                "eval err px", "eval err ulp", "err bound px", "cond", "cond x", "cond y", "blends",
                                                 "mults", "pow", "splits", "time us", "runs"}};
     for (const Measurement& m : results) rows.push_back(Cells(m, true));
     WriteAligned(out, rows);
@@ -130,6 +149,7 @@ std::vector<std::string> AdviceCells(const Advice& a, bool forTable) {
             a.detail ? std::to_string(*a.detail) : std::string(forTable ? "none" : ""),
             std::to_string(m.curvePoints),
             forTable ? Fixed(m.hausdorffMaxPx, 4) : Number(m.hausdorffMaxPx),
+            forTable ? Scientific(m.hausdorffAccuracyPx) : Number(m.hausdorffAccuracyPx),
             std::to_string(m.work.blends),
             std::to_string(m.work.multiplications),
             std::to_string(m.work.powCalls),
@@ -151,11 +171,14 @@ const std::vector<std::string>& ResultColumns() {
                                                   "detail",
                                                   "curve_points",
                                                   "hausdorff_max_px",
+                                                  "hausdorff_accuracy_px",
                                                   "mean_deviation_px",
                                                   "eval_error_max_px",
                                                   "eval_error_max_ulp",
                                                   "eval_error_bound_px",
                                                   "condition_number",
+                                                  "condition_number_x",
+                                                  "condition_number_y",
                                                   "blends",
                                                   "multiplications",
                                                   "pow_calls",
@@ -177,19 +200,22 @@ void WriteReport(std::ostream& out, ReportFormat format, const PointList& points
 
 const std::vector<std::string>& AdviceColumns() {
     static const std::vector<std::string> columns{
-        "algorithm", "detail",   "curve_points", "hausdorff_max_px", "blends", "multiplications",
-        "pow_calls", "splits",   "time_us_median", "tolerance_px", "wang_segments"};
+        "algorithm",      "detail",       "curve_points",  "hausdorff_max_px", "hausdorff_accuracy_px",
+        "blends",         "multiplications", "pow_calls",  "splits",           "time_us_median",
+        "tolerance_px",   "wang_segments",   "wang_hausdorff_px"};
     return columns;
 }
 
 void WriteAdvice(std::ostream& out, ReportFormat format, const PointList& points, double tolerancePx,
-                 long long wangSegments, const std::vector<Advice>& advice) {
+                 const WangFlattening& wang, const std::vector<Advice>& advice) {
+    const long long wangSegments = wang.segments;
     if (format == ReportFormat::Json || format == ReportFormat::JsonLine) {
         nlohmann::ordered_json document;
         document["points"] = nlohmann::ordered_json::array();
         for (const Point2& p : points) document["points"].push_back({p.x, p.y});
         document["tolerance_px"] = tolerancePx;
         document["wang_segments"] = wangSegments;
+        document["wang_hausdorff_px"] = OptionalJson(wang.hausdorffPx);
         document["advice"] = nlohmann::ordered_json::array();
         for (const Advice& a : advice) {
             const Measurement& m = a.measurement;
@@ -198,6 +224,7 @@ void WriteAdvice(std::ostream& out, ReportFormat format, const PointList& points
                 {"detail", a.detail ? nlohmann::ordered_json(*a.detail) : nlohmann::ordered_json(nullptr)},
                 {"curve_points", m.curvePoints},
                 {"hausdorff_max_px", m.hausdorffMaxPx},
+                {"hausdorff_accuracy_px", m.hausdorffAccuracyPx},
                 {"blends", m.work.blends},
                 {"multiplications", m.work.multiplications},
                 {"pow_calls", m.work.powCalls},
@@ -214,18 +241,26 @@ void WriteAdvice(std::ostream& out, ReportFormat format, const PointList& points
         for (std::vector<std::string>& row : rows) {
             row.push_back(Number(tolerancePx));
             row.push_back(std::to_string(wangSegments));
+            row.push_back(wang.hausdorffPx ? Number(*wang.hausdorffPx) : std::string());
         }
         WriteCsvRows(out, AdviceColumns(), rows);
         return;
     }
     WritePointsLine(out, points);
     out << "Tolerance " << Number(tolerancePx) << " px. Wang's formula: " << wangSegments << " uniform segments ("
-        << wangSegments + 1 << " curve points) are enough.\n\n";
-    rows.insert(rows.begin(), {"algorithm", "least detail", "points", "hausdorff px", "blends", "mults", "pow",
+        << wangSegments + 1 << " curve points) are enough";
+    if (wang.hausdorffPx) out << " (measured: " << Brief(*wang.hausdorffPx) << " px)";
+    out << ".\n\n";
+    rows.insert(rows.begin(), {"algorithm", "least detail", "points", "hausdorff px", "+- px", "blends", "mults", "pow",
                                "splits", "time us"});
     WriteAligned(out, rows);
     for (const Advice& a : advice) {
-        if (!a.detail) out << AlgorithmName(a.algorithm) << " does not come within the tolerance up to detail 9 (shown).\n";
+        if (a.detail) {
+            out << AlgorithmName(a.algorithm) << " at detail " << *a.detail << ": within the tolerance, the Hausdorff distance at most "
+                << Brief(a.measurement.hausdorffUpperPx) << " px.\n";
+        } else {
+            out << AlgorithmName(a.algorithm) << " does not come within the tolerance up to detail 9 (shown).\n";
+        }
     }
 }
 

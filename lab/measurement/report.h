@@ -29,7 +29,7 @@ const std::vector<std::string>& ResultColumns();
 // tolerance. The CSV has one row per algorithm (AdviceColumns: the advice's
 // keys, then tolerance_px and wang_segments on every row).
 void WriteAdvice(std::ostream& out, ReportFormat format, const PointList& points, double tolerancePx,
-                 long long wangSegments, const std::vector<Advice>& advice);
+                 const WangFlattening& wang, const std::vector<Advice>& advice);
 
 const std::vector<std::string>& AdviceColumns();
 

@@ -9,6 +9,7 @@
 
 #include "curves/curve_limits.h"
 #include "lab/number_text.h"
+#include "lab/output/text_escape.h"
 #include "lab/progress.h"
 #include "lab/measurement/report.h"
 #include "lab/drawing/scene.h"
@@ -113,7 +114,7 @@ void WritePanel(std::ostream& out, const Panel& panel, const XAxis& xAxis, int l
     };
     out << "  <g class=\"panel\">\n"
         << "    <text x=\"" << left + kPanelWidth / 2 << "\" y=\"" << top - 16
-        << "\" text-anchor=\"middle\" font-weight=\"bold\">" << panel.title << "</text>\n"
+        << "\" text-anchor=\"middle\" font-weight=\"bold\">" << XmlText(panel.title) << "</text>\n"
         << "    <rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << kPanelWidth << "\" height=\""
         << kPanelHeight << "\" fill=\"none\" stroke=\"rgb(120,120,120)\"/>\n";
     for (double tick : Ticks(axis)) {
@@ -182,7 +183,7 @@ void WriteSweepCsv(std::ostream& out, const std::vector<SweepRow>& rows) {
     out << "input," << line << "\n";
     for (const SweepRow& row : rows) {
         std::getline(lines, line);
-        out << row.input << "," << line << "\n";
+        out << CsvField(row.input) << "," << line << "\n";
     }
 }
 

@@ -15,16 +15,31 @@ namespace lab {
 // tolerance)⌉ for degree n, at least one.
 long long WangSegments(const PointList& controlPoints, double tolerancePx);
 
+// Flattenings of more segments than this are not measured: the measurement
+// subdivides the curve near every segment, and 16,384 segments take some
+// 100 MB and half a second.
+constexpr long long kMostMeasuredWangSegments = 1LL << 14;
+
+// Wang's N and the Hausdorff distance of the uniform N-segment flattening
+// (the curve at k / N, k = 0 … N, in double), the upper end of its
+// enclosure; none past kMostMeasuredWangSegments.
+struct WangFlattening {
+    long long segments;
+    std::optional<double> hausdorffPx;
+};
+WangFlattening MeasureWang(const PointList& controlPoints, double tolerancePx);
+
 struct Advice {
     CurveAlgorithm algorithm;
-    // The least level 1 to 9 within the tolerance; none when no level is.
+    // The least level 1 to 9 whose Hausdorff distance's enclosure lies
+    // within the tolerance, upper end included; none when no level does.
     std::optional<int> detail;
     // The measurement at that level, or at level 9 when none is within.
     Measurement measurement;
 };
 
 // For each algorithm in order, levels measured from 1 up until one is within
-// `tolerancePx` (Hausdorff distance).
+// `tolerancePx` (the upper end of the Hausdorff distance's enclosure).
 std::vector<Advice> Advise(const Measurer& measurer, const std::vector<CurveAlgorithm>& algorithms,
                            double tolerancePx, int runs);
 

@@ -7,11 +7,13 @@
 #include "curves/curve_limits.h"
 #include "lab/subcommands/advise.h"
 #include "lab/algorithm_names.h"
+#include "lab/measurement/certified_distance.h"
 #include "lab/input/follow.h"
 #include "lab/input/input_options.h"
 #include "lab/measurement/measure.h"
 #include "lab/measurement/measure_options.h"
 #include "lab/option_values.h"
+#include "lab/measurement/portable_math.h"
 #include "lab/progress.h"
 #include "lab/measurement/report.h"
 #include "lab/subcommand.h"
@@ -26,10 +28,29 @@ long long WangSegments(const PointList& controlPoints, double tolerancePx) {
                          2.0 * static_cast<double>(controlPoints[i + 1].x) + static_cast<double>(controlPoints[i].x);
         const double y = static_cast<double>(controlPoints[i + 2].y) -
                          2.0 * static_cast<double>(controlPoints[i + 1].y) + static_cast<double>(controlPoints[i].y);
-        largest = std::max(largest, std::hypot(x, y));
+        largest = std::max(largest, Hypot(x, y));
     }
     const double segments = std::ceil(std::sqrt(n * (n - 1.0) / 8.0 * largest / tolerancePx));
     return std::max(1LL, static_cast<long long>(segments));
+}
+
+WangFlattening MeasureWang(const PointList& controlPoints, double tolerancePx) {
+    const long long segments = WangSegments(controlPoints, tolerancePx);
+    if (segments > kMostMeasuredWangSegments) return {segments, std::nullopt};
+    std::vector<ExactPoint> flattening;
+    std::vector<ExactPoint> work;
+    for (long long k = 0; k <= segments; ++k) {
+        const double t = static_cast<double>(k) / static_cast<double>(segments);
+        work.clear();
+        for (const Point2& p : controlPoints) work.push_back({p.x, p.y});
+        for (std::size_t size = work.size(); size > 1; --size) {
+            for (std::size_t i = 0; i + 1 < size; ++i) {
+                work[i] = {work[i].x * (1.0 - t) + work[i + 1].x * t, work[i].y * (1.0 - t) + work[i + 1].y * t};
+            }
+        }
+        flattening.push_back(work.front());
+    }
+    return {segments, CertifiedDistance(controlPoints).Hausdorff(flattening).highPx};
 }
 
 std::vector<Advice> Advise(const Measurer& measurer, const std::vector<CurveAlgorithm>& algorithms,
@@ -40,8 +61,9 @@ std::vector<Advice> Advise(const Measurer& measurer, const std::vector<CurveAlgo
         progress.Step(AlgorithmName(algorithm));
         for (int detail = kMinCurveDetail;; ++detail) {
             const Measurement m = measurer.Measure(algorithm, detail, runs);
-            if (m.hausdorffMaxPx <= tolerancePx || detail == kMaxCurveDetail) {
-                advice.push_back({algorithm, m.hausdorffMaxPx <= tolerancePx ? std::optional<int>(detail) : std::nullopt, m});
+            const bool within = m.hausdorffUpperPx <= tolerancePx;
+            if (within || detail == kMaxCurveDetail) {
+                advice.push_back({algorithm, within ? std::optional<int>(detail) : std::nullopt, m});
                 break;
             }
         }
@@ -63,15 +85,19 @@ public:
         command.footer(
             "For each algorithm, the least detail level 1 to 9 whose drawn polyline is within\n"
             "--tolerance pixels of the true curve (Hausdorff distance, measured as compare\n"
-            "does), with its curve points, work and time; when no level is, detail is none\n"
-            "(null in JSON, empty in CSV) and the figures are those of level 9.\n"
+            "does: the upper end of its enclosure, hausdorff_max_px + hausdorff_accuracy_px,\n"
+            "is within), with its curve points, work and time; when no level is, detail is\n"
+            "none (null in JSON, empty in CSV) and the figures are those of level 9.\n"
             "Beside them, what an adaptive flattening needs for the same tolerance: Wang's\n"
             "formula, N = ceil(sqrt(n(n-1)/8 * max|P(i+2) - 2P(i+1) + P(i)| / PX)) uniform\n"
-            "segments for degree n (Goldman, Pyramid Algorithms, 5.6.3).\n"
-            "JSON: {\"points\", \"tolerance_px\", \"wang_segments\", \"advice\": [{\"algorithm\",\n"
-            "\"detail\", \"curve_points\", \"hausdorff_max_px\", \"blends\", \"multiplications\",\n"
-            "\"pow_calls\", \"splits\", \"time_us_median\"}]}. CSV: one row per algorithm, those\n"
-            "keys, then tolerance_px and wang_segments.");
+            "segments for degree n (Goldman, Pyramid Algorithms, 5.6.3), and the measured\n"
+            "Hausdorff distance of that flattening (the upper end of its enclosure; null\n"
+            "past 16384 segments).\n"
+            "JSON: {\"points\", \"tolerance_px\", \"wang_segments\", \"wang_hausdorff_px\",\n"
+            "\"advice\": [{\"algorithm\", \"detail\", \"curve_points\", \"hausdorff_max_px\",\n"
+            "\"hausdorff_accuracy_px\", \"blends\", \"multiplications\", \"pow_calls\", \"splits\",\n"
+            "\"time_us_median\"}]}. CSV: one row per algorithm, those keys, then tolerance_px,\n"
+            "wang_segments and wang_hausdorff_px.");
     }
 
     void Run() override {
@@ -86,7 +112,7 @@ private:
     void Report(const PointList& points, ReportFormat format) const {
         const Measurer measurer(points);
         const std::vector<Advice> advice = Advise(measurer, measure_.Algorithms(), tolerance_, measure_.runs);
-        WriteAdvice(std::cout, format, points, tolerance_, WangSegments(points, tolerance_), advice);
+        WriteAdvice(std::cout, format, points, tolerance_, MeasureWang(points, tolerance_), advice);
         std::cout.flush();
     }
 

@@ -4,7 +4,7 @@
 #include "curves/curve_limits.h"
 #include "lab/algorithm_names.h"
 #include "lab/drawing/error_map.h"
-#include "lab/file_output.h"
+#include "lab/output/file_output.h"
 #include "lab/input/input_options.h"
 #include "lab/option_values.h"
 #include "lab/drawing/png_render.h"

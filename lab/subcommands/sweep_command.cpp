@@ -1,7 +1,7 @@
 // sweep: error and time against the detail level, as a chart and CSV.
 #include <iostream>
 
-#include "lab/file_output.h"
+#include "lab/output/file_output.h"
 #include "lab/input/input_options.h"
 #include "lab/option_values.h"
 #include "lab/subcommand.h"

@@ -125,8 +125,9 @@ nlohmann::json RunJson(const std::vector<std::string>& arguments) {
 }
 
 // advise's levels are the least at which compare's Hausdorff distance is
-// within the tolerance, with compare's figures for that level; no level
-// within it gives a null detail and level 9's figures.
+// within the tolerance, the upper end of its enclosure included, with
+// compare's figures for that level; no level within it gives a null detail
+// and level 9's figures. Wang's flattening, measured, is within too.
 TEST(CommandLine, AdviseAgreesWithCompare) {
     const struct {
         const char* preset;
@@ -142,18 +143,21 @@ TEST(CommandLine, AdviseAgreesWithCompare) {
         EXPECT_EQ(advice["points"], compare["points"]);
         EXPECT_EQ(advice["tolerance_px"], tolerance);
         EXPECT_EQ(advice["wang_segments"], c.wang) << c.preset;
+        EXPECT_LE(advice["wang_hausdorff_px"].get<double>(), tolerance) << c.preset;
+        EXPECT_GT(advice["wang_hausdorff_px"].get<double>(), tolerance / 100.0) << c.preset;
         ASSERT_EQ(advice["advice"].size(), 3u);
         for (const nlohmann::json& a : advice["advice"]) {
             std::set<std::string> keys;
             for (const auto& item : a.items()) keys.insert(item.key());
-            EXPECT_EQ(keys, (std::set<std::string>{"algorithm", "detail", "curve_points", "hausdorff_max_px", "blends",
-                                                   "multiplications", "pow_calls", "splits", "time_us_median"}));
+            EXPECT_EQ(keys, (std::set<std::string>{"algorithm", "detail", "curve_points", "hausdorff_max_px",
+                                                   "hausdorff_accuracy_px", "blends", "multiplications", "pow_calls",
+                                                   "splits", "time_us_median"}));
             int least = 0;
             nlohmann::json chosen;
             for (const nlohmann::json& r : compare["results"]) {
                 if (r["algorithm"] != a["algorithm"]) continue;
                 chosen = r;
-                if (r["hausdorff_max_px"].get<double>() <= tolerance) {
+                if (r["hausdorff_max_px"].get<double>() + r["hausdorff_accuracy_px"].get<double>() <= tolerance) {
                     least = r["detail"];
                     break;
                 }
@@ -163,8 +167,8 @@ TEST(CommandLine, AdviseAgreesWithCompare) {
             } else {
                 EXPECT_EQ(a["detail"], least) << c.preset << " " << a["algorithm"];
             }
-            for (const char* key : {"curve_points", "hausdorff_max_px", "blends", "multiplications", "pow_calls",
-                                    "splits"}) {
+            for (const char* key : {"curve_points", "hausdorff_max_px", "hausdorff_accuracy_px", "blends",
+                                    "multiplications", "pow_calls", "splits"}) {
                 EXPECT_EQ(a[key], chosen[key]) << c.preset << " " << a["algorithm"] << " " << key;
             }
         }
@@ -175,13 +179,26 @@ TEST(CommandLine, AdviseAgreesWithCompare) {
         }
     }
 
+    // Midpoint subdivision at detail 9 is within 0.005 px of the spread's
+    // curve (0.0034954 px), which sampling the curve read as 0.0072.
+    const nlohmann::json spread = RunJson({"advise", "--preset", "spread", "--tolerance", "0.005", "--algorithm",
+                                           "midpoint", "--runs", "1", "--format", "json"});
+    EXPECT_EQ(spread["advice"][0]["detail"], 9);
+    EXPECT_NEAR(spread["advice"][0]["hausdorff_max_px"].get<double>(), 0.0034954, 1e-7);
+    // Wang's flattening of more than 16,384 segments is not measured: the
+    // spread's at 1e-6 px, 202,317 segments, took 1 GB and minutes.
+    const nlohmann::json fine = RunJson({"advise", "--preset", "spread", "--tolerance", "1e-6", "--algorithm", "nli",
+                                         "--runs", "1", "--format", "json"});
+    EXPECT_GT(fine["wang_segments"].get<long long>(), lab::kMostMeasuredWangSegments);
+    EXPECT_TRUE(fine["wang_hausdorff_px"].is_null());
+
     const LabRun csv = RunLab({"advise", "--preset", "loop", "--tolerance", "0.5", "--runs", "1", "--format", "csv"});
     ASSERT_EQ(csv.exitCode, 0) << csv.err;
     std::string header;
     for (const std::string& column : lab::AdviceColumns()) header += (header.empty() ? "" : ",") + column;
     EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), header);
     EXPECT_TRUE(Contains(csv.out, "\nnli,7,30,")) << csv.out;
-    EXPECT_TRUE(Contains(csv.out, ",0.5,41\n")) << csv.out;
+    EXPECT_TRUE(Contains(csv.out, ",0.5,41,0.")) << csv.out;
     const LabRun table = RunLab({"advise", "--preset", "loop", "--tolerance", "0.5", "--runs", "1"});
     EXPECT_TRUE(Contains(table.out, "Wang's formula: 41 uniform segments (42 curve points)")) << table.out;
 

@@ -80,7 +80,7 @@ TEST(EvalErrorBound, NeverBelowTheMeasuredError) {
                 model->Recompute(algorithm, detail);
                 const std::vector<lab::PointOnCurve> points =
                     lab::PointsOnCurve(algorithm, detail, model->displayPoints, polygon.points.size());
-                const double measured = lab::EvaluationError(points, reference).px;
+                const double measured = lab::EvaluationError(points, reference, polygon.points).px;
                 const double bound = lab::EvaluationBound(algorithm, polygon.points, points).px;
                 EXPECT_LE(measured, bound) << polygon.name << " " << lab::AlgorithmName(algorithm) << " detail "
                                            << detail;

@@ -4,6 +4,8 @@
 // them, complete.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -96,6 +98,52 @@ TEST(FileOutput, AnOutputThatCannotBeMadeIsNamed) {
         EXPECT_EQ(run.err, "ondrel-lab: " + c.path + ": cannot be written: " + c.reason + "\n");
     }
     EXPECT_EQ(Names(folder), std::set<std::string>{"a-folder.svg"});
+}
+
+// A link stays a link: the file it points to (in another folder, through a
+// relative link) is replaced there, keeping its permissions; a dangling link
+// gets its file. A name as long as a folder takes is written, its temporary
+// shortened.
+TEST(FileOutput, WrittenWhereThePathPoints) {
+    const std::string folder = Folder("links");
+    fs::create_directories(folder + "/real");
+    const std::string real = TempFile("links/real/sweep.csv", "the old file\n");
+    ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    fs::create_symlink("real/sweep.csv", folder + "/link.csv");
+    fs::create_symlink("real/new.csv", folder + "/dangling.csv");
+    const std::string longName = folder + "/" + std::string(250, 'n') + ".csv";
+    for (const std::string& path : {folder + "/link.csv", folder + "/dangling.csv", longName}) {
+        const LabRun run = RunLab({"sweep", "--preset", "line", "--runs", "1", "--csv", path});
+        ASSERT_EQ(run.exitCode, 0) << path << run.err;
+        EXPECT_EQ(ReadWhole(path).substr(0, 16), "input,algorithm,") << path;
+    }
+    EXPECT_TRUE(fs::is_symlink(folder + "/link.csv"));
+    EXPECT_TRUE(fs::is_symlink(folder + "/dangling.csv"));
+    EXPECT_TRUE(fs::is_regular_file(folder + "/real/new.csv"));
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Names(folder + "/real"), (std::set<std::string>{"sweep.csv", "new.csv"}));
+    EXPECT_EQ(Names(folder).size(), 4u);
+}
+
+// What is not a regular file is written in place and stays what it was: a
+// FIFO (as /dev/stdout often is) keeps being one and its reader gets the
+// text; "-" is the standard output, not a file of that name.
+TEST(FileOutput, NotARegularFileIsWrittenInPlace) {
+    const std::string folder = Folder("fifo");
+    const std::string fifo = folder + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string sweep = LabCommand({"sweep", "--preset", "line", "--runs", "1", "--csv", fifo});
+    const LabRun run = RunLabAfter("cat '" + fifo + "' > '" + folder + "/read' & " + sweep + " || exit 1; wait",
+                                   {"--version"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(ReadWhole(folder + "/read").substr(0, 16), "input,algorithm,");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"pipe", "read"}));
+
+    const LabRun dash = RunLabAfter("cd '" + folder + "'", {"sweep", "--preset", "line", "--runs", "1", "--csv", "-"});
+    ASSERT_EQ(dash.exitCode, 0) << dash.err;
+    EXPECT_EQ(dash.out.substr(0, 16), "input,algorithm,");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"pipe", "read"}));
 }
 
 }  // namespace

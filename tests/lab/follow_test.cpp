@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -29,10 +30,11 @@ std::string Listing(int count) {
 }
 
 // The lab as a child whose standard input is written a part at a time, and
-// whose standard output is read while that input is still open.
+// whose standard output is read while that input is still open; its
+// standard error goes to `errPath` when one is given.
 class FollowingLab {
 public:
-    explicit FollowingLab(const std::vector<const char*>& arguments) {
+    explicit FollowingLab(const std::vector<const char*>& arguments, const std::string& errPath = "") {
         int in[2];
         int out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
@@ -40,6 +42,10 @@ public:
         if (child_ == 0) {
             dup2(in[0], 0);
             dup2(out[1], 1);
+            if (!errPath.empty()) {
+                const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (err >= 0) dup2(err, 2);
+            }
             close(in[1]);
             close(out[0]);
             std::vector<char*> argv{const_cast<char*>("ondrel-lab")};
@@ -92,10 +98,23 @@ public:
     }
 
     int Wait() {
+        const int status = WaitStatus();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    int WaitStatus() {
         int status = 0;
         waitpid(child_, &status, 0);
         waited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
+    }
+
+    void Signal(int signal) { kill(child_, signal); }
+
+    // The reader goes away, as `| head -1` does.
+    void CloseOutput() {
+        close(output_);
+        output_ = -1;
     }
 
 private:
@@ -159,7 +178,8 @@ TEST(Follow, TablesOneAfterAnother) {
 }
 
 // A listing that draws no curve is refused where it stands, and the next is
-// still answered; the stream's own faults end it, as they end a file.
+// still answered; the stream's own faults end it, as they end a file, and
+// every ending after a listing gives the summary.
 TEST(Follow, RefusalsOfTheReader) {
     const struct {
         const char* name;
@@ -178,7 +198,16 @@ TEST(Follow, RefusalsOfTheReader) {
          "3.4e38), got '9999999999999999999999999999999999999999'\n"
          "ondrel-lab: standard input: 1 of 2 listings refused\n"},
         {"LineTooLong", kThree + std::string(5000, 'x') + "\n" + kFour, 1,
-         "ondrel-lab: standard input:2: expected a line of at most 4096 bytes, got a longer one\n"},
+         "ondrel-lab: standard input:2: expected a line of at most 4096 bytes, got a longer one\n"
+         "ondrel-lab: standard input: 0 of 1 listings refused\n"},
+        {"LineTooLongAfterARefusal", Listing(2) + kThree + std::string(5000, 'x') + "\n", 1,
+         "ondrel-lab: standard input:1: expected at least 3 points, got 2\n"
+         "ondrel-lab: standard input:3: expected a line of at most 4096 bytes, got a longer one\n"
+         "ondrel-lab: standard input: 1 of 2 listings refused\n"},
+        {"BeyondTheCurvesArithmetic", "P0: (1,1), P1: (2,2), P2: (2" + std::string(38, '0') + ",3)\n" + kThree, 1,
+         "ondrel-lab: standard input:1: expected a coordinate of magnitude at most 2^127 (1.7e38), where the "
+         "curve's arithmetic cannot overflow, got 1.99999994e+38\n"
+         "ondrel-lab: standard input: 1 of 2 listings refused\n"},
         {"NoListing", kStartup, 0,
          "ondrel-lab: standard input: no control points found; press P in the window to print them (a line such as "
          "'P0: (100,380), P1: (250,90), P2: (400,380)')\n"},
@@ -191,6 +220,35 @@ TEST(Follow, RefusalsOfTheReader) {
         std::size_t answers = 0;
         for (char ch : run.out) answers += ch == '\n';
         EXPECT_EQ(answers, c.answers) << c.name << ":\n" << run.out;
+    }
+}
+
+// A run that a signal ends (an interrupt, a terminate, a reader that went
+// away) gives its summary too, and then ends as the signal ends it.
+TEST(Follow, ASignalEndsWithTheSummary) {
+    const std::string summary =
+        "ondrel-lab: standard input:1: expected at least 3 points, got 2\n"
+        "ondrel-lab: standard input: 1 of 2 listings refused\n";
+    const std::vector<const char*> arguments{"compare", "--follow", "-", "--format", "json", "--detail", "1",
+                                             "--runs", "1"};
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
+        const std::string err = TempPath("follow-signal.err");
+        FollowingLab lab(arguments, err);
+        ASSERT_TRUE(lab.started());
+        lab.Write(Listing(2) + kThree);
+        ASSERT_FALSE(lab.ReadLine().empty()) << signal;
+        if (signal == SIGPIPE) {
+            lab.CloseOutput();
+            lab.Write(kFour);
+        } else {
+            lab.Signal(signal);
+        }
+        const int status = lab.WaitStatus();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << " " << status;
+        EXPECT_EQ(ReadWhole(err), signal == SIGPIPE ? "ondrel-lab: standard input:1: expected at least 3 points, got 2\n"
+                                                      "ondrel-lab: standard input: 1 of 3 listings refused\n"
+                                                    : summary)
+            << signal;
     }
 }
 

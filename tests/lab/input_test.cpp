@@ -62,6 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "standard input:2: expected at least 3 points, got 2"},
         Refusal{"GarbageBytes", {"render", "FILE", "-o", kSvg}, "1 2\n\x89PNG\r\n\x1a\n", "",
                 "FILE:2: expected a number, got '\\x89PNG'"},
+        // A float the reader takes, but whose curve would overflow (BB-Form
+        // gave inf for 24 of its 64 points) and the error map with it.
+        Refusal{"LargestFloat", {"render", "FILE", "--error-map", "-o", kSvg}, "0 0\n3.4028234e38 1\n5 5\n", "",
+                "FILE:2: expected a coordinate of magnitude at most 2^127 (1.7e38), where the curve's arithmetic "
+                "cannot overflow, got 3.40282347e+38"},
+        Refusal{"LargestFloatSwept", {"sweep", "FILE", "--svg", kSvg}, "0 0\n5 5\n1 -3.4028234e38\n", "",
+                "FILE:3: expected a coordinate of magnitude at most 2^127 (1.7e38), where the curve's arithmetic "
+                "cannot overflow, got -3.40282347e+38"},
         Refusal{"LongLine", {"compare", "FILE"}, std::string(28000, ' ') + "1 2\n", "",
                 "FILE:1: expected a line of at most 4096 bytes, got a longer one"},
         // The user closed the window without pressing P.

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "curves/midpoint.h"
+#include "lab/measurement/certified_distance.h"
+#include "lab/measurement/error_bound.h"
 #include "lab/measurement/measure.h"
 #include "lab/input/presets.h"
 #include "lab/measurement/reference.h"
@@ -50,7 +52,10 @@ TEST_P(StraightLine, NoDeviationAtAnyDetail) {
     for (const auto& expected : expectations) {
         for (int detail = 1; detail <= 9; ++detail) {
             const lab::Measurement m = measurer.Measure(expected.algorithm, detail, 1);
-            EXPECT_LT(m.hausdorffMaxPx, expected.tolerance) << lab::AlgorithmName(expected.algorithm) << " " << detail;
+            // The enclosure reaches down to the tolerance and is as narrow as asked.
+            EXPECT_LT(m.hausdorffMaxPx - m.hausdorffAccuracyPx, expected.tolerance)
+                << lab::AlgorithmName(expected.algorithm) << " " << detail;
+            EXPECT_LE(m.hausdorffAccuracyPx, std::max(1e-6 * m.hausdorffMaxPx, 1e-9));
             EXPECT_LE(m.meanDeviationPx, m.hausdorffMaxPx) << lab::AlgorithmName(expected.algorithm) << " " << detail;
         }
     }
@@ -70,30 +75,53 @@ TEST(StraightLine, SlantedLineWithinFloatRounding) {
 }
 
 TEST(Deviation, ChordOfTheParabola) {
+    const lab::DistanceEnclosure chord = lab::CertifiedDistance(kParabola).Hausdorff(PointList{{0, 0}, {200, 0}});
+    EXPECT_LE(chord.lowPx, 100.0);  // the apex at t = 1/2
+    EXPECT_GE(chord.highPx, 100.0);
+    EXPECT_LE(chord.HalfWidthPx(), 1e-6 * 100.0);
     const std::vector<lab::ExactPoint> curve = lab::Reference(kParabola).Dense(lab::kDenseSamples);
-    const lab::Deviation chord = lab::PolylineDeviation({{0, 0}, {200, 0}}, curve);
-    EXPECT_DOUBLE_EQ(chord.hausdorff, 100.0);  // the apex at t = 1/2
     const double m = lab::kDenseSamples - 1;
-    EXPECT_NEAR(chord.mean, 400.0 * (m - 1.0) / (6.0 * m), 1e-9);  // the mean of 400 t (1 − t) over k / m
+    // The mean of 400 t (1 − t) over k / m: weighted by the parameter.
+    EXPECT_NEAR(lab::MeanDeviation({{0, 0}, {200, 0}}, curve), 400.0 * (m - 1.0) / (6.0 * m), 1e-9);
 }
 
 // The polyline's far side counts too: its apex at (100, 300) is 200 pixels
 // from the curve, although the curve stays close to the polyline.
 TEST(Deviation, HausdorffTakesThePolylinesSide) {
-    const std::vector<lab::ExactPoint> curve = lab::Reference(kParabola).Dense(lab::kDenseSamples);
-    const lab::Deviation spike = lab::PolylineDeviation({{0, 0}, {100, 300}, {200, 0}}, curve);
-    EXPECT_NEAR(spike.hausdorff, 200.0, 1e-6);
+    const lab::DistanceEnclosure spike = lab::CertifiedDistance(kParabola).Hausdorff(PointList{{0, 0}, {100, 300}, {200, 0}});
+    EXPECT_LE(spike.lowPx, 200.0);
+    EXPECT_GE(spike.highPx, 200.0);
+    EXPECT_LE(spike.HalfWidthPx(), 1e-6 * 200.0);
 }
 
 TEST(EvaluationError, OneUlpOffIsOneUlp) {
     const lab::Reference reference(kParabola);
     std::vector<lab::PointOnCurve> points{{{0, 0}, 0.0}, {{50, 75}, 0.25}, {{100, 100}, 0.5}, {{200, 0}, 1.0}};
-    EXPECT_EQ(lab::EvaluationError(points, reference).px, 0.0);
+    EXPECT_EQ(lab::EvaluationError(points, reference, kParabola).px, 0.0);
 
     points[1].point.y = std::nextafter(75.0f, 100.0f);
-    const lab::EvalError error = lab::EvaluationError(points, reference);
+    const lab::EvalError error = lab::EvaluationError(points, reference, kParabola);
     EXPECT_EQ(error.ulp, 1.0);
     EXPECT_EQ(error.px, static_cast<double>(points[1].point.y) - 75.0);
+}
+
+// Where the curve crosses an axis its coordinate there is 0, whose own ulp
+// (2^-149) made a rounding error of 1.5e-8 px read as 1e37 ulps; against the
+// coordinate's scale Σ|x(i)|B(i,n)(t) = 50 it is a small fraction of one.
+// Its condition number, 50 / |x(t)|, shows the cancellation; y's does not.
+TEST(EvaluationError, UlpsAgainstTheCoordinatesScale) {
+    const PointList arch{{-100, 0}, {0, 100}, {100, 0}};
+    const lab::Reference reference(arch);
+    std::vector<lab::PointOnCurve> points{{{1.5e-8f, 50}, 0.5}};
+    const lab::EvalError error = lab::EvaluationError(points, reference, arch);
+    const double ulpOf50 = std::nextafter(50.0f, 100.0f) - 50.0f;
+    EXPECT_EQ(error.ulp, static_cast<double>(1.5e-8f) / ulpOf50);
+    EXPECT_LT(error.ulp, 0.01);
+
+    const lab::CoordinateScale at = lab::CoordinateConditionNumbers(arch, 0.25f);
+    EXPECT_DOUBLE_EQ(at.x, (100 * 0.5625 + 100 * 0.0625) / 50.0);  // x(1/4) = -50
+    EXPECT_DOUBLE_EQ(at.y, 1.0);                                      // no cancellation in y
+    EXPECT_TRUE(std::isinf(lab::CoordinateConditionNumbers(arch, 0.5f).x));
 }
 
 // Midpoint subdivision's curve points are the ends of its pieces: of the
@@ -109,7 +137,7 @@ TEST(EvaluationError, MidpointPiecesEndOnTheCurve) {
         EXPECT_EQ(p.point.y, exact.y) << p.t;
     }
     EXPECT_EQ(points[1].t, 0.25);
-    EXPECT_EQ(lab::EvaluationError(points, reference).px, 0.0);
+    EXPECT_EQ(lab::EvaluationError(points, reference, kParabola).px, 0.0);
 }
 
 }  // namespace

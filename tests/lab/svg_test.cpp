@@ -205,6 +205,35 @@ TEST(SweepChart, SeriesAxesLegendAndCsv) {
     EXPECT_EQ(rows, 2 * 3 * 9);
 }
 
+// An input's name is text from outside: quoted in the CSV as RFC 4180 says
+// (its comma no extra field), escaped in the SVG (which stays well-formed).
+TEST(SweepChart, InputNameQuotedAndEscaped) {
+    const std::string name = TempPath("a,b\"c<&d.txt");
+    TempFile("a,b\"c<&d.txt", "0 0\n100 300\n200 0\n");
+    const std::string svgPath = TempPath("named.svg");
+    const std::string csvPath = TempPath("named.csv");
+    const LabRun run = RunLab({"sweep", name, "--runs", "1", "--svg", svgPath, "--csv", csvPath});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream csv(ReadWhole(csvPath));
+    std::string header;
+    std::getline(csv, header);
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\",";
+    int rows = 0;
+    for (std::string line; std::getline(csv, line); ++rows) {
+        ASSERT_EQ(line.substr(0, quoted.size()), quoted);
+        const std::string rest = line.substr(quoted.size());
+        EXPECT_EQ(std::count(rest.begin(), rest.end(), ','), std::count(header.begin(), header.end(), ',') - 1);
+    }
+    EXPECT_EQ(rows, 27);
+    const Document svg = ParseXml(ReadWhole(svgPath));
+    ASSERT_TRUE(svg.wellFormed);
+    bool titled = false;
+    for (const Element& e : svg.elements) titled = titled || (e.name == "text" && e.text.find(name) != std::string::npos);
+    EXPECT_TRUE(titled);
+}
+
 // Against the curve points, both panels are log-log and each point is one
 // detail level at compare's curve points and Hausdorff distance; against the
 // time, the error panel alone.
@@ -244,7 +273,8 @@ TEST(SweepChart, AgainstPointsAndTime) {
 
 // The error map's segments are the drawn polyline's, each coloured by its
 // distance on one logarithmic scale; the largest distance is the polyline's
-// side of compare's Hausdorff distance, so within it and close to it. With
+// side of compare's Hausdorff distance, so within it (and the two
+// enclosures' widths) and close to it. With
 // --all, three panels of 640 pixels share the scale and one legend.
 TEST(ErrorMapSvg, SegmentsColouredByCompareDistances) {
     const LabRun compare = RunLab({"compare", "--preset", "loop", "--detail", "4", "--runs", "1", "--format", "json"});
@@ -275,7 +305,8 @@ TEST(ErrorMapSvg, SegmentsColouredByCompareDistances) {
             coloured.push_back({d, segments[i]->attributes.at("stroke")});
         }
         const double hausdorff = results[k]["hausdorff_max_px"];
-        EXPECT_LE(largest, hausdorff) << name;
+        const double accuracy = results[k]["hausdorff_accuracy_px"];
+        EXPECT_LE(largest, hausdorff + 2.0 * accuracy) << name;
         EXPECT_GT(largest, 0.99 * hausdorff) << name;
         EXPECT_EQ(svg.All("rect", name + "-markers").size(), 4u);
     }
@@ -315,6 +346,39 @@ TEST(ErrorMapScale, DecadesAndColours) {
     EXPECT_DOUBLE_EQ(lab::FitColourScale({1.0}).highPx, 1.0);
     EXPECT_DOUBLE_EQ(lab::FitColourScale({1.0}).lowPx, 0.1);
     EXPECT_DOUBLE_EQ(lab::FitColourScale({1e-8, 1.5}).lowPx, 0.001);
+}
+
+}  // namespace
+
+namespace {
+
+// At the largest coordinates taken (2^127, of both signs) every figure is a
+// number: no infinity, no NaN in the JSON, the chart or the error map, and
+// each of them ends.
+TEST(Extremes, LargestCoordinatesGiveNumbers) {
+    const std::string points = TempFile("extreme.txt",
+                                        "0 0\n1.7014118e38 -1.7014118e38\n-1.7014118e38 1.7014118e38\n5 5\n");
+    const LabRun compare = RunLab({"compare", points, "--detail", "1,9", "--runs", "1", "--format", "json"});
+    ASSERT_EQ(compare.exitCode, 0) << compare.err;
+    const nlohmann::json document = nlohmann::json::parse(compare.out);
+    for (const nlohmann::json& result : document["results"]) {
+        for (const auto& item : result.items()) {
+            if (item.value().is_number()) {
+                EXPECT_TRUE(std::isfinite(item.value().get<double>())) << item.key();
+            }
+        }
+        EXPECT_GT(result["hausdorff_max_px"].get<double>(), 0.0);
+    }
+    const std::string chart = TempPath("extreme-sweep.svg");
+    const std::string map = TempPath("extreme-map.svg");
+    ASSERT_EQ(RunLab({"sweep", points, "--runs", "1", "--svg", chart}).exitCode, 0);
+    ASSERT_EQ(RunLab({"render", points, "--error-map", "--all", "-o", map}).exitCode, 0);
+    for (const std::string& path : {chart, map}) {
+        const std::string svg = ReadWhole(path);
+        EXPECT_TRUE(ParseXml(svg).wellFormed) << path;
+        EXPECT_EQ(svg.find("nan"), std::string::npos) << path;
+        EXPECT_EQ(svg.find("inf"), std::string::npos) << path;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "lab/file_output.h"
+#include "lab/output/file_output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <stdexcept>
 #include <streambuf>
@@ -22,6 +23,9 @@
 namespace lab {
 namespace {
 
+// The longest file name a folder takes (NAME_MAX on Linux and in NTFS).
+constexpr std::size_t kNameLimit = 255;
+
 #if defined(_WIN32)
 int CreateNew(const char* path) { return _open(path, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE); }
 long WriteSome(int fd, const char* data, std::size_t size) { return _write(fd, data, static_cast<unsigned>(size)); }
@@ -33,6 +37,20 @@ long WriteSome(int fd, const char* data, std::size_t size) { return static_cast<
 int FlushToDisk(int fd) { return fsync(fd); }
 int CloseFile(int fd) { return close(fd); }
 #endif
+
+// What the path names once its symbolic links are followed: the file to
+// replace, in its own folder, so that the link stays a link.
+std::filesystem::path FollowLinks(const std::string& path) {
+    std::filesystem::path target(path);
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(target, error)) return target;
+        const std::filesystem::path link = std::filesystem::read_symlink(target, error);
+        if (error) return target;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
 
 // A stream buffer over a file descriptor that keeps the first error.
 class FileBuffer : public std::streambuf {
@@ -76,13 +94,24 @@ private:
     throw std::runtime_error(path + ": cannot be written: " + reason);
 }
 
-// ".name.XXXXXX.tmp" in the target's folder, created here and by no one else.
-std::string CreateTemporary(const std::string& path, int& fd) {
-    const std::filesystem::path target(path);
+// The name cut to at most `bytes`, at a character's boundary in UTF-8.
+std::string CutName(const std::string& name, std::size_t bytes) {
+    if (name.size() <= bytes) return name;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
+
+// ".name.NNNNNN.tmp" in the target's folder, created here and by no one
+// else; the name is shortened so that the temporary's fits the limit.
+std::string CreateTemporary(const std::string& path, const std::filesystem::path& target, int& fd) {
     std::random_device seed;
     std::mt19937 random(seed());
+    const std::string stem = CutName(target.filename().string(), kNameLimit - std::string(".." "123456" ".tmp").size());
     for (int attempt = 0;; ++attempt) {
-        const std::string name = "." + target.filename().string() + "." + std::to_string(random() % 1000000) + ".tmp";
+        char number[8];
+        std::snprintf(number, sizeof number, "%06u", static_cast<unsigned>(random() % 1000000));
+        const std::string name = "." + stem + "." + number + ".tmp";
         const std::string temporary = (target.parent_path() / name).string();
         fd = CreateNew(temporary.c_str());
         if (fd >= 0) return temporary;
@@ -90,11 +119,58 @@ std::string CreateTemporary(const std::string& path, int& fd) {
     }
 }
 
+// Standard output, or a file that is not a regular one (a device, a FIFO, a
+// terminal): written in place, never replaced.
+void WriteInPlace(const std::string& path, const std::function<void(std::ostream&)>& write) {
+    if (path == "-") {
+        write(std::cout);
+        std::cout.flush();
+        if (!std::cout) Fail("standard output", std::strerror(errno != 0 ? errno : EIO));
+        return;
+    }
+#if defined(_WIN32)
+    const int fd = _open(path.c_str(), _O_WRONLY | _O_BINARY);
+#else
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+#endif
+    if (fd < 0) Fail(path, std::strerror(errno));
+    int error = 0;
+    {
+        FileBuffer buffer(fd);
+        std::ostream out(&buffer);
+        try {
+            write(out);
+        } catch (...) {
+            CloseFile(fd);
+            throw;
+        }
+        out.flush();
+        error = buffer.error() != 0 ? buffer.error() : (out ? 0 : EIO);
+    }
+    if (CloseFile(fd) != 0 && error == 0) error = errno;
+    if (error != 0) Fail(path, std::strerror(error));
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write) {
+    if (path == "-") return WriteInPlace(path, write);
+    const std::filesystem::path target = FollowLinks(path);
+#if !defined(_WIN32)
+    struct stat existing {};
+    const bool exists = stat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) return WriteInPlace(path, write);
+#endif
     int fd = -1;
-    const std::string temporary = CreateTemporary(path, fd);
+    const std::string temporary = CreateTemporary(path, target, fd);
+#if !defined(_WIN32)
+    // The replacement keeps the old file's permissions (and owner, where
+    // the system lets it).
+    if (exists) {
+        if (fchown(fd, existing.st_uid, existing.st_gid) != 0) errno = 0;
+        if (fchmod(fd, existing.st_mode & 07777) != 0) errno = 0;
+    }
+#endif
     int error = 0;
     {
         FileBuffer buffer(fd);
@@ -112,7 +188,7 @@ void WriteFileAtomically(const std::string& path, const std::function<void(std::
     if (error == 0 && FlushToDisk(fd) != 0) error = errno;
     if (CloseFile(fd) != 0 && error == 0) error = errno;
     std::error_code renamed;
-    if (error == 0) std::filesystem::rename(temporary, path, renamed);
+    if (error == 0) std::filesystem::rename(temporary, target, renamed);
     if (error != 0 || renamed) {
         std::remove(temporary.c_str());
         Fail(path, error != 0 ? std::strerror(error) : renamed.message());
