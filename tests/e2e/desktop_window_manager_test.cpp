@@ -235,15 +235,24 @@ TEST(DesktopWindowManagerTest, AnAltThatAnotherProgramTookInBetweenSelectsNoMenu
         c.between();
         driver.KeyUp(XK_Alt_L);
         driver.GrabKeyboard(false);
-        driver.Focus(session.window());
+        // The window manager settles the focus after the grab in its own time:
+        // the keys below are typed once the window holds it.
+        const auto focused = [&] {
+            driver.Focus(session.window());
+            return session.WaitFor([&] { return driver.HasFocus(session.window()); });
+        };
+        ASSERT_TRUE(focused());
         driver.Key(XK_p);
         EXPECT_TRUE(printed("\n")) << "key P was swallowed: " << session.program().StandardOutput();
         // A lone Alt now: the bar takes P; Escape gives the keys back.
+        ASSERT_TRUE(focused());
         driver.Key(XK_Alt_L);
         driver.Key(XK_p);
         driver.Key(XK_Escape);
         driver.Key(XK_d);
-        EXPECT_TRUE(printed("Number of display points: 0\n")) << session.program().StandardOutput();
+        EXPECT_TRUE(printed("Number of display points: 0\n"))
+            << (driver.HasFocus(session.window()) ? "" : "(the window lost the focus) ")
+            << session.program().StandardOutput();
         ASSERT_TRUE(session.FindClientAndBar());
     }
     EXPECT_EQ(session.CloseAndWait(), 0);

@@ -359,6 +359,15 @@ void XDriver::Focus(Window window) {
     XSync(display_, False);
 }
 
+bool XDriver::HasFocus(Window window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    for (; focus != 0 && focus != PointerRoot && focus != root_; focus = Parent(focus))
+        if (focus == window) return true;
+    return false;
+}
+
 void XDriver::GrabKeyboard(bool grab) {
     if (grab) XGrabKeyboard(display_, root_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
     else XUngrabKeyboard(display_, CurrentTime);

@@ -79,6 +79,8 @@ public:
     void KeyAt(KeyCode code);  // press and release the key at this place, whatever the layout gives it
     KeyCode KeycodeOf(KeySym keysym);
     void Focus(Window window);
+    // Whether the keyboard's focus is on the window or inside it.
+    bool HasFocus(Window window);
     // Takes the keyboard from every other client, or gives it back, as a
     // window manager does for its Alt+Tab.
     void GrabKeyboard(bool grab);
