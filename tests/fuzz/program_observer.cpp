@@ -3,6 +3,7 @@
 #include "fuzz_finding.h"
 
 #include <windows.h>
+#include <windowsx.h>
 
 #include <cmath>
 
@@ -40,9 +41,14 @@ void CheckFinite(const PointList& points, const char* list) {
 // A message that the window is about to be given, as its procedure reads it.
 void Expect(const MSG& message) {
     switch (message.message) {
-    case WM_LBUTTONDOWN:
-        if (observed.controlPoints < MAX_CONTROL_POINTS) ++observed.controlPoints;
+    case WM_LBUTTONDOWN: {
+        // Outside the client area (under a right drag's capture) a press adds no point.
+        const int x = GET_X_LPARAM(message.lParam);
+        const int y = GET_Y_LPARAM(message.lParam);
+        const bool inClientArea = x >= 0 && x < kClientAreaSize.width && y >= 0 && y < kClientAreaSize.height;
+        if (inClientArea && observed.controlPoints < MAX_CONTROL_POINTS) ++observed.controlPoints;
         break;
+    }
     case WM_KEYDOWN:
         if (message.wParam == 'C') observed.controlPoints = 0;
         if (message.wParam == 'P') ++observed.asked.controlPointLines;
