@@ -112,12 +112,14 @@ ScriptRun RunScript(DesktopSession& session, int scale) {
     return run;
 }
 
+// Whatever the tests' own environment holds.
+const ChildProcess::Environment kNoScaleVariables = {{"ONDREL_SCALE", std::nullopt}, {"GDK_SCALE", std::nullopt}};
+
 // The same input at scale 1, on a screen of the usual size.
 const ScriptRun& ReferenceRun() {
     static const ScriptRun reference = [] {
         DesktopSession session;
-        EXPECT_TRUE(session.Start(kProgram, kTitle, {{"ONDREL_SCALE", std::nullopt}, {"GDK_SCALE", std::nullopt}}))
-            << session.Error();
+        EXPECT_TRUE(session.Start(kProgram, kTitle, kNoScaleVariables)) << session.Error();
         return RunScript(session, 1);
     }();
     return reference;
@@ -128,6 +130,7 @@ struct ScaleCase {
     const char* resources;  // as xrdb sets them
     ChildProcess::Environment environment;
     int scale;
+    const char* error;  // on the standard error
 };
 
 class DesktopScaleTest : public ::testing::TestWithParam<ScaleCase> {};
@@ -179,14 +182,19 @@ TEST_P(DesktopScaleTest, TheWindowIsScaledAndTheProgramSeesWhatItSeesAtScaleOne)
     // The program saw the same clicks, drag and wheel: the same transcript.
     EXPECT_EQ(run.output, reference.output);
     EXPECT_NE(run.output.find("(380,250)"), std::string::npos) << run.output;
-    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.error, c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scales, DesktopScaleTest,
     ::testing::Values(
-        ScaleCase{"XftDpi192", "Xft.dpi:\t192\n", {{"ONDREL_SCALE", std::nullopt}, {"GDK_SCALE", std::nullopt}}, 2},
-        ScaleCase{"OndrelScale3OverXftDpi", "Xft.dpi:\t192\n", {{"ONDREL_SCALE", "3"}, {"GDK_SCALE", "2"}}, 3}),
+        ScaleCase{"XftDpi192", "Xft.dpi:\t192\n", kNoScaleVariables, 2, ""},
+        ScaleCase{"OndrelScale3OverXftDpi", "Xft.dpi:\t192\n", {{"ONDREL_SCALE", "3"}, {"GDK_SCALE", "2"}}, 3, ""},
+        ScaleCase{"RefusedOndrelScaleLeavesItToXftDpi",
+                  "Xft.dpi:\t192\n",
+                  {{"ONDREL_SCALE", "7"}, {"GDK_SCALE", std::nullopt}},
+                  2,
+                  "ondrel: ONDREL_SCALE is not 1, 2, 3 or 4; ignored\n"}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
