@@ -96,6 +96,9 @@ ScriptRun RunScript(DesktopSession& session, int scale) {
     if (!rows.empty()) run.barTextHeight = rows.back().second - rows.front().first + 1;
     const Rect dropDown = session.OpenMenu(kAlgorithmMenu);
     run.itemRows = session.ItemRows(dropDown);
+    const Rect frame = driver.Geometry(session.window());
+    EXPECT_TRUE(WritePng(driver.Capture({frame.x, frame.y, frame.width, dropDown.y + dropDown.height - frame.y}),
+                         std::string(ONDREL_TEST_PICTURES "/ondrel_desktop_scale_") + std::to_string(scale) + ".png"));
     driver.Key(XK_Escape);
     session.WaitFor([&] { return driver.FindDropDown() == 0; });
 
