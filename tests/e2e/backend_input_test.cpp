@@ -106,6 +106,24 @@ TEST(ScaledBackendInputTest, PointerCasesGiveTheMessagesOfTheTable) {
     PlayPointerCases(session, 2);
 }
 
+// Screen coordinates too are the program's: the screen's divided by the
+// scale, rounded down (the window placed at odd ones).
+TEST(ScaledBackendInputTest, AWheelNotchGivesTheScreenCoordinatesDividedByTheScale) {
+    DesktopSession session(24, BarLayout::ChildWindow, "3840x2160");
+    ASSERT_TRUE(session.Start(MESSAGE_ECHO_EXE, "Message Echo", {{"ONDREL_SCALE", "2"}})) << session.Error();
+    ASSERT_TRUE(session.MoveWindowTo(101, 51)) << session.Error();
+    const Rect client = session.client();
+    session.driver().MoveTo(client.x + 601, client.y + 401);
+    session.driver().Button(4, true);
+    session.driver().Button(4, false);
+    const std::string line = "WM_MOUSEWHEEL 120 " + std::to_string(client.x / 2 + 300) + " " +
+                             std::to_string(client.y / 2 + 200) + " client 300 200\n";
+    EXPECT_TRUE(
+        session.WaitFor([&] { return session.program().StandardOutput().find("WM_MOUSEWHEEL") != std::string::npos; }));
+    EXPECT_NE(session.program().StandardOutput().find(line), std::string::npos)
+        << line << session.program().StandardOutput();
+}
+
 TEST_F(BackendInputTest, EachWheelNotchGivesOneMessageWithScreenCoordinates) {
     const Rect client = session_.client();
     session_.driver().MoveTo(client.x + 300, client.y + 200);
