@@ -77,16 +77,21 @@ ScriptRun RunScript(DesktopSession& session, int scale) {
     driver.MoveTo(client.CentreX(), client.CentreY());
     driver.Button(4, true);
     driver.Button(4, false);
-    const std::size_t before = session.program().StandardOutput().size();
-    driver.Key(XK_p);
-    EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput().size() > before; }));
-    // The picture once it holds still.
+    // P, and D in a later pass: once D has printed, the frame of the pass
+    // that took the wheel and P has been presented.
+    for (const KeySym key : {XK_p, XK_d}) {
+        const std::size_t before = session.program().StandardOutput().size();
+        driver.Key(key);
+        EXPECT_TRUE(session.WaitFor([&] { return session.program().StandardOutput().size() > before; }));
+    }
+    // The picture once it holds still for a few looks.
     Image shot;
+    int stillLooks = 0;
     session.WaitFor([&] {
         Image now = driver.Capture(client);
-        const bool still = now.rgb == shot.rgb;
+        stillLooks = now.rgb == shot.rgb ? stillLooks + 1 : 0;
         shot = std::move(now);
-        return still;
+        return stillLooks >= 3;
     });
     run.picture = shot;
 
