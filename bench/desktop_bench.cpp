@@ -3,12 +3,15 @@
 // under openbox, and shown again), frames per second
 // and the distribution of frame times while a control point is dragged (20
 // points, detail 9, NLI), from the time of each of the program's presents.
+// With --scale S the program runs at that scale (ONDREL_SCALE) on a
+// 3840 x 2160 screen, and the pointer's input is scaled with it.
 #include "desktop_session.h"
 #include "tests/support/curve_window.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
@@ -33,6 +36,16 @@ double CpuSeconds(pid_t pid) {
         if (i == 14 || i == 15) ticks += std::stod(field);
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+// The screen and the environment of every run at this scale.
+struct Scale {
+    int factor = 1;
+    std::string screen() const { return factor > 1 ? "3840x2160" : "1024x768"; }
+    e2e::ChildProcess::Environment With(e2e::ChildProcess::Environment environment) const {
+        environment["ONDREL_SCALE"] = std::to_string(factor);
+        return environment;
+    }
+};
 
 int Fail(const e2e::DesktopSession& session) {
     std::fprintf(stderr, "bench-desktop: %s\n", session.Error().c_str());
@@ -74,17 +87,25 @@ void PrintIdleCost(e2e::DesktopSession& session, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s path/to/ondrel\n", argv[0]);
+    Scale scale;
+    if (argc == 4 && std::string(argv[1]) == "--scale") {
+        scale.factor = std::atoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
+    if (argc != 2 || scale.factor < 1 || scale.factor > 4) {
+        std::fprintf(stderr, "usage: %s [--scale 1|2|3|4] path/to/ondrel\n", argv[0]);
         return 2;
     }
     const std::string executable = argv[1];
+    const int s = scale.factor;
+    std::printf("scale %d (screen %s)\n", s, scale.screen().c_str());
 
     std::vector<double> launches;
     for (int run = 0; run < 5; ++run) {
-        e2e::DesktopSession session;
+        e2e::DesktopSession session(24, e2e::BarLayout::ChildWindow, scale.screen());
         const auto start = Clock::now();
-        if (!session.Start(executable, kTitle)) return Fail(session);
+        if (!session.Start(executable, kTitle, scale.With({}))) return Fail(session);
         launches.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         session.CloseAndWait();
     }
@@ -94,10 +115,10 @@ int main(int argc, char** argv) {
 
     // llvmpipe wakes a thread per core for every frame; LP_NUM_THREADS=2 is a two-core machine's share.
     for (const char* threads : {"", "2"}) {
-        e2e::DesktopSession session;
+        e2e::DesktopSession session(24, e2e::BarLayout::ChildWindow, scale.screen());
         e2e::ChildProcess::Environment environment;
         if (*threads != '\0') environment["LP_NUM_THREADS"] = threads;
-        if (!session.Start(executable, kTitle, environment)) return Fail(session);
+        if (!session.Start(executable, kTitle, scale.With(environment))) return Fail(session);
         std::this_thread::sleep_for(1s);
         PrintIdleCost(session, *threads != '\0' ? "idle window (LP_NUM_THREADS=2)" : "idle window");
         session.CloseAndWait();
@@ -105,8 +126,8 @@ int main(int argc, char** argv) {
 
     // Minimised under a window manager, and shown again.
     {
-        e2e::DesktopSession session;
-        if (!session.Start(executable, kTitle)) return Fail(session);
+        e2e::DesktopSession session(24, e2e::BarLayout::ChildWindow, scale.screen());
+        if (!session.Start(executable, kTitle, scale.With({}))) return Fail(session);
         e2e::ChildProcess manager({"/bin/sh", "-c", "exec openbox"}, {{"DISPLAY", session.server().display()}});
         e2e::XDriver& driver = session.driver();
         const Window window = session.window();
@@ -135,16 +156,24 @@ int main(int argc, char** argv) {
         char dirTemplate[] = "/tmp/ondrel-swaps-XXXXXX";
         const std::string swapDir = mkdtemp(dirTemplate);
         const std::string swapLog = swapDir + "/swaps";
-        e2e::DesktopSession session;
-        if (!session.Start(executable, kTitle, {{"LD_PRELOAD", SWAP_TIMES_LIBRARY}, {"ONDREL_SWAP_TIMES", swapLog}}))
+        e2e::DesktopSession session(24, e2e::BarLayout::ChildWindow, scale.screen());
+        if (!session.Start(executable, kTitle,
+                           scale.With({{"LD_PRELOAD", SWAP_TIMES_LIBRARY}, {"ONDREL_SWAP_TIMES", swapLog}})))
             return Fail(session);
-        for (int i = 0; i < 20; ++i) {
-            const int x = 40 + i * 29;
-            const int y = i % 2 == 0 ? 380 : 120;
-            if (!session.PlaceControlPoint(x, y)) return Fail(session);
-        }
         const e2e::Rect client = session.client();
-        session.driver().MoveTo(client.x + 330, client.y + 240);
+        for (int i = 0; i < 20; ++i) {
+            const int x = (40 + i * 29) * s;
+            const int y = (i % 2 == 0 ? 380 : 120) * s;
+            session.driver().Click(client.x + x, client.y + y);
+            const int reach = 4 * s;
+            if (!session.WaitFor([&] {
+                    const e2e::Image around = session.driver().Capture(
+                        {client.x + x - reach, client.y + y - reach, 2 * reach + 1, 2 * reach + 1});
+                    return e2e::AnyNear(around, reach, reach, reach, e2e::IsYellow);
+                }))
+                return Fail(session);
+        }
+        session.driver().MoveTo(client.x + 330 * s, client.y + 240 * s);
         session.driver().Button(3, true);
         // A second for the drag to settle, then six measured.
         const auto pressed = Clock::now();
@@ -152,8 +181,8 @@ int main(int argc, char** argv) {
         const auto to = from + 6s;
         for (int step = 0; Clock::now() < to; ++step) {
             const double angle = step * 0.05;
-            session.driver().MoveTo(client.x + 330 + static_cast<int>(std::lround(150 * std::cos(angle))),
-                                    client.y + 240 + static_cast<int>(std::lround(150 * std::sin(angle))));
+            session.driver().MoveTo(client.x + (330 + static_cast<int>(std::lround(150 * std::cos(angle)))) * s,
+                                    client.y + (240 + static_cast<int>(std::lround(150 * std::sin(angle)))) * s);
             std::this_thread::sleep_for(2ms);
         }
         session.driver().Button(3, false);
@@ -183,10 +212,13 @@ int main(int argc, char** argv) {
             std::sort(frameMs.begin(), frameMs.end());
             std::sort(workMs.begin(), workMs.end());
             const auto late = std::count_if(workMs.begin(), workMs.end(), [](double ms) { return ms >= 1000.0 / 60; });
+            const auto over25 = std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > 25.0; });
             std::printf(" %.1f frames per second over %.1f s (%zu frames)\n",
                         static_cast<double>(frameMs.size()) / seconds, seconds, frameMs.size());
             std::printf("  between presents: median %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms\n",
                         Percentile(frameMs, 0.5), Percentile(frameMs, 0.95), Percentile(frameMs, 0.99), frameMs.back());
+            std::printf("  frames over 25 ms: %td (%.2f%%)\n", over25,
+                        100.0 * static_cast<double>(over25) / static_cast<double>(frameMs.size()));
             std::printf(
                 "  work of a pass:   median %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms; %td passes of 16.7 ms "
                 "or more\n",

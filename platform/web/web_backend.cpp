@@ -184,8 +184,10 @@ NativeContext* WebBackend::CreateContext(NativeWindow* window, int) {
 }
 
 bool WebBackend::MakeCurrent(NativeWindow* window, NativeContext* context, int) {
-    if (windows_.Find(window) == nullptr || contexts_.Find(context) == nullptr) return false;
-    return MakeGlCurrent(static_cast<WebContext*>(context)->handle);
+    const WebWindow* found = windows_.Find(window);
+    if (found == nullptr || contexts_.Find(context) == nullptr) return false;
+    return MakeGlCurrent(static_cast<WebContext*>(context)->handle, found->params.clientWidth,
+                         found->params.clientHeight);
 }
 
 bool WebBackend::ReleaseCurrent() {
@@ -198,7 +200,7 @@ bool WebBackend::DeleteContext(NativeContext* context) { return contexts_.Take(c
 bool WebBackend::SwapBuffers(NativeWindow* window, NativeContext* current) {
     if (windows_.Find(window) == nullptr || current == nullptr) return false;
     // The browser shows what was drawn once the program yields to it.
-    FlushGl();
+    PresentGl();
     web_wait_for_animation_frame();
     RefreshGlContext();
     return true;

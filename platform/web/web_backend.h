@@ -6,7 +6,10 @@
 // Implemented:
 //  - one window: its title in the page and document.title, icon group as the
 //    favicon, a 640 × 480 CSS-pixel canvas whose backing store follows
-//    devicePixelRatio as it changes
+//    devicePixelRatio as it changes: the client size times the ratio's whole
+//    part, the program's 640 × 480 frame shown in it with each pixel a block
+//    of that many pixels a side (the browser resamples only the rest of the
+//    ratio); a frame the canvas already shows is not drawn again
 //  - the menu bar from the menu model, drawn as the core's menu tracking says:
 //    texts as the model shows them with the mnemonic underlined, check marks,
 //    grayed items, the highlighted item; the bar's and the drop-down's pointer

@@ -247,13 +247,17 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     });
   };
 
-  // The backing store in device pixels; the client area stays the same CSS
-  // size. Looked at before each frame, so that the store follows the ratio as
-  // it changes (zoom, another screen): a resolution media query does not tell
-  // of every change (Chromium's emulated ratio changes none).
+  // The backing store: the client size times the whole part of the device
+  // pixel ratio, into which the program's frame is drawn with each pixel a
+  // block of that many pixels a side; the browser resamples only the rest of
+  // the ratio (at 1.5 the frame's 640 x 480, at 2.5 its 1280 x 960), so a
+  // line is never thinner than one CSS pixel. The client area stays the same
+  // CSS size. Looked at before each frame, so that the store follows the
+  // ratio as it changes (zoom, another screen): a resolution media query does
+  // not tell of every change (Chromium's emulated ratio changes none).
   const fitBackingStore = () => {
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.round(clientSize[0] * ratio), height = Math.round(clientSize[1] * ratio);
+    const whole = Math.max(1, Math.floor((window.devicePixelRatio || 1) + 1e-6));
+    const width = clientSize[0] * whole, height = clientSize[1] * whole;
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
   };

@@ -2,7 +2,11 @@
 
 #include "core/pixel_format.h"
 
+#include <GL/glext.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace winlayer::x11 {
 
@@ -49,6 +53,62 @@ PIXELFORMATDESCRIPTOR Describe(Display* display, GLXFBConfig config) {
     format.cStencilBits = static_cast<BYTE>(Attribute(display, config, GLX_STENCIL_SIZE));
     format.iLayerType = PFD_MAIN_PLANE;
     return format;
+}
+
+// The framebuffer calls of GL 3.0 and ARB_framebuffer_object, from the driver.
+struct FramebufferCalls {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+};
+
+template <typename Call>
+void Load(Call& call, const char* name) {
+    call = reinterpret_cast<Call>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
+
+// Null where the current context has no framebuffer objects.
+const FramebufferCalls* CurrentFramebufferCalls() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const bool offered = (version != nullptr && std::atoi(version) >= 3) ||
+                         (extensions != nullptr && ListsExtension(extensions, "GL_ARB_framebuffer_object"));
+    if (!offered) return nullptr;
+    static const FramebufferCalls calls = [] {
+        FramebufferCalls loaded;
+        Load(loaded.genFramebuffers, "glGenFramebuffers");
+        Load(loaded.bindFramebuffer, "glBindFramebuffer");
+        Load(loaded.deleteFramebuffers, "glDeleteFramebuffers");
+        Load(loaded.framebufferRenderbuffer, "glFramebufferRenderbuffer");
+        Load(loaded.checkFramebufferStatus, "glCheckFramebufferStatus");
+        Load(loaded.genRenderbuffers, "glGenRenderbuffers");
+        Load(loaded.bindRenderbuffer, "glBindRenderbuffer");
+        Load(loaded.deleteRenderbuffers, "glDeleteRenderbuffers");
+        Load(loaded.renderbufferStorage, "glRenderbufferStorage");
+        Load(loaded.blitFramebuffer, "glBlitFramebuffer");
+        return loaded;
+    }();
+    const bool complete = calls.genFramebuffers && calls.bindFramebuffer && calls.deleteFramebuffers &&
+                          calls.framebufferRenderbuffer && calls.checkFramebufferStatus && calls.genRenderbuffers &&
+                          calls.bindRenderbuffer && calls.deleteRenderbuffers && calls.renderbufferStorage &&
+                          calls.blitFramebuffer;
+    return complete ? &calls : nullptr;
+}
+
+// The depth and stencil buffer that the pixel format has, 0 for none.
+GLenum DepthStencilFormat(int depthBits, int stencilBits) {
+    if (stencilBits > 0) return depthBits > 24 ? GL_DEPTH32F_STENCIL8 : GL_DEPTH24_STENCIL8;
+    if (depthBits > 24) return GL_DEPTH_COMPONENT32;
+    if (depthBits > 16) return GL_DEPTH_COMPONENT24;
+    if (depthBits > 0) return GL_DEPTH_COMPONENT16;
+    return 0;
 }
 
 }  // namespace
@@ -118,6 +178,10 @@ GlxContext* Glx::CreateContext(int format) {
     }
     auto owned = std::make_unique<GlxContext>();
     owned->context = context;
+    const PIXELFORMATDESCRIPTOR& described = descriptors_[static_cast<std::size_t>(format - 1)];
+    owned->alpha = described.cAlphaBits > 0;
+    owned->depthBits = described.cDepthBits;
+    owned->stencilBits = described.cStencilBits;
     return contexts_.Add(std::move(owned));
 }
 
@@ -137,7 +201,85 @@ bool Glx::MakeCurrent(X11Window& window, NativeContext* native) {
         return false;
     }
     if (!window.swapIntervalSet) EnableSwapControl(window);
+    BindClientFramebuffer(*context, window);
     return true;
+}
+
+void Glx::BindClientFramebuffer(GlxContext& context, const X11Window& window) {
+    const FramebufferCalls* gl = CurrentFramebufferCalls();
+    const int width = window.clientWidth();
+    const int height = window.clientHeight();
+    // The first time a context is made current its viewport and scissor box
+    // are the window's size, as GL sets them: the client size, not the screen's.
+    const bool first = !context.madeCurrentOnce;
+    context.madeCurrentOnce = true;
+    if (gl == nullptr) {
+        if (!framebufferFailureReported_)
+            ReportFailure("scaling the picture", "the GL context offers no framebuffer objects");
+        framebufferFailureReported_ = true;
+        return;
+    }
+    if (context.framebuffer == 0 || context.width != width || context.height != height) {
+        if (context.framebuffer != 0) {
+            gl->deleteFramebuffers(1, &context.framebuffer);
+            gl->deleteRenderbuffers(1, &context.colour);
+            if (context.depthStencil != 0) gl->deleteRenderbuffers(1, &context.depthStencil);
+            context.framebuffer = context.colour = context.depthStencil = 0;
+        }
+        GLuint framebuffer = 0;
+        GLuint colour = 0;
+        GLuint depthStencil = 0;
+        gl->genFramebuffers(1, &framebuffer);
+        gl->bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl->genRenderbuffers(1, &colour);
+        gl->bindRenderbuffer(GL_RENDERBUFFER, colour);
+        gl->renderbufferStorage(GL_RENDERBUFFER, context.alpha ? GL_RGBA8 : GL_RGB8, width, height);
+        gl->framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        if (const GLenum format = DepthStencilFormat(context.depthBits, context.stencilBits); format != 0) {
+            gl->genRenderbuffers(1, &depthStencil);
+            gl->bindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+            gl->renderbufferStorage(GL_RENDERBUFFER, format, width, height);
+            gl->framebufferRenderbuffer(GL_FRAMEBUFFER,
+                                        context.stencilBits > 0 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                        GL_RENDERBUFFER, depthStencil);
+        }
+        gl->bindRenderbuffer(GL_RENDERBUFFER, 0);
+        if (gl->checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            gl->bindFramebuffer(GL_FRAMEBUFFER, 0);
+            gl->deleteFramebuffers(1, &framebuffer);
+            gl->deleteRenderbuffers(1, &colour);
+            if (depthStencil != 0) gl->deleteRenderbuffers(1, &depthStencil);
+            if (!framebufferFailureReported_)
+                ReportFailure("scaling the picture", "the framebuffer of the client size is not complete");
+            framebufferFailureReported_ = true;
+            return;
+        }
+        context.framebuffer = framebuffer;
+        context.colour = colour;
+        context.depthStencil = depthStencil;
+        context.width = width;
+        context.height = height;
+    }
+    gl->bindFramebuffer(GL_FRAMEBUFFER, context.framebuffer);
+    if (first) {
+        glViewport(0, 0, width, height);
+        glScissor(0, 0, width, height);
+    }
+}
+
+void Glx::PresentClientFramebuffer(GlxContext& context, const X11Window& window) {
+    const FramebufferCalls* gl = CurrentFramebufferCalls();
+    if (gl == nullptr || context.framebuffer == 0) return;
+    // The scissor test cuts a blit too: the program's own is kept.
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    gl->bindFramebuffer(GL_READ_FRAMEBUFFER, context.framebuffer);
+    gl->bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const int scale = window.scale();
+    gl->blitFramebuffer(0, 0, context.width, context.height, 0, 0, context.width * scale, context.height * scale,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl->bindFramebuffer(GL_FRAMEBUFFER, context.framebuffer);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 bool Glx::ReleaseCurrent() {
@@ -191,8 +333,10 @@ void Glx::EnableSwapControl(X11Window& window) {
     if (!trap.Succeeded() || !set) swapControl_ = SwapControl::Absent;
 }
 
-bool Glx::SwapBuffers(X11Window& window) {
+bool Glx::SwapBuffers(X11Window& window, NativeContext* current) {
     if (!connection_.Usable()) return false;
+    GlxContext* context = contexts_.Find(current);
+    if (context != nullptr && glXGetCurrentDrawable() == window.client()) PresentClientFramebuffer(*context, window);
     // Without swap control the frame waits for its deadline before it is
     // shown, as a swap synchronised to the display would: the frames appear on
     // the 60 Hz grid however long each one took to draw.

@@ -1,5 +1,11 @@
 // GL through GLX: pixel formats from the FBConfigs, legacy contexts, and the
 // buffer swap at the display's pace.
+//
+// The program draws into a framebuffer object of its client size, never
+// into the window itself: the swap copies it into the window's back buffer
+// with each pixel scale x scale (nearest, so never blurred; one to one at
+// scale 1, the same path) and swaps. The program's viewport and its calls
+// stay those of a 640 x 480 window.
 #pragma once
 
 #include "core/frame_pacer.h"
@@ -16,6 +22,19 @@ namespace winlayer::x11 {
 class GlxContext final : public NativeContext {
 public:
     GLXContext context = nullptr;
+    // The buffers of the pixel format that the context was made for.
+    bool alpha = false;
+    int depthBits = 0;
+    int stencilBits = 0;
+    // What the program draws into, of the window's client size; 0 where the
+    // context offers no framebuffer objects and the program draws straight
+    // into the window.
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depthStencil = 0;
+    int width = 0;
+    int height = 0;
+    bool madeCurrentOnce = false;
 };
 
 class Glx {
@@ -31,7 +50,8 @@ public:
     bool MakeCurrent(X11Window& window, NativeContext* context);
     bool ReleaseCurrent();
     bool DeleteContext(NativeContext* context);
-    bool SwapBuffers(X11Window& window);
+    // `current`: the context current on the window, null when none is.
+    bool SwapBuffers(X11Window& window, NativeContext* current);
     // The window is about to go: a context current on it is released first.
     void ForgetWindow(const X11Window& window);
 
@@ -39,6 +59,11 @@ private:
     enum class SwapControl { Absent, Ext, Mesa, Sgi };
 
     bool LoadFormats();
+    // The context is current on the window: its framebuffer is the window's
+    // client size and bound, as the one the program draws into.
+    void BindClientFramebuffer(GlxContext& context, const X11Window& window);
+    // Copies the framebuffer into the window's back buffer, scaled.
+    void PresentClientFramebuffer(GlxContext& context, const X11Window& window);
     // Whether the thread's current GLX context is one of these.
     bool OwnsCurrentContext() const;
     void EnableSwapControl(X11Window& window);
@@ -50,6 +75,7 @@ private:
     std::vector<PIXELFORMATDESCRIPTOR> descriptors_;  // the same, as pixel formats describe them
     SwapControl swapControl_ = SwapControl::Absent;
     NativeObjects<GlxContext> contexts_;
+    bool framebufferFailureReported_ = false;
     FramePacer pacer_;
 };
 

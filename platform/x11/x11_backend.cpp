@@ -119,9 +119,9 @@ bool X11Backend::ReleaseCurrent() { return glx_.ReleaseCurrent(); }
 
 bool X11Backend::DeleteContext(NativeContext* context) { return glx_.DeleteContext(context); }
 
-bool X11Backend::SwapBuffers(NativeWindow* native, NativeContext*) {
+bool X11Backend::SwapBuffers(NativeWindow* native, NativeContext* current) {
     X11Window* window = windows_.Find(native);
-    return window != nullptr && glx_.SwapBuffers(*window);
+    return window != nullptr && glx_.SwapBuffers(*window, current);
 }
 
 }  // namespace x11

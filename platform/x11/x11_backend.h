@@ -24,6 +24,13 @@
 //  - the client area's place on the screen, whenever the frame is placed;
 //    its size asked back when another program changes it; a window that is
 //    not viewable reported iconic, so that the frame loop waits
+//  - HiDPI screens: a whole scale (ONDREL_SCALE, GDK_SCALE, Xft.dpi / 96;
+//    core/desktop_scale.h): the window, its size hints and the size it asks
+//    back for scale times the client size, pointer and wheel positions and
+//    the client origin divided by it, the program's frame drawn into a
+//    framebuffer object of the client size and blitted with each pixel
+//    scale x scale (GL_NEAREST; one to one at scale 1, the same path), the
+//    menus' Xft font and lengths scale times as large
 //  - GLX 1.3 pixel formats (double-buffered RGBA 8/8/8, closest depth),
 //    legacy contexts, swap control where GLX lists it, else a 60 Hz pace
 //  - X errors trapped into failed calls, the others reported once for each
@@ -31,7 +38,9 @@
 //    connection every window, is destroyed through the core, and the program
 //    ends through its normal path
 // Missing:
-//  - resizable windows (the size is fixed), DPI scaling
+//  - resizable windows (the size is fixed)
+//  - a scale for each monitor (one for the whole screen), fractional scales;
+//    the core font "fixed" of the menus' second fallback is not scaled
 //  - keyboard mnemonics (Alt with an item's letter); the underline is drawn
 //  - input methods: keys give virtual-key codes only, no WM_CHAR text
 #pragma once

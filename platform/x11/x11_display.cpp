@@ -1,12 +1,16 @@
 #include "x11/x11_display.h"
 
+#include "core/desktop_scale.h"
 #include "core/startup.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xresource.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <set>
 #include <utility>
 
@@ -34,6 +38,22 @@ int HandleUntrappedError(Display* display, XErrorEvent* event) {
 int HandleIOError(Display*) {
     connectionBroken = true;
     return 0;
+}
+
+// The Xft.dpi resource that the desktop set on the root window (xrdb), if any.
+std::optional<std::string> XftDpi(Display* display) {
+    const char* resources = XResourceManagerString(display);
+    if (resources == nullptr) return std::nullopt;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (database == nullptr) return std::nullopt;
+    std::optional<std::string> dpi;
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr)
+        dpi = std::string(value.addr);
+    XrmDestroyDatabase(database);
+    return dpi;
 }
 
 // Called by Xlib after HandleIOError in place of exit(): returning lets the
@@ -77,6 +97,12 @@ bool Connection::Open() {
 
     Bool supported = False;
     detectableAutoRepeat_ = XkbSetDetectableAutoRepeat(display_, True, &supported) && supported;
+
+    DesktopScaleSources sources = DesktopScaleFromEnvironment();
+    sources.xftDpi = XftDpi(display_);
+    const DesktopScale chosen = ChooseDesktopScale(sources);
+    if (!chosen.warning.empty()) std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), chosen.warning.c_str());
+    scale_ = chosen.scale;
 
     const char* names[] = {
         "WM_PROTOCOLS",

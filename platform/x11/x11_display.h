@@ -59,6 +59,9 @@ public:
     RECT MonitorAt(int x, int y) const;
     const Atoms& atoms() const { return atoms_; }
     bool detectableAutoRepeat() const { return detectableAutoRepeat_; }
+    // The whole factor by which windows are shown (core/desktop_scale.h),
+    // chosen when the display opens: ONDREL_SCALE, GDK_SCALE, Xft.dpi.
+    int scale() const { return scale_; }
 
 private:
     Display* display_ = nullptr;
@@ -69,6 +72,7 @@ private:
     Atoms atoms_{};
     std::string name_;
     bool detectableAutoRepeat_ = false;
+    int scale_ = 1;
     bool lossReported_ = false;
 };
 

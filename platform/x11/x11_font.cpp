@@ -11,7 +11,8 @@ namespace winlayer::x11 {
 
 namespace {
 
-constexpr char kXftFontName[] = "DejaVu Sans:pixelsize=12";
+constexpr char kXftFontFamily[] = "DejaVu Sans";
+constexpr int kXftPixelSize = 12;  // at scale 1
 constexpr char kCoreFontName[] = "fixed";
 
 // Characters outside printable ASCII: what the core and built-in fonts draw for them.
@@ -75,15 +76,14 @@ private:
     XFontStruct* font_;
 };
 
-
 class BuiltInMenuFont final : public MenuFont {
 public:
-    explicit BuiltInMenuFont(Display* display) : display_(display) {}
-    int Ascent() const override { return kBitmapGlyphHeight; }
-    int Descent() const override { return 2; }
+    BuiltInMenuFont(Display* display, int scale) : display_(display), scale_(scale) {}
+    int Ascent() const override { return kBitmapGlyphHeight * scale_; }
+    int Descent() const override { return 2 * scale_; }
     int TextWidth(const std::string& text) const override {
         const int count = static_cast<int>(Printable(text).size());
-        return count > 0 ? count * kBitmapGlyphAdvance - 1 : 0;
+        return count > 0 ? (count * kBitmapGlyphAdvance - 1) * scale_ : 0;
     }
     void Draw(const Surface& surface, const XftColor& colour, int x, int baseline,
               const std::string& text) const override {
@@ -94,9 +94,10 @@ public:
             for (int row = 0; row < kBitmapGlyphHeight; ++row)
                 for (int column = 0; column < kBitmapGlyphWidth; ++column)
                     if ((rows[row] >> (kBitmapGlyphWidth - 1 - column)) & 1u)
-                        pixels.push_back({static_cast<short>(left + column),
-                                          static_cast<short>(baseline - kBitmapGlyphHeight + row), 1, 1});
-            left += kBitmapGlyphAdvance;
+                        pixels.push_back({static_cast<short>(left + column * scale_),
+                                          static_cast<short>(baseline - (kBitmapGlyphHeight - row) * scale_),
+                                          static_cast<unsigned short>(scale_), static_cast<unsigned short>(scale_)});
+            left += kBitmapGlyphAdvance * scale_;
         }
         XSetForeground(display_, surface.gc, colour.pixel);
         XFillRectangles(display_, surface.drawable, surface.gc, pixels.data(), static_cast<int>(pixels.size()));
@@ -104,11 +105,13 @@ public:
 
 private:
     Display* display_;
+    int scale_;
 };
 
 // A font that fontconfig matched may still lack the letters (a symbol font).
-XftFont* OpenUsableXftFont(const Connection& connection) {
-    XftFont* font = XftFontOpenName(connection.display(), connection.screen(), kXftFontName);
+XftFont* OpenUsableXftFont(const Connection& connection, int scale) {
+    const std::string name = std::string(kXftFontFamily) + ":pixelsize=" + std::to_string(kXftPixelSize * scale);
+    XftFont* font = XftFontOpenName(connection.display(), connection.screen(), name.c_str());
     if (font != nullptr && !XftCharExists(connection.display(), font, 'M')) {
         XftFontClose(connection.display(), font);
         return nullptr;
@@ -126,16 +129,16 @@ XFontStruct* OpenCoreFont(Display* display) {
 
 }  // namespace
 
-std::unique_ptr<MenuFont> MenuFont::Open(const Connection& connection) {
+std::unique_ptr<MenuFont> MenuFont::Open(const Connection& connection, int scale) {
     Display* display = connection.display();
-    if (XftFont* font = OpenUsableXftFont(connection)) return std::make_unique<XftMenuFont>(display, font);
+    if (XftFont* font = OpenUsableXftFont(connection, scale)) return std::make_unique<XftMenuFont>(display, font);
     if (XFontStruct* font = OpenCoreFont(display)) {
         std::fprintf(stderr, "%s: no usable Xft font; the menus use the X server's core font\n", ProgramName().c_str());
         return std::make_unique<CoreMenuFont>(display, font);
     }
     std::fprintf(stderr, "%s: no usable Xft or core font; the menus use the built-in bitmap font\n",
                  ProgramName().c_str());
-    return std::make_unique<BuiltInMenuFont>(display);
+    return std::make_unique<BuiltInMenuFont>(display, scale);
 }
 
 }  // namespace winlayer::x11

@@ -22,8 +22,10 @@ struct Surface {
 
 class MenuFont {
 public:
-    // Never null: the built-in font cannot fail.
-    static std::unique_ptr<MenuFont> Open(const Connection& connection);
+    // Never null: the built-in font cannot fail. At `scale` times its size,
+    // drawn at that size (the built-in font's pixels scale x scale); the core
+    // font "fixed" has one size only.
+    static std::unique_ptr<MenuFont> Open(const Connection& connection, int scale);
 
     virtual ~MenuFont() = default;
     virtual int Ascent() const = 0;

@@ -121,6 +121,13 @@ WPARAM HeldButtons(unsigned int state) {
     return held;
 }
 
+// A position on the screen as the program sees it: each of its pixels is
+// scale x scale on the screen, also left of and above the client area.
+int Unscaled(int onScreen, int scale) {
+    const int whole = onScreen / scale;
+    return onScreen % scale < 0 ? whole - 1 : whole;
+}
+
 // Whether a grab that the window saw begin is its own menu's.
 bool OwnMenuGrabs(X11Window& window) {
     const MenuBar* menu = window.menuBar();
@@ -215,14 +222,18 @@ void X11Backend::Dispatch(XEvent& event) {
 // outside it (during a press's implicit grab or the capture's grab): the core
 // decides what the window sees.
 void X11Backend::DispatchPointer(X11Window& window, const XEvent& event) {
+    const int scale = window.scale();
     if (event.type == MotionNotify) {
-        NotifyPointerMotion(window.hwnd(), event.xmotion.x, event.xmotion.y, HeldButtons(event.xmotion.state));
+        NotifyPointerMotion(window.hwnd(), Unscaled(event.xmotion.x, scale), Unscaled(event.xmotion.y, scale),
+                            HeldButtons(event.xmotion.state));
         return;
     }
     const XButtonEvent& button = event.xbutton;
     const bool pressed = event.type == ButtonPress;
+    const int x = Unscaled(button.x, scale);
+    const int y = Unscaled(button.y, scale);
     if (button.button == Button4 || button.button == Button5) {
-        if (pressed) NotifyWheel(window.hwnd(), button.button == Button4 ? 1 : -1, button.x, button.y);
+        if (pressed) NotifyWheel(window.hwnd(), button.button == Button4 ? 1 : -1, x, y);
         return;
     }
     MouseButton which;
@@ -232,7 +243,7 @@ void X11Backend::DispatchPointer(X11Window& window, const XEvent& event) {
     case Button3: which = MouseButton::Right; break;
     default: return;
     }
-    NotifyButton(window.hwnd(), which, pressed, button.x, button.y, HeldButtons(button.state));
+    NotifyButton(window.hwnd(), which, pressed, x, y, HeldButtons(button.state));
 }
 
 void X11Backend::CapturePointer(NativeWindow* native, bool captured) {
@@ -277,13 +288,14 @@ void X11Backend::DispatchKey(X11Window& window, const XEvent& event) {
 }
 
 // Keeps the core's screen coordinates (ClientToScreen, WM_CONTEXTMENU,
-// WM_MOUSEWHEEL) those of the X screen.
+// WM_MOUSEWHEEL) those of the X screen, divided by the scale as the
+// program's pixels are.
 void X11Backend::ReportClientOrigin(const X11Window& window) {
     int x = 0;
     int y = 0;
     Window child = 0;
     if (XTranslateCoordinates(connection_.display(), window.client(), connection_.root(), 0, 0, &x, &y, &child))
-        NotifyMoved(window.hwnd(), x, y);
+        NotifyMoved(window.hwnd(), Unscaled(x, window.scale()), Unscaled(y, window.scale()));
 }
 
 void X11Backend::DispatchClientMessage(X11Window& window, const XEvent& event) {

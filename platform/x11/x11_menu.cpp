@@ -12,6 +12,7 @@ namespace winlayer::x11 {
 
 namespace {
 
+// At scale 1; each is scale times as large at a larger scale.
 constexpr int kTitlePadding = 7;
 constexpr int kItemHeight = 22;  // with the default font; larger fonts take more
 constexpr int kTextMargin = 2;   // above and below the text of a title or item, at least
@@ -55,9 +56,10 @@ MenuBar::MenuBar(const Connection& connection, Window frame, HWND hwnd, int widt
       hwnd_(hwnd),
       menu_(menu),
       width_(width),
-      font_(MenuFont::Open(connection)),
-      rowHeight_(std::max(kNativeMenuBarHeight, font_->Ascent() + font_->Descent() + 2 * kTextMargin)),
-      itemHeight_(std::max(kItemHeight, font_->Ascent() + font_->Descent() + 2 * kTextMargin)) {
+      scale_(connection.scale()),
+      font_(MenuFont::Open(connection, scale_)),
+      rowHeight_(std::max(Scaled(kNativeMenuBarHeight), font_->Ascent() + font_->Descent() + 2 * Scaled(kTextMargin))),
+      itemHeight_(std::max(Scaled(kItemHeight), font_->Ascent() + font_->Descent() + 2 * Scaled(kTextMargin))) {
     const int screen = connection.screen();
     Visual* visual = DefaultVisual(display_, screen);
     Colormap colormap = DefaultColormap(display_, screen);
@@ -120,17 +122,19 @@ void MenuBar::DrawText(const Surface& surface, const XftColor& colour, int x, in
     const auto at = static_cast<std::size_t>(mnemonic);
     const int left = x + font_->TextWidth(text.substr(0, at));
     XSetForeground(display_, gc_, colour.pixel);
-    XFillRectangle(display_, surface.drawable, gc_, left, baseline + 1,
-                   static_cast<unsigned>(std::max(1, font_->TextWidth(text.substr(at, 1)))), 1);
+    XFillRectangle(display_, surface.drawable, gc_, left, baseline + Scaled(1),
+                   static_cast<unsigned>(std::max(1, font_->TextWidth(text.substr(at, 1)))),
+                   static_cast<unsigned>(Scaled(1)));
 }
 
 // Drawn, not a glyph: every menu font shows it.
 void MenuBar::DrawCheckMark(const Surface& surface, const XftColor& colour, int top, int height) {
     const int middle = top + height / 2;
-    XPoint mark[] = {
-        {9, static_cast<short>(middle)}, {12, static_cast<short>(middle + 3)}, {18, static_cast<short>(middle - 4)}};
+    XPoint mark[] = {{static_cast<short>(Scaled(9)), static_cast<short>(middle)},
+                     {static_cast<short>(Scaled(12)), static_cast<short>(middle + Scaled(3))},
+                     {static_cast<short>(Scaled(18)), static_cast<short>(middle - Scaled(4))}};
     XSetForeground(display_, gc_, colour.pixel);
-    XSetLineAttributes(display_, gc_, 2, LineSolid, CapButt, JoinMiter);
+    XSetLineAttributes(display_, gc_, static_cast<unsigned>(Scaled(2)), LineSolid, CapButt, JoinMiter);
     XDrawLines(display_, surface.drawable, gc_, mark, 3, CoordModeOrigin);
 }
 
@@ -144,7 +148,7 @@ void MenuBar::LayOutTitles() {
         title.text = view.text;
         title.mnemonic = view.mnemonic;
         title.grayed = view.grayed;
-        title.width = font_->TextWidth(title.text) + 2 * kTitlePadding;
+        title.width = font_->TextWidth(title.text) + 2 * Scaled(kTitlePadding);
         if (x > 0 && x + title.width > width_) {
             x = 0;
             y += rowHeight_;
@@ -159,19 +163,19 @@ void MenuBar::LayOutTitles() {
 
 void MenuBar::LayOutItems(HMENU popup) {
     items_.clear();
-    int y = 2;
+    int y = Scaled(2);
     int widest = 0;
     for (const MenuItemView& view : MenuItems(popup)) {
         Item item;
         item.view = view;
         item.y = y;
-        item.height = view.separator ? kSeparatorHeight : itemHeight_;
+        item.height = view.separator ? Scaled(kSeparatorHeight) : itemHeight_;
         y += item.height;
         widest = std::max(widest, font_->TextWidth(view.text));
         items_.push_back(item);
     }
-    dropWidth_ = std::max(kMinDropDownWidth, kCheckGutter + widest + kItemRightPadding);
-    dropHeight_ = y + 2;
+    dropWidth_ = std::max(Scaled(kMinDropDownWidth), Scaled(kCheckGutter) + widest + Scaled(kItemRightPadding));
+    dropHeight_ = y + Scaled(2);
 }
 
 void MenuBar::DrawBar() {
@@ -185,10 +189,12 @@ void MenuBar::DrawBar() {
         if (open || hot) {
             XftDrawRect(barDraw_, &(open ? colours_.titleOpenBorder : colours_.titleHotBorder), title.x, title.y,
                         static_cast<unsigned>(title.width), static_cast<unsigned>(rowHeight_));
-            XftDrawRect(barDraw_, &(open ? colours_.titleOpen : colours_.titleHot), title.x + 1, title.y + 1,
-                        static_cast<unsigned>(title.width - 2), static_cast<unsigned>(rowHeight_ - 2));
+            const int border = Scaled(1);
+            XftDrawRect(barDraw_, &(open ? colours_.titleOpen : colours_.titleHot), title.x + border, title.y + border,
+                        static_cast<unsigned>(title.width - 2 * border),
+                        static_cast<unsigned>(rowHeight_ - 2 * border));
         }
-        DrawText(surface, title.grayed ? colours_.grayedText : colours_.text, title.x + kTitlePadding, title.y,
+        DrawText(surface, title.grayed ? colours_.grayedText : colours_.text, title.x + Scaled(kTitlePadding), title.y,
                  rowHeight_, title.text, title.mnemonic);
     }
     XCopyArea(display_, barPixmap_, bar_, DefaultGC(display_, connection_.screen()), 0, 0,
@@ -200,20 +206,24 @@ void MenuBar::DrawDropDown() {
     const Surface surface{dropPixmap_, dropDraw_, gc_};
     const auto width = static_cast<unsigned>(dropWidth_);
     const auto height = static_cast<unsigned>(dropHeight_);
+    const int one = Scaled(1);
+    const auto oneWide = static_cast<unsigned>(one);
+    const int gutter = Scaled(kCheckGutter);
     XftDrawRect(dropDraw_, &colours_.dropBorder, 0, 0, width, height);
-    XftDrawRect(dropDraw_, &colours_.dropBack, 1, 1, width - 2, height - 2);
+    XftDrawRect(dropDraw_, &colours_.dropBack, one, one, width - 2 * oneWide, height - 2 * oneWide);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
         if (item.view.separator) {
-            XftDrawRect(dropDraw_, &colours_.separator, kCheckGutter, item.y + item.height / 2,
-                        width - kCheckGutter - 2, 1);
+            XftDrawRect(dropDraw_, &colours_.separator, gutter, item.y + item.height / 2,
+                        width - static_cast<unsigned>(gutter) - 2 * oneWide, oneWide);
             continue;
         }
         if (static_cast<int>(i) == hotItem_)
-            XftDrawRect(dropDraw_, &colours_.itemHot, 2, item.y, width - 4, static_cast<unsigned>(item.height));
+            XftDrawRect(dropDraw_, &colours_.itemHot, 2 * one, item.y, width - 4 * oneWide,
+                        static_cast<unsigned>(item.height));
         const XftColor& colour = item.view.grayed ? colours_.grayedText : colours_.text;
         if (item.view.checked) DrawCheckMark(surface, colour, item.y, item.height);
-        DrawText(surface, colour, kCheckGutter, item.y, item.height, item.view.text, item.view.mnemonic);
+        DrawText(surface, colour, gutter, item.y, item.height, item.view.text, item.view.mnemonic);
     }
     XCopyArea(display_, dropPixmap_, dropDown_, DefaultGC(display_, connection_.screen()), 0, 0, width, height, 0, 0);
 }

@@ -19,11 +19,10 @@
 namespace winlayer::x11 {
 
 // The bar as X11 draws it, in the frame window above the client window: one
-// row of titles this high with the default font, taller rows for a larger
-// font, and as on Windows more rows where the titles do not fit the width.
-// The layer's non-client metric for a menu bar (kNonClientMenuBarHeight) is
-// larger; it only splits a Win32 outer size, and the window manager's frame
-// here is its own, so the client area keeps its size either way.
+// row of titles this high with the default font at scale 1 (scale times as
+// high at a larger scale), taller rows for a larger font, and as on Windows more rows where the titles do not fit the
+// width. The layer's non-client metric for a menu bar (kNonClientMenuBarHeight) is larger; it only splits a Win32 outer
+// size, and the window manager's frame here is its own, so the client area keeps its size either way.
 constexpr int kNativeMenuBarHeight = 20;
 
 // The bar's and the drop-down's colours, allocated from one table in
@@ -52,7 +51,7 @@ public:
     bool Owns(Window w) const { return w == bar_ || w == dropDown_; }
     // Whether the tracked menu holds the pointer and the keyboard.
     bool Grabbing() const { return grabbed_; }
-    // The bar's height: its rows of titles in the menu font.
+    // The bar's height on the screen: its rows of titles in the menu font.
     int Height() const { return height_; }
 
     // The bar's and the drop-down's events but keys, and every pointer event
@@ -65,6 +64,9 @@ public:
     void Refresh();
 
 private:
+    // A length at scale 1 as it is drawn at the window's scale.
+    int Scaled(int length) const { return length * scale_; }
+
     struct Title {
         std::string text;
         int mnemonic = -1;
@@ -98,7 +100,8 @@ private:
     Display* display_;
     HWND hwnd_;
     HMENU menu_;
-    int width_;
+    int width_;  // on the screen
+    int scale_;  // the text at scale times its size, the lengths scale times as long
     std::unique_ptr<MenuFont> font_;
     int rowHeight_;   // of the bar's rows of titles
     int itemHeight_;  // of a drop-down's items

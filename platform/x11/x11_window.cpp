@@ -49,6 +49,7 @@ X11Window::X11Window(const Connection& connection, const NativeWindowParams& par
       hwnd_(params.hwnd),
       clientWidth_(params.clientWidth > 0 ? params.clientWidth : 1),
       clientHeight_(params.clientHeight > 0 ? params.clientHeight : 1),
+      scale_(connection.scale()),
       menuHeight_(0),
       resizable_(params.resizable) {
     ErrorTrap trap(display_);
@@ -56,15 +57,15 @@ X11Window::X11Window(const Connection& connection, const NativeWindowParams& par
     XSetWindowAttributes attributes{};
     attributes.background_pixel = background_.pixel;
     attributes.event_mask = kFrameEvents;
-    frame_ = XCreateWindow(display_, connection.root(), 0, 0, static_cast<unsigned>(clientWidth_),
-                           static_cast<unsigned>(clientHeight_), 0, CopyFromParent, InputOutput, CopyFromParent,
+    frame_ = XCreateWindow(display_, connection.root(), 0, 0, static_cast<unsigned>(OnScreenWidth()),
+                           static_cast<unsigned>(OnScreenHeight()), 0, CopyFromParent, InputOutput, CopyFromParent,
                            CWBackPixel | CWEventMask, &attributes);
     // The bar is as tall as its font makes it; the frame grows by that, the client area keeps its size.
     if (params.menuBar != nullptr) {
-        menuBar_ = std::make_unique<MenuBar>(connection, frame_, hwnd_, clientWidth_, params.menuBar);
+        menuBar_ = std::make_unique<MenuBar>(connection, frame_, hwnd_, OnScreenWidth(), params.menuBar);
         menuHeight_ = menuBar_->Height();
-        XResizeWindow(display_, frame_, static_cast<unsigned>(clientWidth_),
-                      static_cast<unsigned>(menuHeight_ + clientHeight_));
+        XResizeWindow(display_, frame_, static_cast<unsigned>(OnScreenWidth()),
+                      static_cast<unsigned>(menuHeight_ + OnScreenHeight()));
     }
     client_ = CreateClient(CopyFromParent, CopyFromParent, 0, false);
     if (!trap.Succeeded()) {
@@ -119,8 +120,8 @@ Window X11Window::CreateClient(Visual* visual, int depth, Colormap colormap, boo
         attributes.colormap = colormap;
         mask |= CWColormap;
     }
-    return XCreateWindow(display_, frame_, 0, menuHeight_, static_cast<unsigned>(clientWidth_),
-                         static_cast<unsigned>(clientHeight_), 0, depth, InputOutput, visual, mask, &attributes);
+    return XCreateWindow(display_, frame_, 0, menuHeight_, static_cast<unsigned>(OnScreenWidth()),
+                         static_cast<unsigned>(OnScreenHeight()), 0, depth, InputOutput, visual, mask, &attributes);
 }
 
 void X11Window::SetHints(const NativeWindowParams& params) {
@@ -144,9 +145,9 @@ void X11Window::SetHints(const NativeWindowParams& params) {
     XSetWMHints(display_, frame_, &wmHints);
 
     XSizeHints* sizeHints = XAllocSizeHints();
-    const int frameHeight = menuHeight_ + clientHeight_;
+    const int frameHeight = menuHeight_ + OnScreenHeight();
     sizeHints->flags = PSize | PMinSize | (params.resizable ? 0 : PMaxSize);
-    sizeHints->width = sizeHints->min_width = sizeHints->max_width = clientWidth_;
+    sizeHints->width = sizeHints->min_width = sizeHints->max_width = OnScreenWidth();
     sizeHints->height = sizeHints->min_height = sizeHints->max_height = frameHeight;
     XSetWMNormalHints(display_, frame_, sizeHints);
     XFree(sizeHints);
@@ -208,8 +209,9 @@ bool X11Window::UseVisual(XVisualInfo* visual) {
 
 void X11Window::KeepFixedSize(int width, int height) {
     constexpr int kMostRequestsInARow = 3;
-    const int frameHeight = menuHeight_ + clientHeight_;
-    if (resizable_ || (width == clientWidth_ && height == frameHeight)) {
+    const int frameWidth = OnScreenWidth();
+    const int frameHeight = menuHeight_ + OnScreenHeight();
+    if (resizable_ || (width == frameWidth && height == frameHeight)) {
         refusedResizes_ = 0;
         return;
     }
@@ -218,7 +220,7 @@ void X11Window::KeepFixedSize(int width, int height) {
     lastWrongWidth_ = width;
     lastWrongHeight_ = height;
     if (refusedResizes_ > kMostRequestsInARow) return;
-    XResizeWindow(display_, frame_, static_cast<unsigned>(clientWidth_), static_cast<unsigned>(frameHeight));
+    XResizeWindow(display_, frame_, static_cast<unsigned>(frameWidth), static_cast<unsigned>(frameHeight));
 }
 
 bool X11Window::Owns(Window w) const {

@@ -36,8 +36,11 @@ public:
     Window client() const { return client_; }
     // The client window, or the one it replaced, whose events may still be queued.
     bool IsClient(Window w) const { return w == client_ || (w == replacedClient_ && w != 0); }
+    // The client area as the program sees it; the screen shows it scale()
+    // times larger, each of its pixels as scale() x scale().
     int clientWidth() const { return clientWidth_; }
     int clientHeight() const { return clientHeight_; }
+    int scale() const { return scale_; }
     MenuBar* menuBar() const { return menuBar_.get(); }
     // The frame was given this size. A fixed-size window asks back for its
     // own, so that a resize by another program (one that the window manager
@@ -48,6 +51,9 @@ public:
     bool swapIntervalSet = false;
 
 private:
+    // The client window's size on the screen.
+    int OnScreenWidth() const { return clientWidth_ * scale_; }
+    int OnScreenHeight() const { return clientHeight_ * scale_; }
     void SetHints(const NativeWindowParams& params);
     Window CreateClient(Visual* visual, int depth, Colormap colormap, bool forGl);
     XColor AllocateGrey();
@@ -57,7 +63,8 @@ private:
     HWND hwnd_;
     int clientWidth_;
     int clientHeight_;
-    int menuHeight_;
+    int scale_;
+    int menuHeight_;  // on the screen, as the bar's font makes it
     bool resizable_;
     int refusedResizes_ = 0;  // of the same wrong size, in a row
     int lastWrongWidth_ = 0;

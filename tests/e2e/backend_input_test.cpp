@@ -56,18 +56,22 @@ protected:
 
 // The cases both backends are held to (pointer_cases.h), played one after
 // another on one server; each step waits for what it must bring, so that
-// moves are seen one by one, as in the table.
-TEST_F(BackendInputTest, PointerCasesGiveTheMessagesOfTheTable) {
+// moves are seen one by one, as in the table. At a scale above 1 each
+// position of the table is the last screen pixel of the program's pixel, so
+// that the division rounds down on both sides of the client area's corner.
+void PlayPointerCases(DesktopSession& session, int scale) {
     using Kind = pointer_cases::Step::Kind;
-    XDriver& driver = session_.driver();
-    const Rect client = session_.client();
+    XDriver& driver = session.driver();
+    const Rect client = session.client();
+    auto output = [&] { return session.program().StandardOutput(); };
+    auto onScreen = [scale](int position) { return position * scale + scale - 1; };
     for (const pointer_cases::Case& pointerCase : pointer_cases::PointerCases()) {
         SCOPED_TRACE(pointerCase.name);
-        const std::size_t before = Lines(Output(), true).size();
+        const std::size_t before = Lines(output(), true).size();
         std::size_t expected = before;
         for (const pointer_cases::Step& step : pointerCase.steps) {
             switch (step.kind) {
-            case Kind::Move: driver.MoveTo(client.x + step.x, client.y + step.y); break;
+            case Kind::Move: driver.MoveTo(client.x + onScreen(step.x), client.y + onScreen(step.y)); break;
             case Kind::LeftDown: driver.Button(1, true); break;
             case Kind::LeftUp: driver.Button(1, false); break;
             case Kind::RightDown: driver.Button(3, true); break;
@@ -75,14 +79,14 @@ TEST_F(BackendInputTest, PointerCasesGiveTheMessagesOfTheTable) {
             case Kind::FocusAway: driver.Focus(driver.root()); break;
             }
             expected += step.seen.size();
-            if (!step.seen.empty()) session_.WaitFor([&] { return Lines(Output(), true).size() >= expected; });
+            if (!step.seen.empty()) session.WaitFor([&] { return Lines(output(), true).size() >= expected; });
         }
-        driver.Focus(session_.window());
+        driver.Focus(session.window());
         // A click at (1, 1) ends the case: its three lines come after all of the case's.
-        ClickClient(1, 1);
+        driver.Click(client.x + onScreen(1), client.y + onScreen(1));
         std::vector<std::string> all;
-        EXPECT_TRUE(session_.WaitFor([&] {
-            all = Lines(Output(), true);
+        EXPECT_TRUE(session.WaitFor([&] {
+            all = Lines(output(), true);
             return all.size() >= expected + 3 && all.back() == "WM_LBUTTONUP 1 1 -";
         }));
         const std::vector<std::string> lines(
@@ -90,6 +94,34 @@ TEST_F(BackendInputTest, PointerCasesGiveTheMessagesOfTheTable) {
             all.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, all.size())));
         EXPECT_EQ(lines, pointerCase.Lines());
     }
+}
+
+TEST_F(BackendInputTest, PointerCasesGiveTheMessagesOfTheTable) { PlayPointerCases(session_, 1); }
+
+// At scale 2 the program sees the same messages, at the same positions.
+TEST(ScaledBackendInputTest, PointerCasesGiveTheMessagesOfTheTable) {
+    DesktopSession session(24, BarLayout::ChildWindow, "3840x2160");
+    ASSERT_TRUE(session.Start(MESSAGE_ECHO_EXE, "Message Echo", {{"ONDREL_SCALE", "2"}})) << session.Error();
+    ASSERT_EQ(session.client().width, 1280);
+    PlayPointerCases(session, 2);
+}
+
+// Screen coordinates too are the program's: the screen's divided by the
+// scale, rounded down (the window placed at odd ones).
+TEST(ScaledBackendInputTest, AWheelNotchGivesTheScreenCoordinatesDividedByTheScale) {
+    DesktopSession session(24, BarLayout::ChildWindow, "3840x2160");
+    ASSERT_TRUE(session.Start(MESSAGE_ECHO_EXE, "Message Echo", {{"ONDREL_SCALE", "2"}})) << session.Error();
+    ASSERT_TRUE(session.MoveWindowTo(101, 51)) << session.Error();
+    const Rect client = session.client();
+    session.driver().MoveTo(client.x + 601, client.y + 401);
+    session.driver().Button(4, true);
+    session.driver().Button(4, false);
+    const std::string line = "WM_MOUSEWHEEL 120 " + std::to_string(client.x / 2 + 300) + " " +
+                             std::to_string(client.y / 2 + 200) + " client 300 200\n";
+    EXPECT_TRUE(
+        session.WaitFor([&] { return session.program().StandardOutput().find("WM_MOUSEWHEEL") != std::string::npos; }));
+    EXPECT_NE(session.program().StandardOutput().find(line), std::string::npos)
+        << line << session.program().StandardOutput();
 }
 
 TEST_F(BackendInputTest, EachWheelNotchGivesOneMessageWithScreenCoordinates) {

@@ -43,8 +43,9 @@ TEST(CommandLineTest, HelpShowsTheUsageTheMouseKeysMenuAndEnvironment) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("Usage: ondrel [--help | --version | [--points] FILE]\n", 0), 0u) << run.out;
-    for (const char* topic : {"left click", "wheel", "Q, A", "P, D", "Midpoint Subdivision", "Display Shells",
-                              "DISPLAY", "ONDREL_BACKEND", "ondrel > curve.txt", "--points FILE", "-h, --help"})
+    for (const char* topic :
+         {"left click", "wheel", "Q, A", "P, D", "Midpoint Subdivision", "Display Shells", "DISPLAY", "ONDREL_BACKEND",
+          "ONDREL_SCALE", "GDK_SCALE", "Xft.dpi", "ondrel > curve.txt", "--points FILE", "-h, --help"})
         EXPECT_NE(run.out.find(topic), std::string::npos) << topic;
 }
 

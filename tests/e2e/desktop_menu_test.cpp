@@ -102,20 +102,35 @@ TEST(DesktopMenuTest, WithoutUsableFontsTheMenusStillShowTheirText) {
         const char* what;
         ChildProcess::Environment environment;
         const char* errorLine;
+        int scale;
+        int shortestText;  // the titles' dark rows, at least
     };
     const Case cases[] = {
         {"no fontconfig font",
          {{"FONTCONFIG_FILE", config}},
-         "ondrel: no usable Xft font; the menus use the X server's core font\n"},
+         "ondrel: no usable Xft font; the menus use the X server's core font\n",
+         1,
+         1},
         {"no core font either",
          {{"FONTCONFIG_FILE", config}, {"ONDREL_TEST_NO_CORE_FONTS", "1"}},
-         "ondrel: no usable Xft or core font; the menus use the built-in bitmap font\n"},
+         "ondrel: no usable Xft or core font; the menus use the built-in bitmap font\n",
+         1,
+         7},
+        {"no core font either, at scale 2: the bitmap font's pixels 2 x 2",
+         {{"FONTCONFIG_FILE", config}, {"ONDREL_TEST_NO_CORE_FONTS", "1"}, {"ONDREL_SCALE", "2"}},
+         "ondrel: no usable Xft or core font; the menus use the built-in bitmap font\n",
+         2,
+         14},
     };
-    DesktopSession session;
+    DesktopSession session(24, BarLayout::ChildWindow, "3840x2160");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(session.Start(ONDREL_EXE, kTitle, c.environment)) << session.Error();
-        EXPECT_EQ(session.Titles().size(), 3u) << "File, Algorithm, Shells Toggle";
+        const Image bar = session.driver().Capture(session.bar());
+        EXPECT_EQ(DarkRuns(bar, true, 8 * c.scale).size(), 3u) << "File, Algorithm, Shells Toggle";
+        const auto textRows = DarkRuns(bar, false, 1);
+        ASSERT_FALSE(textRows.empty());
+        EXPECT_GE(textRows.back().second - textRows.front().first + 1, c.shortestText);
         const Rect dropDown = session.OpenMenu(1);
         EXPECT_EQ(session.ItemRows(dropDown).size(), 3u) << "NLI, BB-Form, Midpoint Subdivision; " << session.Error();
         session.driver().Key(XK_Escape);

@@ -37,7 +37,8 @@ std::vector<std::pair<int, int>> DarkRuns(const Image& image, bool columns, int 
     return runs;
 }
 
-DesktopSession::DesktopSession(int depth, BarLayout layout) : layout_(layout), server_(depth) {
+DesktopSession::DesktopSession(int depth, BarLayout layout, const std::string& screenSize)
+    : layout_(layout), server_(depth, screenSize) {
     if (server_.display().empty()) {
         Fail(server_.failure());
         return;

@@ -38,8 +38,9 @@ enum class BarLayout {
 
 class DesktopSession {
 public:
-    // Starts a server of this colour depth; check Error() after each step.
-    explicit DesktopSession(int depth = 24, BarLayout layout = BarLayout::ChildWindow);
+    // Starts a server of this colour depth and screen size; check Error() after each step.
+    explicit DesktopSession(int depth = 24, BarLayout layout = BarLayout::ChildWindow,
+                            const std::string& screenSize = "1024x768");
     const std::string& Error() const { return error_; }
 
     // Starts the program and waits until its window with this title shows its first frame.

@@ -182,6 +182,12 @@ void XDriver::MoveWindow(Window window, int x, int y) {
     XSync(display_, False);
 }
 
+void XDriver::SetResources(const std::string& resources) {
+    XChangeProperty(display_, root_, AtomNamed("RESOURCE_MANAGER"), XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+    XSync(display_, False);
+}
+
 void XDriver::ResizeWindow(Window window, int width, int height) {
     XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display_, False);

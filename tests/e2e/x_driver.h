@@ -67,6 +67,9 @@ public:
     // Divides the screen into these monitors (RANDR 1.5), as two screens of
     // different sizes side by side show it.
     bool SetMonitors(const std::vector<Rect>& monitors);
+    // Sets the X resources of the screen (RESOURCE_MANAGER on the root), as
+    // `xrdb` does: "Xft.dpi:\t192\n".
+    void SetResources(const std::string& resources);
     // Destroys another program's window, as `xdotool windowclose` does.
     void DestroyWindow(Window window);
 

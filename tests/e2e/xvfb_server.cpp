@@ -45,8 +45,8 @@ std::vector<int> DisplayChoices() {
 
 }  // namespace
 
-XvfbServer::XvfbServer(int depth) {
-    const std::string screen = "1024x768x" + std::to_string(depth);
+XvfbServer::XvfbServer(int depth, const std::string& size) {
+    const std::string screen = size + "x" + std::to_string(depth);
     const std::vector<int> choices = DisplayChoices();
     if (choices.empty()) {
         if (!Launch("", screen)) failure_ = "Xvfb did not start";

@@ -11,8 +11,8 @@ namespace e2e {
 
 class XvfbServer {
 public:
-    // Starts Xvfb -screen 0 1024x768x<depth>; display() is empty when it failed.
-    explicit XvfbServer(int depth = 24);
+    // Starts Xvfb -screen 0 <size>x<depth>; display() is empty when it failed.
+    explicit XvfbServer(int depth = 24, const std::string& size = "1024x768");
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
     ~XvfbServer();
