@@ -125,6 +125,19 @@ double EvalErrorBoundPx(CurveAlgorithm algorithm, const PointList& controlPoints
     return std::sqrt(ex * ex + ey * ey) * kMeasureMargin;
 }
 
+double WithReferenceRoundingPx(const PointList& controlPoints, double t, double errorX, double errorY) {
+    const Sums sums = MagnitudeSums(controlPoints, t);
+    double largestX = 0.0;
+    double largestY = 0.0;
+    for (const Point2& p : controlPoints) {
+        largestX = std::max(largestX, std::fabs(static_cast<double>(p.x)));
+        largestY = std::max(largestY, std::fabs(static_cast<double>(p.y)));
+    }
+    const double ex = errorX + 2.0 * kDoubleRounding * sums.x + kReferenceWorking * largestX;
+    const double ey = errorY + 2.0 * kDoubleRounding * sums.y + kReferenceWorking * largestY;
+    return std::sqrt(ex * ex + ey * ey) * kMeasureMargin;
+}
+
 double ConditionNumber(const PointList& controlPoints, float t) {
     if (controlPoints.empty()) throw std::invalid_argument("a condition number needs control points");
     const double u = static_cast<double>(t);

@@ -21,6 +21,11 @@ constexpr double kPowError = 0x1p-50;
 // reference's own rounding to double included). Only NLI and BBForm.
 double EvalErrorBoundPx(CurveAlgorithm algorithm, const PointList& controlPoints, float t);
 
+// A bound in pixels from bounds on each coordinate's error against the true
+// point: the reference's own rounding added (as EvalErrorBoundPx adds it) and
+// the measurement's roundings.
+double WithReferenceRoundingPx(const PointList& controlPoints, double t, double errorX, double errorY);
+
 // Σ|x(i)|·B(i,n)(t) and Σ|y(i)|·B(i,n)(t): each coordinate's scale, which
 // its rounding error is proportional to (in double, a few roundings low at
 // most; the bounds enlarge it).

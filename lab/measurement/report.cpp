@@ -47,6 +47,7 @@ std::vector<std::string> Cells(const Measurement& m, bool forTable) {
             optional(m.evalErrorMaxPx, 6),
             optional(m.evalErrorMaxUlp, 2),
             optional(m.evalErrorBoundPx, 6),
+            optional(m.runningErrorBoundPx, 6),
             optional(m.conditionNumber, 3),
             optional(m.conditionNumberX, 3),
             optional(m.conditionNumberY, 3),
@@ -78,6 +79,7 @@ void WriteJson(std::ostream& out, const PointList& points, const std::vector<Mea
             {"eval_error_max_px", OptionalJson(m.evalErrorMaxPx)},
             {"eval_error_max_ulp", OptionalJson(m.evalErrorMaxUlp)},
             {"eval_error_bound_px", OptionalJson(m.evalErrorBoundPx)},
+            {"running_error_bound_px", OptionalJson(m.runningErrorBoundPx)},
             {"condition_number", OptionalJson(m.conditionNumber)},
             {"condition_number_x", OptionalJson(m.conditionNumberX)},
             {"condition_number_y", OptionalJson(m.conditionNumberY)},
@@ -135,7 +137,7 @@ void WriteTable(std::ostream& out, const PointList& points, const std::vector<Me
     WritePointsLine(out, points);
     out << "\n";
     std::vector<std::vector<std::string>> rows{{"algorithm", "detail", "points", "hausdorff px", "+- px", "mean dev px",
-                                                "eval err px", "eval err ulp", "err bound px", "cond", "cond x", "cond y", "blends",
+                                                "eval err px", "eval err ulp", "err bound px", "running px", "cond", "cond x", "cond y", "blends",
                                                 "mults", "pow", "splits", "time us", "runs"}};
     for (const Measurement& m : results) rows.push_back(Cells(m, true));
     WriteAligned(out, rows);
@@ -176,6 +178,7 @@ const std::vector<std::string>& ResultColumns() {
                                                   "eval_error_max_px",
                                                   "eval_error_max_ulp",
                                                   "eval_error_bound_px",
+                                                  "running_error_bound_px",
                                                   "condition_number",
                                                   "condition_number_x",
                                                   "condition_number_y",

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,8 +71,12 @@ std::vector<Polygon> AllPolygons() {
     return all;
 }
 
+// Every sample of every polygon: the error within the running bound, the
+// running bound within the a priori one, and both not vacuous.
 TEST(EvalErrorBound, NeverBelowTheMeasuredError) {
-    std::vector<double> ratios;
+    std::vector<double> apriori;
+    std::vector<double> running;
+    std::vector<double> tightening;
     for (const Polygon& polygon : AllPolygons()) {
         const lab::Reference reference(polygon.points);
         const auto model = lab::QuietModel(polygon.points);
@@ -80,18 +85,37 @@ TEST(EvalErrorBound, NeverBelowTheMeasuredError) {
                 model->Recompute(algorithm, detail);
                 const std::vector<lab::PointOnCurve> points =
                     lab::PointsOnCurve(algorithm, detail, model->displayPoints, polygon.points.size());
-                const double measured = lab::EvaluationError(points, reference, polygon.points).px;
-                const double bound = lab::EvaluationBound(algorithm, polygon.points, points).px;
-                EXPECT_LE(measured, bound) << polygon.name << " " << lab::AlgorithmName(algorithm) << " detail "
-                                           << detail;
-                if (measured > 0.0) ratios.push_back(bound / measured);
+                double measured = 0.0;
+                double bound = 0.0;
+                double runningBound = 0.0;
+                for (const lab::SampleFigures& row : lab::SampleRows(algorithm, polygon.points, points, reference)) {
+                    const std::string where = polygon.name + " " + lab::AlgorithmName(algorithm) + " detail " +
+                                              std::to_string(detail) + " t " + std::to_string(row.t);
+                    ASSERT_TRUE(row.boundPx && row.runningBoundPx) << where;
+                    EXPECT_LE(row.errorPx, *row.runningBoundPx) << where;
+                    EXPECT_LE(*row.runningBoundPx, *row.boundPx) << where;
+                    measured = std::max(measured, row.errorPx);
+                    bound = std::max(bound, *row.boundPx);
+                    runningBound = std::max(runningBound, *row.runningBoundPx);
+                }
+                EXPECT_LE(measured, bound) << polygon.name;
+                if (measured > 0.0) {
+                    apriori.push_back(bound / measured);
+                    running.push_back(runningBound / measured);
+                    tightening.push_back(bound / runningBound);
+                }
             }
         }
     }
     // Not vacuous: the median bound lies within a small factor of what is
-    // measured (the degree's worth of float roundings, as derived).
-    ASSERT_FALSE(ratios.empty());
-    EXPECT_LT(lab::Median(ratios), 16.0);
+    // measured (the degree's worth of float roundings, as derived), the
+    // running bound closer still.
+    ASSERT_FALSE(apriori.empty());
+    EXPECT_LT(lab::Median(apriori), 16.0);
+    EXPECT_LT(lab::Median(running), lab::Median(apriori));
+    EXPECT_GT(lab::Median(tightening), 1.5);
+    std::printf("median bound / error: a priori %.3g, running %.3g; a priori / running %.3g\n", lab::Median(apriori),
+                lab::Median(running), lab::Median(tightening));
 }
 
 // The bound is the degree's float roundings times the magnitude sum: on a
