@@ -10,6 +10,7 @@
 #include "lab/measurement/error_bound.h"
 #include "lab/measurement/portable_math.h"
 #include "lab/measurement/running_bound.h"
+#include "lab/measurement/subdivision_bound.h"
 #include "lab/measurement/sample_parameters.h"
 #include "lab/measurement/work_formulas.h"
 
@@ -181,6 +182,8 @@ Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) co
             hausdorff.MiddlePx(),
             hausdorff.HalfWidthPx(),
             hausdorff.highPx,
+            algorithm == MidpointSubdivision ? std::optional<double>(SubdivisionBoundPx(controlPoints_, detail))
+                                             : std::nullopt,
             MeanDeviation(curve, dense_),
             most.errorPx,
             most.errorUlp,

@@ -29,6 +29,9 @@ struct Measurement {
     double hausdorffMaxPx;
     double hausdorffAccuracyPx;
     double hausdorffUpperPx;
+    // Midpoint subdivision only: the bound on the Hausdorff distance known
+    // before drawing (subdivision_bound.h).
+    std::optional<double> subdivisionBoundPx;
     double meanDeviationPx;
     std::optional<double> evalErrorMaxPx;
     std::optional<double> evalErrorMaxUlp;

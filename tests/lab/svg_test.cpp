@@ -182,17 +182,31 @@ TEST(SweepChart, SeriesAxesLegendAndCsv) {
     const Document svg = ParseXml(ReadWhole(svgPath));
     ASSERT_TRUE(svg.wellFormed);
     int series = 0;
+    int bounds = 0;
+    PointList midpointError;
+    PointList midpointBound;
     int axisTitles = 0;
     for (const Element& e : svg.elements) {
         if (e.name == "polyline" && e.attributes.count("class") && e.attributes.at("class") == "series") {
             ++series;
             EXPECT_EQ(PolylinePoints(e).size(), 9u);
+            if (e.attributes.at("data-algorithm") == "midpoint" && midpointError.empty()) midpointError = PolylinePoints(e);
+        }
+        if (e.name == "polyline" && e.attributes.count("class") && e.attributes.at("class") == "bound") {
+            // Midpoint subdivision's bound, beside its measurement and above it.
+            ++bounds;
+            EXPECT_EQ(e.attributes.at("data-algorithm"), "midpoint");
+            midpointBound = PolylinePoints(e);
+            EXPECT_EQ(midpointBound.size(), 9u);
         }
         axisTitles += e.name == "text" && e.text == "detail level" ? 1 : 0;
     }
     EXPECT_EQ(series, 6);  // three algorithms in each of the two panels
+    EXPECT_EQ(bounds, 1);
+    ASSERT_EQ(midpointError.size(), midpointBound.size());
+    for (std::size_t i = 0; i < midpointBound.size(); ++i) EXPECT_LE(midpointBound[i].y, midpointError[i].y) << i;
     EXPECT_EQ(axisTitles, 2);
-    EXPECT_EQ(svg.All("text", "legend").size(), 3u);
+    EXPECT_EQ(svg.All("text", "legend").size(), 4u);
 
     std::istringstream csv(ReadWhole(csvPath));
     std::string header;
