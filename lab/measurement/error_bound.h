@@ -18,7 +18,8 @@ constexpr double kPowError = 0x1p-50;
 
 // The bound, in pixels, on the distance between the point `algorithm`
 // computes at t and the true curve point as the reference gives it (the
-// reference's own rounding to double included). Only NLI and BBForm.
+// reference's own rounding to double included). NLI, BBForm and the lab's
+// own compensated de Casteljau and Volk–Schumaker (lab_evaluators.h).
 double EvalErrorBoundPx(CurveAlgorithm algorithm, const PointList& controlPoints, float t);
 
 // A bound in pixels from bounds on each coordinate's error against the true

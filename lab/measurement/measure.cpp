@@ -8,6 +8,7 @@
 
 #include "lab/measurement/curve_model.h"
 #include "lab/measurement/error_bound.h"
+#include "lab/measurement/lab_evaluators.h"
 #include "lab/measurement/portable_math.h"
 #include "lab/measurement/running_bound.h"
 #include "lab/measurement/subdivision_bound.h"
@@ -108,16 +109,18 @@ std::vector<SampleFigures> SampleRows(CurveAlgorithm algorithm, const PointList&
                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
         if (algorithm != MidpointSubdivision) {
             const float t = static_cast<float>(p.t);
-            const RunningPoint running = Running(algorithm, controlPoints, t);
-            if (running.point.x != p.point.x || running.point.y != p.point.y) {
-                throw std::logic_error("the running bound's evaluation differs from the program's point");
+            if (!IsLabAlgorithm(algorithm)) {
+                const RunningPoint running = Running(algorithm, controlPoints, t);
+                if (running.point.x != p.point.x || running.point.y != p.point.y) {
+                    throw std::logic_error("the running bound's evaluation differs from the program's point");
+                }
+                row.runningBoundPx = WithReferenceRoundingPx(controlPoints, p.t, running.errorX, running.errorY);
             }
             const CoordinateScale each = CoordinateConditionNumbers(controlPoints, t);
             row.condition = finite(ConditionNumber(controlPoints, t));
             row.conditionX = finite(each.x);
             row.conditionY = finite(each.y);
             row.boundPx = EvalErrorBoundPx(algorithm, controlPoints, t);
-            row.runningBoundPx = WithReferenceRoundingPx(controlPoints, p.t, running.errorX, running.errorY);
         }
         rows.push_back(row);
     }
@@ -148,7 +151,8 @@ SampleMaxima Maxima(const std::vector<SampleFigures>& rows) {
     return maxima;
 }
 
-Point2 ProgramPointAt(CurveAlgorithm algorithm, const PointList& controlPoints, float t) {
+Point2 PointAt(CurveAlgorithm algorithm, const PointList& controlPoints, float t) {
+    if (IsLabAlgorithm(algorithm)) return LabPoint(algorithm, controlPoints, t);
     const auto model = QuietModel(controlPoints);
     if (algorithm == NLI) return model->NLIPoint(0, static_cast<std::uint32_t>(controlPoints.size() - 1), t);
     if (algorithm == BBForm) return model->BBFormPoint(t);
@@ -163,14 +167,19 @@ Measurer::Measurer(const PointList& controlPoints)
 
 Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) const {
     auto model = QuietModel(controlPoints_);
+    PointList curve;
     std::vector<double> times;
     for (int run = 0; run < std::max(runs, 1); ++run) {
         const auto start = std::chrono::steady_clock::now();
-        model->Recompute(algorithm, detail);
+        if (IsLabAlgorithm(algorithm)) {
+            curve = LabCurve(algorithm, controlPoints_, detail);
+        } else {
+            model->Recompute(algorithm, detail);
+        }
         const auto stop = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
     }
-    const PointList& curve = model->displayPoints;
+    if (!IsLabAlgorithm(algorithm)) curve = model->displayPoints;
     const DistanceEnclosure hausdorff = distance_.Hausdorff(curve);
 
     const std::vector<PointOnCurve> onCurve = PointsOnCurve(algorithm, detail, curve, controlPoints_.size());
@@ -192,17 +201,23 @@ Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) co
             most.condition,
             most.conditionX,
             most.conditionY,
-            PredictedWork(algorithm, controlPoints_.size(), curve.size(), detail),
+            IsLabAlgorithm(algorithm) ? LabWork(algorithm, controlPoints_.size(), curve.size())
+                                      : PredictedWork(algorithm, controlPoints_.size(), curve.size(), detail),
             Median(times),
             static_cast<int>(times.size())};
 }
 
 std::vector<SampleFigures> LevelSamples(CurveAlgorithm algorithm, int detail, const PointList& controlPoints,
                                         const Reference& reference) {
-    auto model = QuietModel(controlPoints);
-    model->Recompute(algorithm, detail);
-    return SampleRows(algorithm, controlPoints,
-                      PointsOnCurve(algorithm, detail, model->displayPoints, controlPoints.size()), reference);
+    PointList curve;
+    if (IsLabAlgorithm(algorithm)) {
+        curve = LabCurve(algorithm, controlPoints, detail);
+    } else {
+        auto model = QuietModel(controlPoints);
+        model->Recompute(algorithm, detail);
+        curve = model->displayPoints;
+    }
+    return SampleRows(algorithm, controlPoints, PointsOnCurve(algorithm, detail, curve, controlPoints.size()), reference);
 }
 
 }  // namespace lab

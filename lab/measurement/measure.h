@@ -78,8 +78,9 @@ struct SampleFigures {
     // is 2^-149 and says nothing).
     double errorPx;
     double errorUlp;
-    // NLI and BB-Form only: the condition numbers (none where infinite),
-    // the a priori bound and the running bound (running_bound.h), pixels.
+    // Evaluating algorithms only: the condition numbers (none where
+    // infinite), the a priori bound and, for NLI and BB-Form, the running
+    // bound (running_bound.h), pixels.
     std::optional<double> condition;
     std::optional<double> conditionX;
     std::optional<double> conditionY;
@@ -112,8 +113,8 @@ std::vector<SampleFigures> LevelSamples(CurveAlgorithm algorithm, int detail, co
                                         const Reference& reference);
 
 // The program's point of NLI (NLIPoint over the whole polygon) or BB-Form
-// (BBFormPoint) at a parameter of one's choosing.
-Point2 ProgramPointAt(CurveAlgorithm algorithm, const PointList& controlPoints, float t);
+// (BBFormPoint), or a lab evaluator's, at a parameter of one's choosing.
+Point2 PointAt(CurveAlgorithm algorithm, const PointList& controlPoints, float t);
 
 // The middle value; the mean of the two middle ones for an even count.
 double Median(std::vector<double> values);

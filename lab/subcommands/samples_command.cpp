@@ -18,13 +18,14 @@ class Samples : public Subcommand {
 public:
     explicit Samples(CLI::App& command) {
         AddInputOptions(command, input_, false);
-        command.add_option("--algorithm", algorithm_, "nli (default), bb or midpoint")
-            ->check(OneOf({"nli", "bb", "midpoint"}));
+        command.add_option("--algorithm", algorithm_,
+                           "nli (default), bb or midpoint; the lab's own (not the program's): compensated or vs")
+            ->check(OneOf({"nli", "bb", "midpoint", "compensated", "vs"}));
         command.add_option("--detail", detail_, "detail level 1 to 9 (default 9)")
             ->check(WholeNumber(kMinCurveDetail, kMaxCurveDetail));
         command.add_option("--t", parameters_,
                            "these parameters instead of the level's: numbers 0 to 1, comma-separated, each rounded "
-                           "to a float (NLI and BB-Form)");
+                           "to a float (not for midpoint)");
         command.add_option("--format", format_, "table (default), csv or json")->check(OneOf({"table", "csv", "json"}));
         command.footer(
             "One row per curve point: its parameter t, the computed point (the program's own,\n"
@@ -46,11 +47,11 @@ public:
         } else {
             if (algorithm == MidpointSubdivision) {
                 throw CLI::ValidationError("--t", "midpoint subdivision has curve points only at k / 2^L; --t is for "
-                                                  "nli and bb");
+                                                  "the evaluating algorithms");
             }
             std::vector<PointOnCurve> chosen;
             for (float t : ParseParameters(parameters_)) {
-                chosen.push_back({ProgramPointAt(algorithm, points, t), static_cast<double>(t)});
+                chosen.push_back({PointAt(algorithm, points, t), static_cast<double>(t)});
             }
             WriteSamples(std::cout, format, points, algorithm, std::nullopt,
                          SampleRows(algorithm, points, chosen, reference));

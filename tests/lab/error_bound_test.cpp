@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "curves/curve_limits.h"
+#include "lab/algorithm_names.h"
 #include "lab/measurement/curve_model.h"
 #include "lab/measurement/error_bound.h"
 #include "lab/measurement/measure.h"
@@ -139,6 +140,60 @@ TEST(ConditionNumber, OneForPositiveCoordinatesLargeNearTheOrigin) {
     const PointList through{{-100, 0}, {0, 50}, {100, 0}};
     EXPECT_TRUE(std::isinf(lab::ConditionNumber({{-100, 0}, {100, 0}, {-100, 0}}, 0.5f)));
     EXPECT_GT(lab::ConditionNumber(through, 0.5f), 1.0);
+}
+
+// The lab's own evaluators (not the program's) within their a priori bounds
+// on every polygon, and compensated de Casteljau never worse than NLI at a
+// level on the presets.
+TEST(LabEvaluators, WithinTheirBoundsCompensatedAtMostNli) {
+    for (const Polygon& polygon : AllPolygons()) {
+        const lab::Reference reference(polygon.points);
+        for (int detail : {1, 4, 9}) {
+            double largest[2] = {0.0, 0.0};
+            const CurveAlgorithm algorithms[] = {lab::kCompensated, lab::kVolkSchumaker};
+            for (int k = 0; k < 2; ++k) {
+                for (const lab::SampleFigures& row : lab::LevelSamples(algorithms[k], detail, polygon.points, reference)) {
+                    ASSERT_TRUE(row.boundPx.has_value());
+                    EXPECT_LE(row.errorPx, *row.boundPx) << polygon.name << " " << lab::AlgorithmName(algorithms[k])
+                                                         << " t " << row.t;
+                    largest[k] = std::max(largest[k], row.errorPx);
+                }
+            }
+            const lab::SampleMaxima nli = lab::Maxima(lab::LevelSamples(NLI, detail, polygon.points, reference));
+            if (polygon.name.find(' ') == std::string::npos) {
+                EXPECT_LE(largest[0], nli.errorPx) << polygon.name << " detail " << detail;
+            }
+        }
+    }
+}
+
+// An ill-conditioned polygon: on a line through the origin, which the curve
+// crosses near t = 0.4558 (where x(t) cancels to nothing of terms of some
+// hundred pixels). Near the crossing NLI keeps its absolute error, a few
+// float ulps of the terms, while compensated de Casteljau's falls with the
+// point: its bound u·|p| + 2γ(3n)²·Σ|b(i)|B(i,n)(t).
+TEST(LabEvaluators, CompensatedFarBelowNliWhereIllConditioned) {
+    const PointList crossing{{600, 450}, {-400, -300}, {100, 75}};
+    const lab::Reference reference(crossing);
+    std::vector<lab::PointOnCurve> nli;
+    std::vector<lab::PointOnCurve> compensated;
+    for (float t = 0.4500f; t < 0.4620f; t += 0.0001f) {
+        nli.push_back({lab::PointAt(NLI, crossing, t), t});
+        compensated.push_back({lab::PointAt(lab::kCompensated, crossing, t), t});
+    }
+    // Where the condition number passes 1000 (the crossing's neighbourhood).
+    const auto illConditioned = [&](CurveAlgorithm algorithm, const std::vector<lab::PointOnCurve>& points) {
+        double largest = 0.0;
+        for (const lab::SampleFigures& row : lab::SampleRows(algorithm, crossing, points, reference)) {
+            EXPECT_LE(row.errorPx, *row.boundPx) << lab::AlgorithmName(algorithm) << " t " << row.t;
+            if (!row.condition || *row.condition > 1000.0) largest = std::max(largest, row.errorPx);
+        }
+        return largest;
+    };
+    const double nliError = illConditioned(NLI, nli);
+    const double compensatedError = illConditioned(lab::kCompensated, compensated);
+    std::printf("condition number over 1000: NLI %.3g px, compensated %.3g px\n", nliError, compensatedError);
+    EXPECT_LT(compensatedError * 100.0, nliError);
 }
 
 }  // namespace
