@@ -395,4 +395,40 @@ TEST(Extremes, LargestCoordinatesGiveNumbers) {
     }
 }
 
+// The accuracy chart: a cross (two strokes) per sample and algorithm, each
+// algorithm's in its group, the two reference lines and the legend in words.
+TEST(AccuracyChart, MarksReferenceLinesAndLegend) {
+    const std::string path = TempPath("accuracy.svg");
+    const LabRun run = RunLab({"render", "--preset", "cusp", "--accuracy", "-o", path});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Document svg = ParseXml(ReadWhole(path));
+    ASSERT_TRUE(svg.wellFormed);
+    // At detail 9 NLI (and the lab's own, at its parameters) has 36 samples
+    // below 1 and the last point, BB-Form 63 and the last point.
+    for (const char* algorithm : {"nli", "bb", "compensated", "vs"}) {
+        const std::size_t samples = std::string(algorithm) == "bb" ? 64u : 37u;
+        EXPECT_EQ(svg.All("polyline", std::string("curve-") + algorithm).size(), 2u * samples) << algorithm;
+    }
+    EXPECT_EQ(svg.All("polyline", "reference-float").size(), 1u);
+    EXPECT_EQ(svg.All("polyline", "reference-compensated").size(), 1u);
+    std::string legend;
+    for (const Element* text : svg.All("text", "legend")) legend += text->text + "\n";
+    for (const char* words : {"Relative error against condition number, log-log", "Compensated de Casteljau (lab only)",
+                              "Volk-Schumaker (lab only)", "u times the condition number", "compensated's bound",
+                              "across: condition 1e0 to 1e1"}) {
+        EXPECT_NE(legend.find(words), std::string::npos) << words << " in\n" << legend;
+    }
+    // One algorithm: its marks only, and no compensated line without it.
+    const LabRun one = RunLab({"render", "--preset", "cusp", "--accuracy", "--algorithm", "bb", "-o", path});
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    const Document bb = ParseXml(ReadWhole(path));
+    EXPECT_EQ(bb.All("polyline", "curve-bb").size(), 2u * 64u);
+    EXPECT_TRUE(bb.All("polyline", "curve-nli").empty());
+    EXPECT_TRUE(bb.All("polyline", "reference-compensated").empty());
+    const LabRun midpoint = RunLab({"render", "--preset", "cusp", "--accuracy", "--algorithm", "midpoint", "-o", path});
+    EXPECT_EQ(midpoint.exitCode, 2);
+    const LabRun labOnly = RunLab({"render", "--preset", "cusp", "--algorithm", "vs", "-o", path});
+    EXPECT_EQ(labOnly.exitCode, 2);
+}
+
 }  // namespace
