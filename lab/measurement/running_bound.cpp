@@ -22,7 +22,10 @@ struct Stored {
     double error;
 };
 Stored Store(double s) {
-    const float z = static_cast<float>(s);
+    // Through a volatile: inlined into a blend, GCC's optimiser (12, -O2)
+    // took z − s for 0, and the store's cost was lost.
+    volatile float stored = static_cast<float>(s);
+    const float z = stored;
     return {z, std::fabs(static_cast<double>(z) - s)};
 }
 
