@@ -121,16 +121,16 @@ Scene BuildAccuracyChart(const PointList& controlPoints, const std::vector<Curve
         scene.curves.push_back({m.algorithm, {{cx - kMark, cy + kMark}, {cx + kMark, cy - kMark}}, colour, 1, std::nullopt});
     }
 
-    scene.legend.push_back({kGridColour, 0, "Relative error against condition number, log-log"});
+    scene.legend.push_back({kGridColour, 0, "Relative error against condition, log-log, a cross a sample"});
     for (CurveAlgorithm algorithm : algorithms) {
         scene.legend.push_back({AccuracyColour(algorithm), 3, std::string(AlgorithmTitle(algorithm)) + " at detail " + std::to_string(detail)});
     }
     scene.legend.push_back({kFloatLineColour, 1, "u times the condition number (u = 2^-24, float)"});
     if (compensated) scene.legend.push_back({kCompensatedLineColour, 1, "u + 2 gamma(3n)^2 times it: compensated's bound"});
-    scene.legend.push_back({kGridColour, 0, "a cross a sample; across: condition " + Power(across.low) + " to " +
-                                                Power(across.high)});
-    scene.legend.push_back({kGridColour, 0, "up: error " + Power(up.low) + " to " + Power(up.high) +
-                                                ", a line a decade, 0 at the floor"});
+    scene.legend.push_back({kGridColour, 0, "across: condition number " + Power(across.low) + " to " +
+                                                Power(across.high) + ", a line a decade"});
+    scene.legend.push_back({kGridColour, 0, "up: relative error " + Power(up.low) + " to " + Power(up.high) +
+                                                ", 0 at the floor"});
     return scene;
 }
 

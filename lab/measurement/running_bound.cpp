@@ -5,7 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include <boost/multiprecision/cpp_bin_float.hpp>
+
 #include "lab/measurement/error_bound.h"
+#include "lab/measurement/reference.h"
 
 namespace lab {
 namespace {
@@ -47,6 +50,20 @@ Blended BlendCoordinate(float a, float b, float u) {
     const Stored z = Store(sum);
     const double doubles = kDoubleRounding * (std::fabs(pb) + 2.0 * std::fabs(pa) + std::fabs(sum));
     return {z.value, z.error + doubles * (1.0 + 0x1p-50)};
+}
+
+using Wide = boost::multiprecision::number<
+    boost::multiprecision::cpp_bin_float<kReferenceBits, boost::multiprecision::digit_base_2, void, std::int32_t>,
+    boost::multiprecision::et_off>;
+
+// |stored − base^k| for a float power as BB-Form stores it: base^k formed in
+// 128 bits (k ≤ 19 products, each 2^-128 relative), so the bound is the
+// same in every build, whatever the C library's pow gave before its store.
+double PowerStoreError(float stored, float base, std::size_t k) {
+    Wide power = 1;
+    for (std::size_t j = 0; j < k; ++j) power *= Wide(base);
+    const Wide difference = abs(Wide(stored) - power);
+    return static_cast<double>(difference) * (1.0 + 0x1p-50) + 0x1p-120 * static_cast<double>(power) * 2.0;
 }
 
 double Binomial(std::size_t n, std::size_t k) {
@@ -99,20 +116,19 @@ RunningPoint BBFormRunning(const PointList& controlPoints, float t) {
         const Stored u = Store(oneMinus);
         const double rho =
             oneMinus > 0.0 ? (u.error + kDoubleRounding * oneMinus) / oneMinus * kBoundMargin : 0.0;
-        // a ≈ (1 − t)^k: pow's allowance, the store's exact error, and u's
-        // error taken to the k-th power, (1 + ρ)^k − 1 ≤ kρ / (1 − kρ), of
-        // (1 − t)^k (k products in double, 2^-48 covers their roundings).
+        // a ≈ (1 − t)^k: the store's distance from u^k, and u's error taken
+        // to the k-th power, (1 + ρ)^k − 1 ≤ kρ / (1 − kρ), of (1 − t)^k (k
+        // products in double, 2^-48 covers their roundings).
         const double kd = static_cast<double>(k);
-        const double powA = std::pow(static_cast<double>(u.value), kd);
-        const Stored a = Store(powA);
+        const Stored a = Store(std::pow(static_cast<double>(u.value), kd));
         double trueA = 1.0;
         for (std::size_t j = 0; j < k; ++j) trueA *= oneMinus;
-        const double errorA = a.error + kPowError * powA + kd * rho / (1.0 - kd * rho) * trueA * (1.0 + 0x1p-48);
+        const double errorA =
+            PowerStoreError(a.value, u.value, k) + kd * rho / (1.0 - kd * rho) * trueA * (1.0 + 0x1p-48);
         const double c = static_cast<double>(a.value) * Binomial(n, i);
         // b ≈ t^i.
-        const double powB = std::pow(td, static_cast<double>(i));
-        const Stored b = Store(powB);
-        const double errorB = b.error + kPowError * powB;
+        const Stored b = Store(std::pow(td, static_cast<double>(i)));
+        const double errorB = PowerStoreError(b.value, t, i);
         // w ≈ B(i, n)(t): the product rounds in double, then to float.
         const double product = static_cast<double>(b.value) * c;
         const Stored w = Store(product);

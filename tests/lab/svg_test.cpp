@@ -413,9 +413,9 @@ TEST(AccuracyChart, MarksReferenceLinesAndLegend) {
     EXPECT_EQ(svg.All("polyline", "reference-compensated").size(), 1u);
     std::string legend;
     for (const Element* text : svg.All("text", "legend")) legend += text->text + "\n";
-    for (const char* words : {"Relative error against condition number, log-log", "Compensated de Casteljau (lab only)",
+    for (const char* words : {"Relative error against condition, log-log, a cross a sample", "Compensated de Casteljau (lab only)",
                               "Volk-Schumaker (lab only)", "u times the condition number", "compensated's bound",
-                              "across: condition 1e0 to 1e1"}) {
+                              "across: condition number 1e0 to 1e1, a line a decade"}) {
         EXPECT_NE(legend.find(words), std::string::npos) << words << " in\n" << legend;
     }
     // One algorithm: its marks only, and no compensated line without it.
