@@ -120,22 +120,21 @@ RunningPoint BBFormRunning(const PointList& controlPoints, float t) {
         // to the k-th power, (1 + ρ)^k − 1 ≤ kρ / (1 − kρ), of (1 − t)^k (k
         // products in double, 2^-48 covers their roundings).
         const double kd = static_cast<double>(k);
-        const Stored a = Store(std::pow(static_cast<double>(u.value), kd));
+        const float a = static_cast<float>(std::pow(static_cast<double>(u.value), kd));
         double trueA = 1.0;
         for (std::size_t j = 0; j < k; ++j) trueA *= oneMinus;
         const double errorA =
-            PowerStoreError(a.value, u.value, k) + kd * rho / (1.0 - kd * rho) * trueA * (1.0 + 0x1p-48);
-        const double c = static_cast<double>(a.value) * Binomial(n, i);
+            PowerStoreError(a, u.value, k) + kd * rho / (1.0 - kd * rho) * trueA * (1.0 + 0x1p-48);
+        const double c = static_cast<double>(a) * Binomial(n, i);
         // b ≈ t^i.
-        const Stored b = Store(std::pow(td, static_cast<double>(i)));
-        const double errorB = PowerStoreError(b.value, t, i);
+        const float b = static_cast<float>(std::pow(td, static_cast<double>(i)));
+        const double errorB = PowerStoreError(b, t, i);
         // w ≈ B(i, n)(t): the product rounds in double, then to float.
-        const double product = static_cast<double>(b.value) * c;
+        const double product = static_cast<double>(b) * c;
         const Stored w = Store(product);
         const double binomial = Binomial(n, i);
         const double errorW = w.error + kDoubleRounding * std::fabs(product) +
-                              binomial * (static_cast<double>(b.value) * errorA +
-                                          (static_cast<double>(a.value) + errorA) * errorB);
+                              binomial * (static_cast<double>(b) * errorA + (static_cast<double>(a) + errorA) * errorB);
         // The sums: the product of two floats is exact, the sum rounds in
         // double and to float.
         const auto add = [&](float coordinate, float& total, double& error) {
