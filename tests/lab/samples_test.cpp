@@ -34,17 +34,22 @@ nlohmann::json Largest(const nlohmann::json& samples, const std::string& key) {
 
 TEST(Samples, MaximaAreComparesFigures) {
     for (const char* preset : {"random", "spread"}) {
-        for (const char* algorithm : {"nli", "bb", "midpoint"}) {
-            for (const char* detail : {"2", "7"}) {
-                const nlohmann::json compare = RunJson({"compare", "--preset", preset, "--algorithm", algorithm,
-                                                        "--detail", detail, "--runs", "1", "--format", "json"});
+        // One compare for every algorithm and level, then the rows of each.
+        const nlohmann::json compare =
+            RunJson({"compare", "--preset", preset, "--algorithm", "nli", "--algorithm", "bb", "--algorithm", "midpoint",
+                     "--algorithm", "compensated", "--algorithm", "vs", "--detail", "3,6", "--runs", "1", "--format", "json"});
+        std::size_t next = 0;
+        for (const char* algorithm : {"nli", "bb", "midpoint", "compensated", "vs"}) {
+            for (const char* detail : {"3", "6"}) {
                 const nlohmann::json samples = RunJson(
                     {"samples", "--preset", preset, "--algorithm", algorithm, "--detail", detail, "--format", "json"});
                 const std::string where = std::string(preset) + " " + algorithm + " " + detail;
                 EXPECT_EQ(samples["points"], compare["points"]) << where;
                 EXPECT_EQ(samples["algorithm"], algorithm);
                 EXPECT_EQ(samples["detail"], std::stoi(detail));
-                const nlohmann::json& result = compare["results"][0];
+                const nlohmann::json& result = compare["results"][next++];
+                EXPECT_EQ(result["algorithm"], algorithm);
+                EXPECT_EQ(result["detail"], std::stoi(detail));
                 const nlohmann::json& rows = samples["samples"];
                 ASSERT_FALSE(rows.empty());
                 std::set<std::string> keys;
@@ -56,10 +61,10 @@ TEST(Samples, MaximaAreComparesFigures) {
                 EXPECT_EQ(Largest(rows, "condition_y"), result["condition_number_y"]) << where;
                 EXPECT_EQ(Largest(rows, "bound_px"), result["eval_error_bound_px"]) << where;
                 EXPECT_EQ(Largest(rows, "running_bound_px"), result["running_error_bound_px"]) << where;
-                // NLI and BB-Form: every sample below 1 and the last point;
-                // midpoint subdivision: the ends of its pieces.
+                // The evaluating algorithms: every sample below 1 and the last
+                // point; midpoint subdivision: the ends of its pieces.
                 if (std::string(algorithm) == "midpoint") {
-                    EXPECT_EQ(rows.size(), std::stoul(detail) == 2 ? 5u : 129u) << where;
+                    EXPECT_EQ(rows.size(), std::stoul(detail) == 3 ? 9u : 65u) << where;
                 } else {
                     EXPECT_EQ(rows.size(), result["curve_points"].get<std::size_t>()) << where;
                 }
