@@ -13,7 +13,7 @@
 namespace lab {
 namespace {
 
-const char* const kSubcommands = "compare, advise, render or sweep";
+const char* const kSubcommands = "compare, advise, samples, render or sweep";
 
 std::string Description() {
     return "ondrel-lab: the three curve algorithms of ondrel (nested linear interpolation,\n"
@@ -75,7 +75,7 @@ int RunCommandLine(int argc, char** argv) {
     app.footer(PresetHelp() + PngNote());
     app.set_version_flag("--version", std::string("ondrel-lab ") + ONDREL_LAB_VERSION);
     app.require_subcommand(1);
-    AddedSubcommand subcommands[] = {AddCompare(app), AddAdvise(app), AddRender(app), AddSweep(app)};
+    AddedSubcommand subcommands[] = {AddCompare(app), AddAdvise(app), AddSamples(app), AddRender(app), AddSweep(app)};
 
     try {
         app.parse(argc, argv);

@@ -86,4 +86,22 @@ std::vector<int> ParseDetails(const std::string& text) {
     return details;
 }
 
+std::vector<float> ParseParameters(const std::string& text) {
+    std::vector<float> parameters;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        char* end = nullptr;
+        const double value = std::strtod(part.c_str(), &end);
+        if (part.empty() || end != part.c_str() + part.size() || !(value >= 0.0 && value <= 1.0)) {
+            throw CLI::ValidationError("--t", "expected parameters 0 to 1 separated by commas" + Got(text));
+        }
+        parameters.push_back(static_cast<float>(value));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return parameters;
+}
+
 }  // namespace lab

@@ -25,4 +25,8 @@ CLI::Validator OneOf(const std::vector<std::string>& names);
 // CLI::ValidationError naming --detail.
 std::vector<int> ParseDetails(const std::string& text);
 
+// "0,0.5,1e-3": curve parameters 0 to 1, each rounded to a float, in the
+// order given. Throws CLI::ValidationError naming --t.
+std::vector<float> ParseParameters(const std::string& text);
+
 }  // namespace lab

@@ -26,6 +26,7 @@ AddedSubcommand AddCompare(CLI::App& app);
 AddedSubcommand AddAdvise(CLI::App& app);
 AddedSubcommand AddRender(CLI::App& app);
 AddedSubcommand AddSweep(CLI::App& app);
+AddedSubcommand AddSamples(CLI::App& app);
 
 // What this build leaves out: a sentence on PNG output, or nothing.
 std::string PngNote();

@@ -22,13 +22,15 @@ struct RenderOptions {
 };
 
 // A curve line `width` pixels wide (odd; the program's lines are one pixel);
-// in an error map, a segment with its distance from the true curve.
+// in an error map, a segment with its distance from the true curve. A chart's
+// lines that are no algorithm's name their own layer ("axes").
 struct SceneCurve {
     CurveAlgorithm algorithm;
     PointList points;
     Colour colour;
     int width = 1;
     std::optional<double> distancePx;
+    const char* layer = nullptr;
 };
 
 // A line of the legend: a stroke of the colour and width (none at width 0),

@@ -40,15 +40,21 @@ void WriteShells(std::ostream& out, const Scene& scene, const std::string& prefi
     out << "  </g>\n";
 }
 
-// An error map's segments of one curve share its group.
+// The group a curve is drawn in: its algorithm's, or its own layer's.
+std::string GroupName(const SceneCurve& curve) {
+    return curve.layer != nullptr ? std::string(curve.layer) : std::string("curve-") + AlgorithmName(curve.algorithm);
+}
+
+// An error map's segments of one curve share its group (a chart's marks of
+// one algorithm theirs).
 void WriteCurves(std::ostream& out, const Scene& scene, const std::string& prefix) {
     for (std::size_t i = 0; i < scene.curves.size(); ++i) {
         const SceneCurve& curve = scene.curves[i];
-        if (i == 0 || scene.curves[i - 1].algorithm != curve.algorithm) {
-            out << "  <g id=\"" << prefix << "curve-" << AlgorithmName(curve.algorithm) << "\">\n";
+        if (i == 0 || GroupName(scene.curves[i - 1]) != GroupName(curve)) {
+            out << "  <g id=\"" << prefix << GroupName(curve) << "\">\n";
         }
         Polyline(out, curve.points, curve.colour, curve.width, curve.distancePx);
-        if (i + 1 == scene.curves.size() || scene.curves[i + 1].algorithm != curve.algorithm) out << "  </g>\n";
+        if (i + 1 == scene.curves.size() || GroupName(scene.curves[i + 1]) != GroupName(curve)) out << "  </g>\n";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "lab/algorithm_names.h"
 #include "lab/measurement/portable_math.h"
 
 namespace lab {
@@ -97,17 +98,71 @@ Coefficients BBFormCoefficients(const PointList& points) {
     return {Compose(weight, sums), 2.0 * absoluteX * kFloatUnderflow, 2.0 * absoluteY * kFloatUnderflow};
 }
 
+// Σ x(i)·B(i,n)(t) in double by de Casteljau, and the same for y.
+struct CurvePoint {
+    double x;
+    double y;
+};
+CurvePoint DoubleCurvePoint(const PointList& controlPoints, double u) {
+    std::vector<double> x, y;
+    for (const Point2& p : controlPoints) {
+        x.push_back(p.x);
+        y.push_back(p.y);
+    }
+    for (std::size_t size = x.size(); size > 1; --size) {
+        for (std::size_t i = 0; i + 1 < size; ++i) {
+            x[i] = (1.0 - u) * x[i] + u * x[i + 1];
+            y[i] = (1.0 - u) * y[i] + u * y[i + 1];
+        }
+    }
+    return {x[0], y[0]};
+}
+
+// Compensated de Casteljau in float: u·|x(t)| + 2γ(3n, u)²·Σ|x(i)|B(i,n)(t)
+// (Jiang, Li, Cheng and Su 2010), |x(t)| taken from the double evaluation
+// with its own error bound added; each of the n levels' error-free
+// transformations and correction terms may underflow, at most 2^-150 each of
+// some sixteen operations, carried on by weights that sum to about one.
+double CompensatedErrorBound(std::size_t n, double value, double sum) {
+    const double gamma = Gamma(3.0 * static_cast<double>(n), kFloatRounding);
+    const double size = std::fabs(value) + Gamma(2.0 * static_cast<double>(n), kDoubleRounding) * sum;
+    return kFloatRounding * size + 2.0 * gamma * gamma * sum + 32.0 * static_cast<double>(n) * kFloatUnderflow;
+}
+
+// The Volk–Schumaker scheme in float: every term of the sum meets at most
+// 6n + 2 roundings (docs/lab/lab_evaluators.md); underflow in each of its
+// some 3n + 2 operations, times 2^20 where the coordinates were scaled down.
+double VolkSchumakerErrorBound(const PointList& controlPoints, double sum, bool xCoordinate) {
+    const std::size_t n = controlPoints.size() - 1;
+    double largest = 0.0;
+    for (const Point2& p : controlPoints) largest = std::max(largest, std::fabs(static_cast<double>(xCoordinate ? p.x : p.y)));
+    const double unscale = largest > 0x1p100 ? 0x1p20 : 1.0;
+    return Gamma(6.0 * static_cast<double>(n) + 2.0, kFloatRounding) * sum +
+           (6.0 * static_cast<double>(n) + 4.0) * kFloatUnderflow * unscale;
+}
+
 }  // namespace
 
 double EvalErrorBoundPx(CurveAlgorithm algorithm, const PointList& controlPoints, float t) {
     if (controlPoints.size() < 2) throw std::invalid_argument("an error bound needs at least two control points");
+    if (algorithm == kCompensated || algorithm == kVolkSchumaker) {
+        const Sums sums = MagnitudeSums(controlPoints, static_cast<double>(t));
+        if (algorithm == kVolkSchumaker) {
+            return WithReferenceRoundingPx(controlPoints, t, VolkSchumakerErrorBound(controlPoints, sums.x, true),
+                                           VolkSchumakerErrorBound(controlPoints, sums.y, false));
+        }
+        const CurvePoint p = DoubleCurvePoint(controlPoints, static_cast<double>(t));
+        const std::size_t n = controlPoints.size() - 1;
+        return WithReferenceRoundingPx(controlPoints, t, CompensatedErrorBound(n, p.x, sums.x),
+                                       CompensatedErrorBound(n, p.y, sums.y));
+    }
     Coefficients c{};
     if (algorithm == NLI) {
         c = NliCoefficients(controlPoints.size() - 1);
     } else if (algorithm == BBForm) {
         c = BBFormCoefficients(controlPoints);
     } else {
-        throw std::invalid_argument("an error bound is derived for NLI and the Bernstein-Bezier form only");
+        throw std::invalid_argument("an error bound is derived for the evaluating algorithms only");
     }
     const Sums sums = MagnitudeSums(controlPoints, static_cast<double>(t));
     // The reference's rounding to double: half a double ulp of the true
@@ -122,6 +177,19 @@ double EvalErrorBoundPx(CurveAlgorithm algorithm, const PointList& controlPoints
     }
     const double ex = relative * sums.x + c.absoluteX + kReferenceWorking * largestX;
     const double ey = relative * sums.y + c.absoluteY + kReferenceWorking * largestY;
+    return std::sqrt(ex * ex + ey * ey) * kMeasureMargin;
+}
+
+double WithReferenceRoundingPx(const PointList& controlPoints, double t, double errorX, double errorY) {
+    const Sums sums = MagnitudeSums(controlPoints, t);
+    double largestX = 0.0;
+    double largestY = 0.0;
+    for (const Point2& p : controlPoints) {
+        largestX = std::max(largestX, std::fabs(static_cast<double>(p.x)));
+        largestY = std::max(largestY, std::fabs(static_cast<double>(p.y)));
+    }
+    const double ex = errorX + 2.0 * kDoubleRounding * sums.x + kReferenceWorking * largestX;
+    const double ey = errorY + 2.0 * kDoubleRounding * sums.y + kReferenceWorking * largestY;
     return std::sqrt(ex * ex + ey * ey) * kMeasureMargin;
 }
 

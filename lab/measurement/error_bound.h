@@ -18,8 +18,14 @@ constexpr double kPowError = 0x1p-50;
 
 // The bound, in pixels, on the distance between the point `algorithm`
 // computes at t and the true curve point as the reference gives it (the
-// reference's own rounding to double included). Only NLI and BBForm.
+// reference's own rounding to double included). NLI, BBForm and the lab's
+// own compensated de Casteljau and Volk–Schumaker (lab_evaluators.h).
 double EvalErrorBoundPx(CurveAlgorithm algorithm, const PointList& controlPoints, float t);
+
+// A bound in pixels from bounds on each coordinate's error against the true
+// point: the reference's own rounding added (as EvalErrorBoundPx adds it) and
+// the measurement's roundings.
+double WithReferenceRoundingPx(const PointList& controlPoints, double t, double errorX, double errorY);
 
 // Σ|x(i)|·B(i,n)(t) and Σ|y(i)|·B(i,n)(t): each coordinate's scale, which
 // its rounding error is proportional to (in double, a few roundings low at

@@ -8,7 +8,10 @@
 
 #include "lab/measurement/curve_model.h"
 #include "lab/measurement/error_bound.h"
+#include "lab/measurement/lab_evaluators.h"
 #include "lab/measurement/portable_math.h"
+#include "lab/measurement/running_bound.h"
+#include "lab/measurement/subdivision_bound.h"
 #include "lab/measurement/sample_parameters.h"
 #include "lab/measurement/work_formulas.h"
 
@@ -92,34 +95,68 @@ std::vector<PointOnCurve> PointsOnCurve(CurveAlgorithm algorithm, int detail, co
     return points;
 }
 
-EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference,
-                          const PointList& controlPoints) {
-    EvalError error{0.0, 0.0};
+std::vector<SampleFigures> SampleRows(CurveAlgorithm algorithm, const PointList& controlPoints,
+                                      const std::vector<PointOnCurve>& points, const Reference& reference) {
+    const auto finite = [](double value) { return std::isfinite(value) ? std::optional<double>(value) : std::nullopt; };
+    std::vector<SampleFigures> rows;
     for (const PointOnCurve& p : points) {
         const ExactPoint exact = reference.At(p.t);
         const CoordinateScale scale = MagnitudeScale(controlPoints, p.t);
         const double dx = static_cast<double>(p.point.x) - exact.x;
         const double dy = static_cast<double>(p.point.y) - exact.y;
-        error.px = std::max(error.px, Hypot(dx, dy));
-        error.ulp = std::max({error.ulp, std::fabs(dx) / UlpOf(scale.x), std::fabs(dy) / UlpOf(scale.y)});
+        SampleFigures row{p.t, p.point, exact, Hypot(dx, dy),
+                          std::max(std::fabs(dx) / UlpOf(scale.x), std::fabs(dy) / UlpOf(scale.y)),
+                          std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+        if (algorithm != MidpointSubdivision) {
+            const float t = static_cast<float>(p.t);
+            if (!IsLabAlgorithm(algorithm)) {
+                const RunningPoint running = Running(algorithm, controlPoints, t);
+                if (running.point.x != p.point.x || running.point.y != p.point.y) {
+                    throw std::logic_error("the running bound's evaluation differs from the program's point");
+                }
+                row.runningBoundPx = WithReferenceRoundingPx(controlPoints, p.t, running.errorX, running.errorY);
+            }
+            const CoordinateScale each = CoordinateConditionNumbers(controlPoints, t);
+            row.condition = finite(ConditionNumber(controlPoints, t));
+            row.conditionX = finite(each.x);
+            row.conditionY = finite(each.y);
+            row.boundPx = EvalErrorBoundPx(algorithm, controlPoints, t);
+        }
+        rows.push_back(row);
     }
-    return error;
+    return rows;
 }
 
-EvalBound EvaluationBound(CurveAlgorithm algorithm, const PointList& controlPoints,
-                          const std::vector<PointOnCurve>& points) {
-    double bound = 0.0;
-    double condition = 0.0;
-    CoordinateScale coordinates{0.0, 0.0};
-    for (const PointOnCurve& p : points) {
-        const float t = static_cast<float>(p.t);
-        bound = std::max(bound, EvalErrorBoundPx(algorithm, controlPoints, t));
-        condition = std::max(condition, ConditionNumber(controlPoints, t));
-        const CoordinateScale each = CoordinateConditionNumbers(controlPoints, t);
-        coordinates = {std::max(coordinates.x, each.x), std::max(coordinates.y, each.y)};
+SampleMaxima Maxima(const std::vector<SampleFigures>& rows) {
+    SampleMaxima maxima;
+    const auto larger = [](std::optional<double>& most, const std::optional<double>& value, bool first) {
+        if (first) {
+            most = value;
+        } else if (most && value) {
+            most = std::max(*most, *value);
+        } else {
+            most = std::nullopt;
+        }
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SampleFigures& row = rows[i];
+        maxima.errorPx = std::max(maxima.errorPx, row.errorPx);
+        maxima.errorUlp = std::max(maxima.errorUlp, row.errorUlp);
+        larger(maxima.condition, row.condition, i == 0);
+        larger(maxima.conditionX, row.conditionX, i == 0);
+        larger(maxima.conditionY, row.conditionY, i == 0);
+        larger(maxima.boundPx, row.boundPx, i == 0);
+        larger(maxima.runningBoundPx, row.runningBoundPx, i == 0);
     }
-    const auto finite = [](double value) { return std::isfinite(value) ? std::optional<double>(value) : std::nullopt; };
-    return {bound, finite(condition), finite(coordinates.x), finite(coordinates.y)};
+    return maxima;
+}
+
+Point2 PointAt(CurveAlgorithm algorithm, const PointList& controlPoints, float t) {
+    if (IsLabAlgorithm(algorithm)) return LabPoint(algorithm, controlPoints, t);
+    const auto model = QuietModel(controlPoints);
+    if (algorithm == NLI) return model->NLIPoint(0, static_cast<std::uint32_t>(controlPoints.size() - 1), t);
+    if (algorithm == BBForm) return model->BBFormPoint(t);
+    throw std::invalid_argument("midpoint subdivision has no point at a parameter of one's choosing");
 }
 
 Measurer::Measurer(const PointList& controlPoints)
@@ -130,43 +167,57 @@ Measurer::Measurer(const PointList& controlPoints)
 
 Measurement Measurer::Measure(CurveAlgorithm algorithm, int detail, int runs) const {
     auto model = QuietModel(controlPoints_);
+    PointList curve;
     std::vector<double> times;
     for (int run = 0; run < std::max(runs, 1); ++run) {
         const auto start = std::chrono::steady_clock::now();
-        model->Recompute(algorithm, detail);
+        if (IsLabAlgorithm(algorithm)) {
+            curve = LabCurve(algorithm, controlPoints_, detail);
+        } else {
+            model->Recompute(algorithm, detail);
+        }
         const auto stop = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
     }
-    const PointList& curve = model->displayPoints;
+    if (!IsLabAlgorithm(algorithm)) curve = model->displayPoints;
     const DistanceEnclosure hausdorff = distance_.Hausdorff(curve);
 
     const std::vector<PointOnCurve> onCurve = PointsOnCurve(algorithm, detail, curve, controlPoints_.size());
-    const EvalError error = EvaluationError(onCurve, reference_, controlPoints_);
+    const SampleMaxima most = Maxima(SampleRows(algorithm, controlPoints_, onCurve, reference_));
 
-    Measurement m{algorithm,
-                  detail,
-                  curve.size(),
-                  hausdorff.MiddlePx(),
-                  hausdorff.HalfWidthPx(),
-                  hausdorff.highPx,
-                  MeanDeviation(curve, dense_),
-                  error.px,
-                  error.ulp,
-                  std::nullopt,
-                  std::nullopt,
-                  std::nullopt,
-                  std::nullopt,
-                  PredictedWork(algorithm, controlPoints_.size(), curve.size(), detail),
-                  Median(times),
-                  static_cast<int>(times.size())};
-    if (algorithm != MidpointSubdivision) {
-        const EvalBound bound = EvaluationBound(algorithm, controlPoints_, onCurve);
-        m.evalErrorBoundPx = bound.px;
-        m.conditionNumber = bound.condition;
-        m.conditionNumberX = bound.conditionX;
-        m.conditionNumberY = bound.conditionY;
+    return {algorithm,
+            detail,
+            curve.size(),
+            hausdorff.MiddlePx(),
+            hausdorff.HalfWidthPx(),
+            hausdorff.highPx,
+            algorithm == MidpointSubdivision ? std::optional<double>(SubdivisionBoundPx(controlPoints_, detail))
+                                             : std::nullopt,
+            MeanDeviation(curve, dense_),
+            most.errorPx,
+            most.errorUlp,
+            most.boundPx,
+            most.runningBoundPx,
+            most.condition,
+            most.conditionX,
+            most.conditionY,
+            IsLabAlgorithm(algorithm) ? LabWork(algorithm, controlPoints_.size(), curve.size())
+                                      : PredictedWork(algorithm, controlPoints_.size(), curve.size(), detail),
+            Median(times),
+            static_cast<int>(times.size())};
+}
+
+std::vector<SampleFigures> LevelSamples(CurveAlgorithm algorithm, int detail, const PointList& controlPoints,
+                                        const Reference& reference) {
+    PointList curve;
+    if (IsLabAlgorithm(algorithm)) {
+        curve = LabCurve(algorithm, controlPoints, detail);
+    } else {
+        auto model = QuietModel(controlPoints);
+        model->Recompute(algorithm, detail);
+        curve = model->displayPoints;
     }
-    return m;
+    return SampleRows(algorithm, controlPoints, PointsOnCurve(algorithm, detail, curve, controlPoints.size()), reference);
 }
 
 }  // namespace lab

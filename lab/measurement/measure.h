@@ -29,13 +29,17 @@ struct Measurement {
     double hausdorffMaxPx;
     double hausdorffAccuracyPx;
     double hausdorffUpperPx;
+    // Midpoint subdivision only: the bound on the Hausdorff distance known
+    // before drawing (subdivision_bound.h).
+    std::optional<double> subdivisionBoundPx;
     double meanDeviationPx;
     std::optional<double> evalErrorMaxPx;
     std::optional<double> evalErrorMaxUlp;
-    // The a priori bound on evalErrorMaxPx and the largest condition number
-    // at the samples: NLI and BB-Form only. The condition number is infinite
-    // (none) where the curve passes through the origin.
+    // The a priori and the running bound on evalErrorMaxPx and the largest
+    // condition number at the samples: NLI and BB-Form only. The condition
+    // number is infinite (none) where the curve passes through the origin.
     std::optional<double> evalErrorBoundPx;
+    std::optional<double> runningErrorBoundPx;
     std::optional<double> conditionNumber;
     // Each coordinate's largest condition number at the samples (NLI and
     // BB-Form; none where that coordinate of the curve is 0 at a sample).
@@ -63,28 +67,54 @@ struct PointOnCurve {
 std::vector<PointOnCurve> PointsOnCurve(CurveAlgorithm algorithm, int detail, const PointList& displayPoints,
                                         std::size_t controlPoints);
 
-// The largest distance (pixels) and the largest coordinate error of points
-// against the reference at their parameters, the latter in float ulps of the
-// coordinate's scale Σ|x(i)|·B(i,n)(t), which the rounding error is
-// proportional to (the coordinate itself may be 0, where its own ulp is
-// 2^-149 and says nothing).
-struct EvalError {
-    double px;
-    double ulp;
-};
-EvalError EvaluationError(const std::vector<PointOnCurve>& points, const Reference& reference,
-                          const PointList& controlPoints);
-
-// The largest a priori error bound (pixels) and condition number of NLI or
-// BB-Form over the points; no condition number where one is infinite.
-struct EvalBound {
-    double px;
+// One curve point against the true point at its parameter.
+struct SampleFigures {
+    double t;
+    Point2 computed;
+    ExactPoint exact;
+    // The distance in pixels, and the larger coordinate error in float ulps
+    // of the coordinate's scale Σ|x(i)|·B(i,n)(t), which the rounding error
+    // is proportional to (the coordinate itself may be 0, where its own ulp
+    // is 2^-149 and says nothing).
+    double errorPx;
+    double errorUlp;
+    // Evaluating algorithms only: the condition numbers (none where
+    // infinite), the a priori bound and, for NLI and BB-Form, the running
+    // bound (running_bound.h), pixels.
     std::optional<double> condition;
     std::optional<double> conditionX;
     std::optional<double> conditionY;
+    std::optional<double> boundPx;
+    std::optional<double> runningBoundPx;
 };
-EvalBound EvaluationBound(CurveAlgorithm algorithm, const PointList& controlPoints,
-                          const std::vector<PointOnCurve>& points);
+
+// The figures of each point. For NLI and BB-Form the point is recomputed
+// alongside its running bound and must agree with `points` to the bit
+// (std::logic_error otherwise).
+std::vector<SampleFigures> SampleRows(CurveAlgorithm algorithm, const PointList& controlPoints,
+                                      const std::vector<PointOnCurve>& points, const Reference& reference);
+
+// The largest of each figure over the rows: compare's figures. A condition
+// number is none when one row's is.
+struct SampleMaxima {
+    double errorPx = 0.0;
+    double errorUlp = 0.0;
+    std::optional<double> condition;
+    std::optional<double> conditionX;
+    std::optional<double> conditionY;
+    std::optional<double> boundPx;
+    std::optional<double> runningBoundPx;
+};
+SampleMaxima Maxima(const std::vector<SampleFigures>& rows);
+
+// The rows behind compare's evaluation figures: one per curve point of
+// `algorithm` at `detail`.
+std::vector<SampleFigures> LevelSamples(CurveAlgorithm algorithm, int detail, const PointList& controlPoints,
+                                        const Reference& reference);
+
+// The program's point of NLI (NLIPoint over the whole polygon) or BB-Form
+// (BBFormPoint), or a lab evaluator's, at a parameter of one's choosing.
+Point2 PointAt(CurveAlgorithm algorithm, const PointList& controlPoints, float t);
 
 // The middle value; the mean of the two middle ones for an even count.
 double Median(std::vector<double> values);

@@ -11,8 +11,10 @@ std::vector<CurveAlgorithm> MeasureOptions::Algorithms() const {
 }
 
 void AddMeasureOptions(CLI::App& command, MeasureOptions& options) {
-    command.add_option("--algorithm", options.algorithms, "nli, bb, midpoint (repeatable; default all three)")
-        ->check(OneOf({"nli", "bb", "midpoint"}));
+    command.add_option("--algorithm", options.algorithms,
+                       "nli, bb, midpoint (repeatable; default all three); the lab's own, not the program's: "
+                       "compensated (compensated de Casteljau) and vs (Volk-Schumaker)")
+        ->check(OneOf({"nli", "bb", "midpoint", "compensated", "vs"}));
     command.add_option("--format", options.format, "table (default), csv or json")
         ->check(OneOf({"table", "csv", "json"}));
     command.add_option("--runs", options.runs, "timed runs of each recompute; the median is shown (default 15)")

@@ -43,10 +43,12 @@ std::vector<std::string> Cells(const Measurement& m, bool forTable) {
             std::to_string(m.curvePoints),
             forTable ? Fixed(m.hausdorffMaxPx, 4) : Number(m.hausdorffMaxPx),
             forTable ? Scientific(m.hausdorffAccuracyPx) : Number(m.hausdorffAccuracyPx),
+            optional(m.subdivisionBoundPx, 4),
             forTable ? Fixed(m.meanDeviationPx, 4) : Number(m.meanDeviationPx),
             optional(m.evalErrorMaxPx, 6),
             optional(m.evalErrorMaxUlp, 2),
             optional(m.evalErrorBoundPx, 6),
+            optional(m.runningErrorBoundPx, 6),
             optional(m.conditionNumber, 3),
             optional(m.conditionNumberX, 3),
             optional(m.conditionNumberY, 3),
@@ -74,10 +76,12 @@ void WriteJson(std::ostream& out, const PointList& points, const std::vector<Mea
             {"curve_points", m.curvePoints},
             {"hausdorff_max_px", m.hausdorffMaxPx},
             {"hausdorff_accuracy_px", m.hausdorffAccuracyPx},
+            {"subdivision_bound_px", OptionalJson(m.subdivisionBoundPx)},
             {"mean_deviation_px", m.meanDeviationPx},
             {"eval_error_max_px", OptionalJson(m.evalErrorMaxPx)},
             {"eval_error_max_ulp", OptionalJson(m.evalErrorMaxUlp)},
             {"eval_error_bound_px", OptionalJson(m.evalErrorBoundPx)},
+            {"running_error_bound_px", OptionalJson(m.runningErrorBoundPx)},
             {"condition_number", OptionalJson(m.conditionNumber)},
             {"condition_number_x", OptionalJson(m.conditionNumberX)},
             {"condition_number_y", OptionalJson(m.conditionNumberY)},
@@ -134,8 +138,9 @@ void WriteCsv(std::ostream& out, const std::vector<Measurement>& results) {
 void WriteTable(std::ostream& out, const PointList& points, const std::vector<Measurement>& results) {
     WritePointsLine(out, points);
     out << "\n";
-    std::vector<std::vector<std::string>> rows{{"algorithm", "detail", "points", "hausdorff px", "+- px", "mean dev px",
-                                                "eval err px", "eval err ulp", "err bound px", "cond", "cond x", "cond y", "blends",
+    std::vector<std::vector<std::string>> rows{{"algorithm", "detail", "points", "hausdorff px", "+- px", "subdiv bound",
+                                                "mean dev px",
+                                                "eval err px", "eval err ulp", "err bound px", "running px", "cond", "cond x", "cond y", "blends",
                                                 "mults", "pow", "splits", "time us", "runs"}};
     for (const Measurement& m : results) rows.push_back(Cells(m, true));
     WriteAligned(out, rows);
@@ -172,10 +177,12 @@ const std::vector<std::string>& ResultColumns() {
                                                   "curve_points",
                                                   "hausdorff_max_px",
                                                   "hausdorff_accuracy_px",
+                                                  "subdivision_bound_px",
                                                   "mean_deviation_px",
                                                   "eval_error_max_px",
                                                   "eval_error_max_ulp",
                                                   "eval_error_bound_px",
+                                                  "running_error_bound_px",
                                                   "condition_number",
                                                   "condition_number_x",
                                                   "condition_number_y",

@@ -68,10 +68,12 @@ std::string TickLabel(double value) {
 
 // One algorithm's points, one per detail level: x is the level itself, the
 // curve points or the time.
+// A bound is drawn dashed in its algorithm's colour.
 struct Series {
     CurveAlgorithm algorithm;
     std::vector<double> x;
     std::vector<double> values;
+    bool bound = false;
 };
 
 struct Panel {
@@ -140,13 +142,14 @@ void WritePanel(std::ostream& out, const Panel& panel, const XAxis& xAxis, int l
         << "</text>\n";
     for (const Series& s : panel.series) {
         const std::string colour = SvgColour(OverlayColour(s.algorithm));
-        out << "    <polyline class=\"series\" data-algorithm=\"" << AlgorithmName(s.algorithm)
-            << "\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"";
+        out << "    <polyline class=\"" << (s.bound ? "bound" : "series") << "\" data-algorithm=\""
+            << AlgorithmName(s.algorithm) << "\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\""
+            << (s.bound ? " stroke-dasharray=\"6,4\"" : "") << " points=\"";
         for (std::size_t i = 0; i < s.values.size(); ++i) {
             out << (i ? " " : "") << x(s.x[i]) << "," << y(s.values[i]);
         }
         out << "\"/>\n";
-        for (std::size_t i = 0; i < s.values.size(); ++i) {
+        for (std::size_t i = 0; i < s.values.size() && !s.bound; ++i) {
             out << "    <circle cx=\"" << x(s.x[i]) << "\" cy=\"" << y(s.values[i]) << "\" r=\"3\" fill=\"" << colour
                 << "\" data-x=\"" << ShortestNumber(s.x[i]) << "\" data-y=\"" << ShortestNumber(s.values[i])
                 << "\"/>\n";
@@ -214,14 +217,17 @@ void WriteSweepChart(std::ostream& out, const std::vector<SweepRow>& rows, Sweep
     for (CurveAlgorithm algorithm : kAlgorithms) {
         Series e{algorithm, {}, {}};
         Series t{algorithm, {}, {}};
+        Series bound{algorithm, {}, {}, true};
         for (int detail = kMinCurveDetail; detail <= kMaxCurveDetail; ++detail) {
             const auto found = cells.find({algorithm, detail});
             if (found == cells.end()) continue;
             double worst = 0.0;
+            double worstBound = 0.0;
             std::vector<double> times;
             std::vector<double> points;
             for (const Measurement* m : found->second) {
                 worst = std::max(worst, m->hausdorffMaxPx);
+                if (m->subdivisionBoundPx) worstBound = std::max(worstBound, *m->subdivisionBoundPx);
                 times.push_back(m->timeUsMedian);
                 points.push_back(static_cast<double>(m->curvePoints));
             }
@@ -232,8 +238,11 @@ void WriteSweepChart(std::ostream& out, const std::vector<SweepRow>& rows, Sweep
             e.values.push_back(worst);
             t.x.push_back(x);
             t.values.push_back(Median(times));
+            bound.x.push_back(x);
+            bound.values.push_back(worstBound);
         }
         error.series.push_back(e);
+        if (algorithm == MidpointSubdivision) error.series.push_back(bound);
         time.series.push_back(t);
     }
     // Against time, the time panel would only restate its own axis.
@@ -241,7 +250,7 @@ void WriteSweepChart(std::ostream& out, const std::vector<SweepRow>& rows, Sweep
     const int legendStep = panels == 2 ? 190 : 160;
     const int width = std::max(kLeftMargin + panels * kPanelWidth + (panels - 1) * kPanelGap + 40,
                                kLeftMargin + 3 * legendStep);
-    const int height = kTopMargin + kPanelHeight + 90;
+    const int height = kTopMargin + kPanelHeight + 110;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
         << "\" viewBox=\"0 0 " << width << " " << height << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
@@ -257,6 +266,12 @@ void WriteSweepChart(std::ostream& out, const std::vector<SweepRow>& rows, Sweep
             << "    <text x=\"" << x + 30 << "\" y=\"" << y << "\">" << AlgorithmTitle(algorithm) << "</text>\n";
         x += legendStep;
     }
+    const int y = height - 34;
+    out << "    <line x1=\"" << kLeftMargin << "\" y1=\"" << y - 4 << "\" x2=\"" << kLeftMargin + 24 << "\" y2=\""
+        << y - 4 << "\" stroke=\"" << SvgColour(OverlayColour(MidpointSubdivision))
+        << "\" stroke-width=\"2\" stroke-dasharray=\"6,4\"/>\n"
+        << "    <text x=\"" << kLeftMargin + 30 << "\" y=\"" << y
+        << "\">Midpoint Subdivision's distance bound, known before drawing (worst of the inputs)</text>\n";
     out << "  </g>\n</svg>\n";
 }
 

@@ -3,6 +3,7 @@
 
 #include "curves/curve_limits.h"
 #include "lab/algorithm_names.h"
+#include "lab/drawing/accuracy_chart.h"
 #include "lab/drawing/error_map.h"
 #include "lab/output/file_output.h"
 #include "lab/input/input_options.h"
@@ -24,8 +25,10 @@ public:
     explicit Render(CLI::App& command) {
         AddInputOptions(command, input_, false);
         command.add_option("-o,--output", output_, "FILE.png (the program's pixels) or FILE.svg")->required();
-        command.add_option("--algorithm", algorithm_, "nli (default), bb or midpoint")
-            ->check(OneOf({"nli", "bb", "midpoint"}));
+        algorithmOption_ = command.add_option("--algorithm", algorithm_,
+                                              "nli (default), bb or midpoint; with --accuracy also the lab's own "
+                                              "compensated or vs")
+                               ->check(OneOf({"nli", "bb", "midpoint", "compensated", "vs"}));
         command.add_option("--detail", detail_, "detail level 1 to 9 (default 9)")
             ->check(WholeNumber(kMinCurveDetail, kMaxCurveDetail));
         shells_ = command.add_option("--shells", shellsT_, "draw the shells at parameter T (NLI)")
@@ -35,6 +38,9 @@ public:
                          "--error-map, three panels side by side");
         command.add_flag("--error-map", errorMap_,
                          "the curve coloured segment by segment by its distance from the true curve");
+        command.add_flag("--accuracy", accuracy_,
+                         "relative error against condition number, log-log, a mark per sample of the level for NLI, "
+                         "BB-Form and the lab's compensated and vs (or the --algorithm given)");
         command.footer(
             "PNG (Linux only): the program's window, OpenGL context and drawing code on the\n"
             "headless backend, so the pixels are those of the program's window (640 x 480).\n"
@@ -46,7 +52,12 @@ public:
             "its points (every half pixel) from the true curve, on a logarithmic scale from blue\n"
             "(the smallest decade) to red (the largest), its legend in pixels; with --all the\n"
             "three algorithms side by side (1920 x 480) on one scale. In the SVG each segment\n"
-            "carries its distance as data-distance-px.\n" +
+            "carries its distance as data-distance-px.\n"
+            "--accuracy: the papers' chart, each sample's relative error |p^ - p| / |p| against its\n"
+            "condition number sum(|b(i)| B(i,n)(t)) / |p(t)|, log-log, a cross per sample and\n"
+            "algorithm, with the line u times the condition number (u = 2^-24) and, for\n"
+            "compensated de Casteljau, its bound u + 2 gamma(3n)^2 times it; the ranges are\n"
+            "in words beneath.\n" +
             PngNote());
     }
 
@@ -61,8 +72,21 @@ public:
                                        "expected a file name ending in .png or .svg, got '" + output_ + "'");
         }
         const PointList points = LoadInputs(input_).front().points;
-        const std::vector<Scene> panels =
-            errorMap_ ? BuildErrorMap(points, options) : std::vector<Scene>{BuildScene(points, options)};
+        if (IsLabAlgorithm(options.algorithm) && !accuracy_) {
+            throw CLI::ValidationError("--algorithm", "the lab's own algorithms are drawn only in the --accuracy chart");
+        }
+        std::vector<Scene> panels;
+        if (accuracy_) {
+            if (options.algorithm == MidpointSubdivision) {
+                throw CLI::ValidationError("--accuracy", "midpoint subdivision evaluates no curve point at a parameter");
+            }
+            const std::vector<CurveAlgorithm> shown =
+                algorithmOption_->count() > 0 ? std::vector<CurveAlgorithm>{options.algorithm}
+                                              : std::vector<CurveAlgorithm>{NLI, BBForm, kCompensated, kVolkSchumaker};
+            panels.push_back(BuildAccuracyChart(points, shown, detail_));
+        } else {
+            panels = errorMap_ ? BuildErrorMap(points, options) : std::vector<Scene>{BuildScene(points, options)};
+        }
         if (EndsWith(output_, ".svg")) {
             WriteFileAtomically(output_, [&](std::ostream& out) { WriteSvgPanels(out, panels); });
         } else {
@@ -79,6 +103,8 @@ private:
     CLI::Option* shells_ = nullptr;
     bool all_ = false;
     bool errorMap_ = false;
+    bool accuracy_ = false;
+    CLI::Option* algorithmOption_ = nullptr;
 };
 
 }  // namespace

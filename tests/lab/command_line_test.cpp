@@ -37,6 +37,7 @@ TEST(CommandLine, HelpNamesCommandsPresetsAndTheReference) {
                     {"compare", "--runs"},
                     {"compare", "--follow"},
                     {"compare", "eval_error_bound_px"},
+                    {"compare", "running_error_bound_px"},
                     {"advise", "Wang's formula"},
                     {"advise", "--follow"},
                     {"render", "PNG (Linux only)"},
@@ -75,9 +76,11 @@ TEST(CommandLine, CompareJsonKeepsItsNames) {
         EXPECT_TRUE(result["eval_error_max_px"].is_number());
         EXPECT_TRUE(result["eval_error_max_ulp"].is_number());
         EXPECT_EQ(result["eval_error_bound_px"].is_null(), algorithm == "midpoint");
+        EXPECT_EQ(result["running_error_bound_px"].is_null(), algorithm == "midpoint");
         EXPECT_EQ(result["condition_number"].is_null(), algorithm == "midpoint");
         if (algorithm != "midpoint") {
-            EXPECT_LE(result["eval_error_max_px"].get<double>(), result["eval_error_bound_px"].get<double>());
+            EXPECT_LE(result["eval_error_max_px"].get<double>(), result["running_error_bound_px"].get<double>());
+            EXPECT_LE(result["running_error_bound_px"].get<double>(), result["eval_error_bound_px"].get<double>());
             EXPECT_GE(result["condition_number"].get<double>(), 1.0);
         }
         EXPECT_EQ(result["runs"], 3);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "curves/curve_limits.h"
+#include "lab/algorithm_names.h"
 #include "lab/measurement/curve_model.h"
 #include "lab/measurement/error_bound.h"
 #include "lab/measurement/measure.h"
@@ -70,8 +72,12 @@ std::vector<Polygon> AllPolygons() {
     return all;
 }
 
+// Every sample of every polygon: the error within the running bound, the
+// running bound within the a priori one, and both not vacuous.
 TEST(EvalErrorBound, NeverBelowTheMeasuredError) {
-    std::vector<double> ratios;
+    std::vector<double> apriori;
+    std::vector<double> running;
+    std::vector<double> tightening;
     for (const Polygon& polygon : AllPolygons()) {
         const lab::Reference reference(polygon.points);
         const auto model = lab::QuietModel(polygon.points);
@@ -80,18 +86,37 @@ TEST(EvalErrorBound, NeverBelowTheMeasuredError) {
                 model->Recompute(algorithm, detail);
                 const std::vector<lab::PointOnCurve> points =
                     lab::PointsOnCurve(algorithm, detail, model->displayPoints, polygon.points.size());
-                const double measured = lab::EvaluationError(points, reference, polygon.points).px;
-                const double bound = lab::EvaluationBound(algorithm, polygon.points, points).px;
-                EXPECT_LE(measured, bound) << polygon.name << " " << lab::AlgorithmName(algorithm) << " detail "
-                                           << detail;
-                if (measured > 0.0) ratios.push_back(bound / measured);
+                double measured = 0.0;
+                double bound = 0.0;
+                double runningBound = 0.0;
+                for (const lab::SampleFigures& row : lab::SampleRows(algorithm, polygon.points, points, reference)) {
+                    const std::string where = polygon.name + " " + lab::AlgorithmName(algorithm) + " detail " +
+                                              std::to_string(detail) + " t " + std::to_string(row.t);
+                    ASSERT_TRUE(row.boundPx && row.runningBoundPx) << where;
+                    EXPECT_LE(row.errorPx, *row.runningBoundPx) << where;
+                    EXPECT_LE(*row.runningBoundPx, *row.boundPx) << where;
+                    measured = std::max(measured, row.errorPx);
+                    bound = std::max(bound, *row.boundPx);
+                    runningBound = std::max(runningBound, *row.runningBoundPx);
+                }
+                EXPECT_LE(measured, bound) << polygon.name;
+                if (measured > 0.0) {
+                    apriori.push_back(bound / measured);
+                    running.push_back(runningBound / measured);
+                    tightening.push_back(bound / runningBound);
+                }
             }
         }
     }
     // Not vacuous: the median bound lies within a small factor of what is
-    // measured (the degree's worth of float roundings, as derived).
-    ASSERT_FALSE(ratios.empty());
-    EXPECT_LT(lab::Median(ratios), 16.0);
+    // measured (the degree's worth of float roundings, as derived), the
+    // running bound closer still.
+    ASSERT_FALSE(apriori.empty());
+    EXPECT_LT(lab::Median(apriori), 16.0);
+    EXPECT_LT(lab::Median(running), lab::Median(apriori));
+    EXPECT_GT(lab::Median(tightening), 1.5);
+    std::printf("median bound / error: a priori %.3g, running %.3g; a priori / running %.3g\n", lab::Median(apriori),
+                lab::Median(running), lab::Median(tightening));
 }
 
 // The bound is the degree's float roundings times the magnitude sum: on a
@@ -115,6 +140,60 @@ TEST(ConditionNumber, OneForPositiveCoordinatesLargeNearTheOrigin) {
     const PointList through{{-100, 0}, {0, 50}, {100, 0}};
     EXPECT_TRUE(std::isinf(lab::ConditionNumber({{-100, 0}, {100, 0}, {-100, 0}}, 0.5f)));
     EXPECT_GT(lab::ConditionNumber(through, 0.5f), 1.0);
+}
+
+// The lab's own evaluators (not the program's) within their a priori bounds
+// on every polygon, and compensated de Casteljau never worse than NLI at a
+// level on the presets.
+TEST(LabEvaluators, WithinTheirBoundsCompensatedAtMostNli) {
+    for (const Polygon& polygon : AllPolygons()) {
+        const lab::Reference reference(polygon.points);
+        for (int detail : {1, 4, 9}) {
+            double largest[2] = {0.0, 0.0};
+            const CurveAlgorithm algorithms[] = {lab::kCompensated, lab::kVolkSchumaker};
+            for (int k = 0; k < 2; ++k) {
+                for (const lab::SampleFigures& row : lab::LevelSamples(algorithms[k], detail, polygon.points, reference)) {
+                    ASSERT_TRUE(row.boundPx.has_value());
+                    EXPECT_LE(row.errorPx, *row.boundPx) << polygon.name << " " << lab::AlgorithmName(algorithms[k])
+                                                         << " t " << row.t;
+                    largest[k] = std::max(largest[k], row.errorPx);
+                }
+            }
+            const lab::SampleMaxima nli = lab::Maxima(lab::LevelSamples(NLI, detail, polygon.points, reference));
+            if (polygon.name.find(' ') == std::string::npos) {
+                EXPECT_LE(largest[0], nli.errorPx) << polygon.name << " detail " << detail;
+            }
+        }
+    }
+}
+
+// An ill-conditioned polygon: on a line through the origin, which the curve
+// crosses near t = 0.4558 (where x(t) cancels to nothing of terms of some
+// hundred pixels). Near the crossing NLI keeps its absolute error, a few
+// float ulps of the terms, while compensated de Casteljau's falls with the
+// point: its bound u·|p| + 2γ(3n)²·Σ|b(i)|B(i,n)(t).
+TEST(LabEvaluators, CompensatedFarBelowNliWhereIllConditioned) {
+    const PointList crossing{{600, 450}, {-400, -300}, {100, 75}};
+    const lab::Reference reference(crossing);
+    std::vector<lab::PointOnCurve> nli;
+    std::vector<lab::PointOnCurve> compensated;
+    for (float t = 0.4500f; t < 0.4620f; t += 0.0001f) {
+        nli.push_back({lab::PointAt(NLI, crossing, t), t});
+        compensated.push_back({lab::PointAt(lab::kCompensated, crossing, t), t});
+    }
+    // Where the condition number passes 1000 (the crossing's neighbourhood).
+    const auto illConditioned = [&](CurveAlgorithm algorithm, const std::vector<lab::PointOnCurve>& points) {
+        double largest = 0.0;
+        for (const lab::SampleFigures& row : lab::SampleRows(algorithm, crossing, points, reference)) {
+            EXPECT_LE(row.errorPx, *row.boundPx) << lab::AlgorithmName(algorithm) << " t " << row.t;
+            if (!row.condition || *row.condition > 1000.0) largest = std::max(largest, row.errorPx);
+        }
+        return largest;
+    };
+    const double nliError = illConditioned(NLI, nli);
+    const double compensatedError = illConditioned(lab::kCompensated, compensated);
+    std::printf("condition number over 1000: NLI %.3g px, compensated %.3g px\n", nliError, compensatedError);
+    EXPECT_LT(compensatedError * 100.0, nliError);
 }
 
 }  // namespace

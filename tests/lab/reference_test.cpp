@@ -94,15 +94,22 @@ TEST(Deviation, HausdorffTakesThePolylinesSide) {
     EXPECT_LE(spike.HalfWidthPx(), 1e-6 * 200.0);
 }
 
+// The largest errors of points given with their parameters (rows without
+// bounds: the points are made up, not the program's).
+lab::SampleMaxima EvaluationError(const std::vector<lab::PointOnCurve>& points, const lab::Reference& reference,
+                                  const PointList& controlPoints) {
+    return lab::Maxima(lab::SampleRows(MidpointSubdivision, controlPoints, points, reference));
+}
+
 TEST(EvaluationError, OneUlpOffIsOneUlp) {
     const lab::Reference reference(kParabola);
     std::vector<lab::PointOnCurve> points{{{0, 0}, 0.0}, {{50, 75}, 0.25}, {{100, 100}, 0.5}, {{200, 0}, 1.0}};
-    EXPECT_EQ(lab::EvaluationError(points, reference, kParabola).px, 0.0);
+    EXPECT_EQ(EvaluationError(points, reference, kParabola).errorPx, 0.0);
 
     points[1].point.y = std::nextafter(75.0f, 100.0f);
-    const lab::EvalError error = lab::EvaluationError(points, reference, kParabola);
-    EXPECT_EQ(error.ulp, 1.0);
-    EXPECT_EQ(error.px, static_cast<double>(points[1].point.y) - 75.0);
+    const lab::SampleMaxima error = EvaluationError(points, reference, kParabola);
+    EXPECT_EQ(error.errorUlp, 1.0);
+    EXPECT_EQ(error.errorPx, static_cast<double>(points[1].point.y) - 75.0);
 }
 
 // Where the curve crosses an axis its coordinate there is 0, whose own ulp
@@ -113,10 +120,10 @@ TEST(EvaluationError, UlpsAgainstTheCoordinatesScale) {
     const PointList arch{{-100, 0}, {0, 100}, {100, 0}};
     const lab::Reference reference(arch);
     std::vector<lab::PointOnCurve> points{{{1.5e-8f, 50}, 0.5}};
-    const lab::EvalError error = lab::EvaluationError(points, reference, arch);
+    const lab::SampleMaxima error = EvaluationError(points, reference, arch);
     const double ulpOf50 = std::nextafter(50.0f, 100.0f) - 50.0f;
-    EXPECT_EQ(error.ulp, static_cast<double>(1.5e-8f) / ulpOf50);
-    EXPECT_LT(error.ulp, 0.01);
+    EXPECT_EQ(error.errorUlp, static_cast<double>(1.5e-8f) / ulpOf50);
+    EXPECT_LT(error.errorUlp, 0.01);
 
     const lab::CoordinateScale at = lab::CoordinateConditionNumbers(arch, 0.25f);
     EXPECT_DOUBLE_EQ(at.x, (100 * 0.5625 + 100 * 0.0625) / 50.0);  // x(1/4) = -50
@@ -137,7 +144,7 @@ TEST(EvaluationError, MidpointPiecesEndOnTheCurve) {
         EXPECT_EQ(p.point.y, exact.y) << p.t;
     }
     EXPECT_EQ(points[1].t, 0.25);
-    EXPECT_EQ(lab::EvaluationError(points, reference, kParabola).px, 0.0);
+    EXPECT_EQ(EvaluationError(points, reference, kParabola).errorPx, 0.0);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "curves/curve_limits.h"
 #include "lab/algorithm_names.h"
+#include "lab/drawing/accuracy_chart.h"
 #include "lab/drawing/error_map.h"
 #include "lab/drawing/png_render.h"
 #include "lab/input/presets.h"
@@ -195,6 +197,31 @@ TEST(RenderPngErrorMap, ThreePanelsOnOneScale) {
     }
     EXPECT_FALSE(panels[0].legend.empty());
     EXPECT_TRUE(panels[1].legend.empty() && panels[2].legend.empty());
+}
+
+// The accuracy chart's PNG is the program's drawing of its scene: the file
+// holds that frame, with each algorithm's crosses in their colour.
+TEST(RenderPngAccuracy, TheChartsFrame) {
+    const std::string path = TempPath("accuracy.png");
+    const LabRun run = RunLab({"render", "--preset", "cusp", "--accuracy", "-o", path});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const lab::Image image = ReadPng(path);
+    const lab::Image frame = lab::RenderFrame(lab::BuildAccuracyChart(
+        lab::PresetPoints("cusp", 1), {NLI, BBForm, lab::kCompensated, lab::kVolkSchumaker}, kMaxCurveDetail));
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 480);
+    EXPECT_TRUE(image.rgb == frame.rgb);
+    for (CurveAlgorithm algorithm : {NLI, BBForm, lab::kCompensated, lab::kVolkSchumaker}) {
+        const Colour colour = lab::AccuracyColour(algorithm);
+        int pixels = 0;
+        for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+            pixels += image.rgb[i] == lab::ColourChannel(colour.r) && image.rgb[i + 1] == lab::ColourChannel(colour.g) &&
+                              image.rgb[i + 2] == lab::ColourChannel(colour.b)
+                          ? 1
+                          : 0;
+        }
+        EXPECT_GT(pixels, 20) << lab::AlgorithmName(algorithm);
+    }
 }
 
 }  // namespace

@@ -182,17 +182,31 @@ TEST(SweepChart, SeriesAxesLegendAndCsv) {
     const Document svg = ParseXml(ReadWhole(svgPath));
     ASSERT_TRUE(svg.wellFormed);
     int series = 0;
+    int bounds = 0;
+    PointList midpointError;
+    PointList midpointBound;
     int axisTitles = 0;
     for (const Element& e : svg.elements) {
         if (e.name == "polyline" && e.attributes.count("class") && e.attributes.at("class") == "series") {
             ++series;
             EXPECT_EQ(PolylinePoints(e).size(), 9u);
+            if (e.attributes.at("data-algorithm") == "midpoint" && midpointError.empty()) midpointError = PolylinePoints(e);
+        }
+        if (e.name == "polyline" && e.attributes.count("class") && e.attributes.at("class") == "bound") {
+            // Midpoint subdivision's bound, beside its measurement and above it.
+            ++bounds;
+            EXPECT_EQ(e.attributes.at("data-algorithm"), "midpoint");
+            midpointBound = PolylinePoints(e);
+            EXPECT_EQ(midpointBound.size(), 9u);
         }
         axisTitles += e.name == "text" && e.text == "detail level" ? 1 : 0;
     }
     EXPECT_EQ(series, 6);  // three algorithms in each of the two panels
+    EXPECT_EQ(bounds, 1);
+    ASSERT_EQ(midpointError.size(), midpointBound.size());
+    for (std::size_t i = 0; i < midpointBound.size(); ++i) EXPECT_LE(midpointBound[i].y, midpointError[i].y) << i;
     EXPECT_EQ(axisTitles, 2);
-    EXPECT_EQ(svg.All("text", "legend").size(), 3u);
+    EXPECT_EQ(svg.All("text", "legend").size(), 4u);
 
     std::istringstream csv(ReadWhole(csvPath));
     std::string header;
@@ -379,6 +393,42 @@ TEST(Extremes, LargestCoordinatesGiveNumbers) {
         EXPECT_EQ(svg.find("nan"), std::string::npos) << path;
         EXPECT_EQ(svg.find("inf"), std::string::npos) << path;
     }
+}
+
+// The accuracy chart: a cross (two strokes) per sample and algorithm, each
+// algorithm's in its group, the two reference lines and the legend in words.
+TEST(AccuracyChart, MarksReferenceLinesAndLegend) {
+    const std::string path = TempPath("accuracy.svg");
+    const LabRun run = RunLab({"render", "--preset", "cusp", "--accuracy", "-o", path});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Document svg = ParseXml(ReadWhole(path));
+    ASSERT_TRUE(svg.wellFormed);
+    // At detail 9 NLI (and the lab's own, at its parameters) has 36 samples
+    // below 1 and the last point, BB-Form 63 and the last point.
+    for (const char* algorithm : {"nli", "bb", "compensated", "vs"}) {
+        const std::size_t samples = std::string(algorithm) == "bb" ? 64u : 37u;
+        EXPECT_EQ(svg.All("polyline", std::string("curve-") + algorithm).size(), 2u * samples) << algorithm;
+    }
+    EXPECT_EQ(svg.All("polyline", "reference-float").size(), 1u);
+    EXPECT_EQ(svg.All("polyline", "reference-compensated").size(), 1u);
+    std::string legend;
+    for (const Element* text : svg.All("text", "legend")) legend += text->text + "\n";
+    for (const char* words : {"Relative error against condition, log-log, a cross a sample", "Compensated de Casteljau (lab only)",
+                              "Volk-Schumaker (lab only)", "u times the condition number", "compensated's bound",
+                              "across: condition number 1e0 to 1e1, a line a decade"}) {
+        EXPECT_NE(legend.find(words), std::string::npos) << words << " in\n" << legend;
+    }
+    // One algorithm: its marks only, and no compensated line without it.
+    const LabRun one = RunLab({"render", "--preset", "cusp", "--accuracy", "--algorithm", "bb", "-o", path});
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    const Document bb = ParseXml(ReadWhole(path));
+    EXPECT_EQ(bb.All("polyline", "curve-bb").size(), 2u * 64u);
+    EXPECT_TRUE(bb.All("polyline", "curve-nli").empty());
+    EXPECT_TRUE(bb.All("polyline", "reference-compensated").empty());
+    const LabRun midpoint = RunLab({"render", "--preset", "cusp", "--accuracy", "--algorithm", "midpoint", "-o", path});
+    EXPECT_EQ(midpoint.exitCode, 2);
+    const LabRun labOnly = RunLab({"render", "--preset", "cusp", "--algorithm", "vs", "-o", path});
+    EXPECT_EQ(labOnly.exitCode, 2);
 }
 
 }  // namespace
