@@ -196,18 +196,8 @@ double WithReferenceRoundingPx(const PointList& controlPoints, double t, double 
 double ConditionNumber(const PointList& controlPoints, float t) {
     if (controlPoints.empty()) throw std::invalid_argument("a condition number needs control points");
     const double u = static_cast<double>(t);
-    std::vector<double> x, y;
-    for (const Point2& p : controlPoints) {
-        x.push_back(p.x);
-        y.push_back(p.y);
-    }
-    for (std::size_t size = x.size(); size > 1; --size) {
-        for (std::size_t i = 0; i + 1 < size; ++i) {
-            x[i] = (1.0 - u) * x[i] + u * x[i + 1];
-            y[i] = (1.0 - u) * y[i] + u * y[i + 1];
-        }
-    }
-    const double norm = Hypot(x[0], y[0]);
+    const auto [x, y] = DoubleCurvePoint(controlPoints, u);
+    const double norm = Hypot(x, y);
     const double sum = MagnitudeSums(controlPoints, u).norm / kSumMargin;
     return norm > 0.0 ? sum / norm : std::numeric_limits<double>::infinity();
 }
@@ -219,22 +209,12 @@ CoordinateScale MagnitudeScale(const PointList& controlPoints, double t) {
 
 CoordinateScale CoordinateConditionNumbers(const PointList& controlPoints, float t) {
     const double u = static_cast<double>(t);
-    std::vector<double> x, y;
-    for (const Point2& p : controlPoints) {
-        x.push_back(p.x);
-        y.push_back(p.y);
-    }
-    for (std::size_t size = x.size(); size > 1; --size) {
-        for (std::size_t i = 0; i + 1 < size; ++i) {
-            x[i] = (1.0 - u) * x[i] + u * x[i + 1];
-            y[i] = (1.0 - u) * y[i] + u * y[i + 1];
-        }
-    }
+    const auto [x, y] = DoubleCurvePoint(controlPoints, u);
     const CoordinateScale scale = MagnitudeScale(controlPoints, u);
     const auto ratio = [](double sum, double value) {
         return value != 0.0 ? sum / std::fabs(value) : std::numeric_limits<double>::infinity();
     };
-    return {ratio(scale.x, x[0]), ratio(scale.y, y[0])};
+    return {ratio(scale.x, x), ratio(scale.y, y)};
 }
 
 }  // namespace lab
