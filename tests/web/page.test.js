@@ -22,6 +22,11 @@ const panelState = (program) => program.page.$eval('#console', (panel) => {
     wide: panel.scrollWidth > panel.clientWidth,
     newestShown: last.bottom <= box.top + panel.clientTop + panel.clientHeight + 1 && last.top >= box.top,
     newerButton: !document.getElementById('newer').hidden,
+    // "Newer lines below" inside the panel, at its bottom edge.
+    newerAtEdge: (() => {
+      const newer = document.getElementById('newer').getBoundingClientRect();
+      return newer.left >= box.left && newer.right <= box.right && newer.bottom <= box.bottom && newer.bottom >= box.bottom - 24;
+    })(),
   };
 });
 const describe = (state) => `the panel at ${state.top} of ${state.height} px, ${state.visible} visible` +
@@ -37,6 +42,17 @@ test('the output panel follows the newest line until the reader scrolls up, then
     let state = await panelState(program);
     assert.ok(state.height > state.visible, describe(state));
     assert.ok(state.newestShown && !state.newerButton, `after P and D: ${describe(state)}`);
+
+    // P held: a listing in each of many consecutive frames, followed to the last.
+    for (let repeat = 0; repeat < 30; ++repeat) {
+      await page.keyboard.down('p');
+      await new Promise((resolve) => setTimeout(resolve, 16));
+    }
+    await page.keyboard.up('p');
+    await program.passes();
+    await program.passes();
+    state = await panelState(program);
+    assert.ok(state.newestShown && !state.newerButton, `after P held: ${describe(state)}`);
 
     // The reader scrolls up with the wheel over the panel.
     const panel = await (await page.$('#console')).boundingBox();
@@ -55,6 +71,7 @@ test('the output panel follows the newest line until the reader scrolls up, then
     await program.passes();
     state = await panelState(program);
     assert.ok(state.top === readAt && !state.newestShown && state.newerButton, `new lines while reading: ${describe(state)}`);
+    assert.ok(state.newerAtEdge, 'the newer lines\' button is not at the panel\'s bottom edge');
 
     await page.click('#newer');
     await program.passes();
@@ -66,6 +83,50 @@ test('the output panel follows the newest line until the reader scrolls up, then
     await program.passes();
     state = await panelState(program);
     assert.ok(state.newestShown && !state.wide, `after a long line: ${describe(state)}`);
+  }));
+
+// The panel's scrollTop once `key` has moved it (smoothly, maybe) and it has come to rest.
+async function scrolledBy(page, key) {
+  const before = await page.$eval('#console', (panel) => panel.scrollTop);
+  await page.keyboard.press(key);
+  return page.waitForFunction((from) => {
+    const top = document.getElementById('console').scrollTop;
+    const atRest = top !== from && top === window.lastPanelTop;
+    window.lastPanelTop = top;
+    return atRest && { top };
+  }, { polling: 150, timeout: 10000 }, before).then(async (handle) => (await handle.jsonValue()).top);
+}
+
+test('the focused panel scrolls with its keys, and prints whole beside the window', failsafe, () =>
+  withProgram({}, async (program) => {
+    const { page } = program;
+    await clickEach(program, clicks);
+    for (const key of ['p', 'd', 'p', 'd']) await press(program, key);
+    const lines = program.lines.length;
+    await page.focus('#console');
+    const bottom = await page.$eval('#console', (panel) => panel.scrollHeight - panel.clientHeight);
+    assert.ok(bottom > 0);
+    assert.equal(await scrolledBy(page, 'Home'), 0, 'Home');
+    const down = await scrolledBy(page, 'ArrowDown');
+    assert.ok(down > 0, 'ArrowDown');
+    const paged = await scrolledBy(page, 'PageDown');
+    assert.ok(paged > down, 'PageDown');
+    assert.ok(await scrolledBy(page, 'Space') > paged, 'Space');
+    assert.ok(Math.abs(await scrolledBy(page, 'End') - bottom) <= 1, 'End');
+    const up = await scrolledBy(page, 'ArrowUp');
+    assert.ok(up < bottom, 'ArrowUp');
+    assert.ok(await scrolledBy(page, 'PageUp') < up, 'PageUp');
+    await program.passes();
+    assert.equal(program.lines.length, lines, 'the keys on the panel reached the program');
+
+    await page.emulateMediaType('print');
+    const printed = await page.evaluate(() => {
+      const shown = (id) => { const node = document.getElementById(id); return !!node && node.getClientRects().length > 0; };
+      const panel = document.getElementById('console');
+      return { window: shown('window'), whole: panel.clientHeight >= panel.scrollHeight, controls: shown('point-actions') || shown('compare-controls') };
+    });
+    await page.emulateMediaType(null);
+    assert.deepEqual(printed, { window: true, whole: true, controls: false }, 'printed');
   }));
 
 test('touch: taps add points, a moving touch drags the nearest point and adds none', failsafe, () =>
