@@ -288,16 +288,21 @@ test('the service worker isolates the page, starts it offline, and gives way to 
       server.files = pageFiles('ondrel', dir);
       server.offline = false;
       await reload(program);   // from the old build; the browser fetches the new worker
-      // The browser installs the new worker in the background, which replaces the old cache.
-      let names = await caches(page);
-      for (const end = Date.now() + 30000; JSON.stringify(names) !== '["ondrel-next"]' && Date.now() < end;) {
-        await new Promise((resolve) => setTimeout(resolve, 200));
-        names = await caches(page);
-      }
-      assert.deepEqual(names, ['ondrel-next'], 'the caches after a new build');
-      await reload(program);
+      // The browser installs the new worker in the background; the page says so and waits for the user.
+      await page.waitForSelector('#update-note', { timeout: 30000 });
+      assert.equal(await page.$eval('#update-note', (note) => note.textContent),
+                   'A new version of this page is ready. Reload into it');
+      assert.equal(await page.$('meta[name="ondrel-build"]'), null, 'the page reloaded by itself');
+      await clickEach(program, clicks.slice(0, 1));
+      assert.equal(await page.$('meta[name="ondrel-build"]'), null, 'the page reloaded by itself');
+      const from = program.lines.length;
+      await page.click('#update-reload');
+      await program.waitForLine('GE: Engine Intialized', from);
+      await page.waitForSelector('#window:not([hidden])');
       assert.equal(await page.$eval('meta[name="ondrel-build"]', (node) => node.content).catch(() => 'the old page'), 'next');
+      assert.deepEqual(await caches(page), ['ondrel-next'], 'the caches after a new build');
       assert.equal(await isolated(page), true, 'after the new build');
+      assert.equal(await page.$('#update-note'), null, 'the new build offers itself again');
     } finally {
       fs.rmSync(dir, { recursive: true });
     }
