@@ -380,17 +380,21 @@ test('axe-core finds no serious or critical violation, the menu closed and open;
     const canvasLabel = await page.$eval('#canvas', (node) => node.getAttribute('aria-label'));
     assert.match(canvasLabel, /^Curve: /);
     assert.deepEqual(shown, [
-      'menubar: role=menubar aria-label=Menu bar',
-      'File: role=menuitem aria-expanded=false aria-haspopup=menu',
-      'Algorithm: role=menuitem aria-expanded=true aria-haspopup=menu',
+      'menubar: role=menubar tabindex=0 aria-label=Menu bar',
+      'menu-title-0: role=menuitem aria-expanded=false aria-haspopup=menu aria-label=File',
+      'menu-title-1: role=menuitem aria-expanded=true aria-haspopup=menu aria-label=Algorithm',
       ': role=menu aria-label=Algorithm',
-      'NLI: role=menuitemradio aria-checked=true',
-      'BB-Form: role=menuitemradio aria-checked=false',
-      'Midpoint Subdivision: role=menuitemradio aria-checked=false',
-      'Shells Toggle: role=menuitem aria-expanded=false aria-haspopup=menu',
+      'menu-item-1-0: role=menuitemradio aria-checked=true',
+      'menu-item-1-1: role=menuitemradio aria-checked=false',
+      'menu-item-1-2: role=menuitemradio aria-checked=false',
+      'menu-title-2: role=menuitem aria-expanded=false aria-haspopup=menu aria-label=Shells Toggle',
       `canvas: role=application tabindex=0 aria-label=${canvasLabel}`,
       'console: role=log tabindex=0 aria-label=Standard output',
     ]);
+    // Accessible names as a screen reader gets them: the title's own text, the checked item without its mark.
+    for (const selector of ['aria/Algorithm[role="menuitem"]', 'aria/NLI[role="menuitemradio"]', 'aria/BB-Form[role="menuitemradio"]']) {
+      assert.notEqual(await page.$(selector), null, `nothing named as ${selector}`);
+    }
     await page.keyboard.press('Escape');
     await page.waitForSelector('#menubar .dropdown', { hidden: true });
 
@@ -405,13 +409,125 @@ test('axe-core finds no serious or critical violation, the menu closed and open;
     assert.deepEqual(await axeViolations(page), [], 'a grayed item shown');
     await page.keyboard.press('Escape');
 
-    // Tab reaches the canvas, which shows a focus ring, and leaves it again.
+    // Tab reaches the menu bar, one stop, then the canvas, which shows a focus ring, and leaves it again.
     await page.focus('#close');
     await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'menubar', 'Tab from the close box');
+    await page.keyboard.press('Tab');
     assert.deepEqual(await page.evaluate(() => [document.activeElement.id, getComputedStyle(document.activeElement).outlineStyle]),
-                     ['canvas', 'solid'], 'Tab from the close box');
-    // On to the first control beside the canvas.
+                     ['canvas', 'solid'], 'Tab from the menu bar');
+    // On to the first control after the canvas.
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id),
-                 await page.$eval('#side', (side) => side.querySelector('button, [tabindex="0"]').id), 'Tab from the canvas');
+                 await page.$eval('#canvas', (canvas) => [...document.querySelectorAll('button, a[href], [tabindex="0"]')]
+                   .find((node) => canvas.compareDocumentPosition(node) & Node.DOCUMENT_POSITION_FOLLOWING && node.getClientRects().length).id),
+                 'Tab from the canvas');
+  }));
+
+// The focused element and what it says is active: [focused id, active descendant, its text].
+const menuFocus = (page) => page.evaluate(() => {
+  const active = document.activeElement;
+  const id = active.getAttribute('aria-activedescendant');
+  return [active.id, id, id && document.getElementById(id).getAttribute('aria-label') || id && document.getElementById(id).textContent];
+});
+
+test('the keyboard: the menu bar is one Tab stop whose active descendant follows the menu; links and buttons act on Enter and Space',
+  failsafe, () => withProgram({}, async (program) => {
+    const { page } = program;
+    await program.passes();
+    await page.focus('#menubar');
+    assert.deepEqual(await menuFocus(page), ['menubar', 'menu-title-0', 'File']);
+    await page.keyboard.press('ArrowRight');
+    assert.deepEqual(await menuFocus(page), ['menubar', 'menu-title-1', 'Algorithm']);
+    await page.keyboard.press('End');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('ArrowLeft');   // round to the last title
+    const last = await menuFocus(page);
+    await page.keyboard.press('ArrowRight');
+    assert.deepEqual(await menuFocus(page), ['menubar', 'menu-title-0', 'File']);
+    assert.notDeepEqual(last, await menuFocus(page));
+    await page.keyboard.press('ArrowRight');
+    // Enter opens the title as a click does; Down highlights the first item, which the bar names as active.
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#menubar .title.open .dropdown');
+    await page.keyboard.press('ArrowDown');
+    await page.waitForSelector('#menubar .dropdown .item.hot');
+    assert.deepEqual(await menuFocus(page), ['menubar', 'menu-item-1-0', 'NLI']);
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => document.getElementById('menubar').getAttribute('aria-activedescendant') === 'menu-item-1-1');
+    // Enter chooses BB-Form; the tracking ends and the focus stays on the bar, where it was.
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#menubar .dropdown', { hidden: true });
+    await program.passes();
+    assert.deepEqual(await menuFocus(page), ['menubar', 'menu-title-1', 'Algorithm']);
+    await program.openMenu('Algorithm');
+    assert.deepEqual((await program.dropDownItems()).map((item) => [item.text, item.checked]),
+                     [['NLI', false], ['BB-Form', true], ['Midpoint Subdivision', false]], 'the check mark is no part of the names');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#menubar .dropdown', { hidden: true });
+
+    // F10 from the canvas tracks the menu with the focus on the bar; Escape gives it back to the canvas.
+    await page.focus('#canvas');
+    await page.keyboard.press('F10');
+    await page.waitForFunction(() => document.activeElement.id === 'menubar');
+    assert.deepEqual(await menuFocus(page), ['menubar', 'menu-title-0', 'File']);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.activeElement.id === 'canvas');
+
+    // Enter on a link and Space on a button act as a click.
+    await page.evaluate(() => {
+      window.ondrelClicked = [];
+      const link = document.getElementById('compare-json');
+      link.hidden = false;
+      link.href = '#nowhere';
+      for (const id of ['compare-json', 'save']) {
+        document.getElementById(id).addEventListener('click', (event) => {
+          window.ondrelClicked.push(id);
+          event.preventDefault();
+          event.stopImmediatePropagation();
+        }, { capture: true });
+      }
+    });
+    await page.focus('#compare-json');
+    await page.keyboard.press('Enter');
+    await page.focus('#save');
+    await page.keyboard.press('Space');
+    assert.deepEqual(await page.evaluate(() => window.ondrelClicked), ['compare-json', 'save']);
+  }));
+
+test('assistive technology: the ended window leaves the accessibility tree; forced colours show the highlight; 400 % zoom reflows',
+  failsafe, () => withProgram({}, async (program) => {
+    const { page } = program;
+    await program.passes();
+    // Forced colours: the highlighted item in the system's highlight, unlike the others.
+    const forced = await page.emulateMediaFeatures([{ name: 'forced-colors', value: 'active' }]).then(() => true, () => false);
+    if (forced) {
+      await page.focus('#canvas');
+      await page.keyboard.press('F10');
+      await page.keyboard.press('ArrowDown');
+      await page.waitForSelector('#menubar .dropdown .item.hot');
+      const colours = await page.$$eval('#menubar .dropdown .item', (rows) => rows.map((row) => getComputedStyle(row).backgroundColor));
+      const hot = await page.$eval('#menubar .dropdown .item.hot', (row) => getComputedStyle(row).backgroundColor);
+      assert.equal(colours.filter((colour) => colour === hot).length, 1, `the highlight among ${colours.join(', ')}`);
+      await page.keyboard.press('Escape');
+      await page.keyboard.press('Escape');
+      await page.emulateMediaFeatures([{ name: 'forced-colors', value: 'none' }]);
+    }
+
+    // 1280 px at 400 %: a viewport of 320 CSS pixels, where the panel and the page's text fit.
+    await page.setViewport({ width: 320, height: 400 });
+    const widths = await page.evaluate(() => ['console', 'side', 'compare-status', 'point-actions'].map((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return `${id} ${box.left >= 0 && box.right <= innerWidth ? 'fits' : `${box.left}-${box.right}`}`;
+    }));
+    assert.deepEqual(widths, ['console fits', 'side fits', 'compare-status fits', 'point-actions fits']);
+    await page.setViewport({ width: 1200, height: 700 });
+
+    await closeAndWait(program);
+    assert.deepEqual(await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      canvas.focus();
+      return [document.getElementById('window').inert, document.activeElement === canvas,
+              document.getElementById('menubar').closest('[inert]') !== null];
+    }), [true, false, true], 'the ended window is inert');
   }));
