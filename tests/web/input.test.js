@@ -319,7 +319,7 @@ test('only the window\'s keys are taken from the browser, and only while the can
       { keys: ['F6'], seen: ['F6: left'], echoed: 'WM_KEYDOWN vk=0x75 repeat=1 scan=64 alt=0 previous=0' },
       { keys: ['F11'], seen: ['F11: left'], echoed: 'WM_KEYDOWN vk=0x7a repeat=1 scan=87 alt=0 previous=0' },
       { keys: ['PageDown'], seen: ['PageDown: left'], echoed: 'WM_KEYUP vk=0x22 repeat=1 scan=81 alt=0 previous=1' },
-      { keys: ['Space'], seen: [' : left'], echoed: 'WM_KEYUP vk=0x20 repeat=1 scan=57 alt=0 previous=1' },
+      { keys: [' '], seen: [' : left'], echoed: 'WM_KEYUP vk=0x20 repeat=1 scan=57 alt=0 previous=1' },
       { keys: ['Alt', 'ArrowLeft'], seen: ['Alt+ArrowLeft: left'], echoed: 'WM_SYSKEYUP vk=0x12 repeat=1 scan=56 alt=0 previous=1' },
     ];
     for (const { keys, seen, echoed } of cases) {
@@ -360,9 +360,11 @@ test('the keyboard pointer moves a crosshair, clicks with Enter and right-drags 
     assert.deepEqual(await crosshairAt(), [320, 240]);
     const act = async (keys) => {
       for (const key of keys) {
-        if (key.endsWith(' down')) await page.keyboard.down(key.slice(0, -5));
-        else if (key.endsWith(' up')) await page.keyboard.up(key.slice(0, -3));
-        else await page.keyboard.press(key);
+        const [name, how] = key.split(' ');
+        const named = name === 'Space' ? ' ' : name;   // the key's name in both engines
+        if (how === 'down') await page.keyboard.down(named);
+        else if (how === 'up') await page.keyboard.up(named);
+        else await page.keyboard.press(named);
         await program.passes();   // a move a pass: queued moves merge
       }
     };

@@ -111,7 +111,7 @@ test('the focused panel scrolls with its keys, and prints whole beside the windo
     assert.ok(down > 0, 'ArrowDown');
     const paged = await scrolledBy(page, 'PageDown');
     assert.ok(paged > down, 'PageDown');
-    assert.ok(await scrolledBy(page, 'Space') > paged, 'Space');
+    assert.ok(await scrolledBy(page, ' ') > paged, 'Space');
     assert.ok(Math.abs(await scrolledBy(page, 'End') - bottom) <= 1, 'End');
     const up = await scrolledBy(page, 'ArrowUp');
     assert.ok(up < bottom, 'ArrowUp');
@@ -119,13 +119,24 @@ test('the focused panel scrolls with its keys, and prints whole beside the windo
     await program.passes();
     assert.equal(program.lines.length, lines, 'the keys on the panel reached the program');
 
-    await page.emulateMediaType('print');
+    // Printed: where the engine cannot emulate print media (Firefox over BiDi), its rules are applied to the screen.
+    const printMedia = await page.emulateMediaType('print').then(() => true, () => false);
+    if (!printMedia) {
+      await page.evaluate(() => {
+        const rules = [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules])
+          .filter((rule) => rule instanceof CSSMediaRule && rule.conditionText === 'print');
+        const style = document.createElement('style');
+        style.id = 'print-as-screen';
+        style.textContent = rules.map((rule) => [...rule.cssRules].map((inner) => inner.cssText).join('\n')).join('\n');
+        document.head.appendChild(style);
+      });
+    }
     const printed = await page.evaluate(() => {
       const shown = (id) => { const node = document.getElementById(id); return !!node && node.getClientRects().length > 0; };
       const panel = document.getElementById('console');
       return { window: shown('window'), whole: panel.clientHeight >= panel.scrollHeight, controls: shown('point-actions') || shown('compare-controls') };
     });
-    await page.emulateMediaType(null);
+    if (printMedia) await page.emulateMediaType(null);
     assert.deepEqual(printed, { window: true, whole: true, controls: false }, 'printed');
   }));
 
@@ -491,7 +502,7 @@ test('the keyboard: the menu bar is one Tab stop whose active descendant follows
     await page.focus('#compare-json');
     await page.keyboard.press('Enter');
     await page.focus('#save');
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     assert.deepEqual(await page.evaluate(() => window.ondrelClicked), ['compare-json', 'save']);
   }));
 
