@@ -227,6 +227,8 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     }
     if (menu.active && menu.title >= 0) rovingTitle = menu.title;
   };
+  // The user moved the focus away meanwhile: it stays where they put it.
+  menuBar.addEventListener('blur', () => { focusBeforeMenu = null; });
   menuBar.addEventListener('keydown', (event) => {
     if (menu.active || event.target !== menuBar || event.altKey || event.ctrlKey || event.metaKey) return;
     const count = menu.bar.length;

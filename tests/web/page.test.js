@@ -419,6 +419,8 @@ test('axe-core finds no serious or critical violation, the menu closed and open;
     ['menuitemcheckbox', 'true', 'true']);
     assert.deepEqual(await axeViolations(page), [], 'a grayed item shown');
     await page.keyboard.press('Escape');
+    await page.waitForSelector('#menubar .dropdown', { hidden: true });
+    await program.passes();
 
     // Tab reaches the menu bar, one stop, then the canvas, which shows a focus ring, and leaves it again.
     await page.focus('#close');
