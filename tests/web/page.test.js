@@ -541,6 +541,7 @@ test('assistive technology: the ended window leaves the accessibility tree; forc
       const canvas = document.getElementById('canvas');
       canvas.focus();
       return [document.getElementById('window').inert, document.activeElement === canvas,
-              document.getElementById('menubar').closest('[inert]') !== null];
-    }), [true, false, true], 'the ended window is inert');
+              document.getElementById('menubar').closest('[inert]') !== null,
+              document.getElementById('key-pointer-toggle').getClientRects().length];
+    }), [true, false, true, 0], 'the ended window is inert, its keyboard pointer gone');
   }));
