@@ -10,14 +10,19 @@ if (typeof document !== 'undefined') (() => {
   const newer = byId('newer');
   let followNewest = true;
   let scrollPending = false;
+  // Where the panel last put its top itself: a scroll event of its own comes
+  // a frame later, when more lines may have come in below, so only a move
+  // above that place is the reader's.
+  let placedTop = 0;
   const atNewest = () => panel.scrollHeight - panel.scrollTop - panel.clientHeight < 2;
   const showNewest = () => {
     followNewest = true;
     panel.scrollTop = panel.scrollHeight;
+    placedTop = panel.scrollTop;
     newer.hidden = true;
   };
   panel.addEventListener('scroll', () => {
-    followNewest = atNewest();
+    followNewest = atNewest() || (followNewest && panel.scrollTop >= placedTop - 1);
     if (followNewest) newer.hidden = true;
   });
   newer.addEventListener('click', showNewest);
@@ -38,6 +43,8 @@ if (typeof document !== 'undefined') (() => {
   Module.onExit = () => {
     byId('ended').hidden = false;
     document.body.classList.add('ended');
+    // The window is dead: out of the accessibility tree and the Tab order.
+    byId('window').inert = true;
     byId('restart').focus();
   };
   byId('restart').addEventListener('click', () => location.reload());

@@ -3,7 +3,9 @@
 // and it serves the page's own files with the two headers of cross-origin
 // isolation, so that a threaded build runs on a static host that sends none.
 // scripts/web-build writes the build's name and its files in place of the two
-// markers below; a new build is a new worker, whose cache replaces the old.
+// markers below; a new build is a new worker, whose cache replaces the old
+// once it takes over: it waits until the page the user is drawing in asks it
+// to (updates.js, when the user chooses to reload into the new version).
 const build = '@ONDREL_BUILD@';
 const files = [/* @ONDREL_FILES@ */];
 const cacheName = 'ondrel-' + build;
@@ -13,8 +15,11 @@ self.addEventListener('install', (event) => {
     const cache = await caches.open(cacheName);
     // The network, not the HTTP cache: the files must be this build's.
     await cache.addAll(['./', ...files].map((file) => new Request(file, { cache: 'reload' })));
-    await self.skipWaiting();
   })());
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {

@@ -3,7 +3,10 @@
 // while it computes. Shows a table per algorithm and the lab's error map of
 // the three curves (`render --error-map --all`), and offers the lab's answer
 // as it printed it (ondrel-compare.json, `ondrel-lab compare --format json`)
-// and as CSV with the same columns.
+// and as CSV with the same columns. The lab's steps show as it goes, and
+// Cancel stops its worker at once. A time is the median of single runs on
+// the browser's clock, which browsers coarsen: one below the clock's step
+// shows as "< step", never as zero.
 Module.ondrelCompare = (() => {
   // The page's own part: nothing to do in a worker of the program.
   if (typeof document === 'undefined') return {};
@@ -20,10 +23,19 @@ Module.ondrelCompare = (() => {
   let lastRun = 0;
   const answers = new Map();   // run id -> resolve
 
+  const showProgress = (step) => {
+    const [, done, total, what] = /^\S+ (\d+)\/(\d+) ?(.*)$/.exec(step) || [];
+    if (done === undefined) return;
+    byId('compare-progress').hidden = false;
+    Object.assign(byId('compare-progress-bar'), { max: Number(total), value: Number(done) });
+    byId('compare-step').textContent = `${done} of ${total}${what ? ': ' + what : ''}`;
+  };
+
   const runLab = (listing, detail, runs) => new Promise((resolve) => {
     if (!worker) {
       worker = new Worker('web_lab_worker.js');
       worker.onmessage = ({ data }) => {
+        if (data.progress !== undefined) return showProgress(data.progress);
         answers.get(data.id)(data);
         answers.delete(data.id);
       };
@@ -33,6 +45,18 @@ Module.ondrelCompare = (() => {
     worker.postMessage({ id, listing, detail, runs });
   });
 
+  // The worker stops at once, whatever the lab is doing; the next run starts another.
+  const cancel = () => {
+    if (!worker) return;
+    worker.terminate();
+    worker = null;
+    for (const resolve of answers.values()) resolve({ cancelled: true });
+    answers.clear();
+  };
+
+  const stepText = (us) => String(Number(us.toPrecision(2)));
+  const timeText = (us, clockStep) => (us < clockStep ? '< ' + stepText(clockStep) : us.toFixed(2));
+
   const csvOf = (document) => {
     const keys = Object.keys(document.results[0]);
     const cell = (value) => (value === null ? '' : String(value));
@@ -40,7 +64,7 @@ Module.ondrelCompare = (() => {
       .join('\n') + '\n';
   };
 
-  const tableOf = (algorithm, results) => {
+  const tableOf = (algorithm, results, clockStep) => {
     const table = document.createElement('table');
     table.className = 'compare-table';
     table.dataset.algorithm = algorithm;
@@ -58,7 +82,8 @@ Module.ondrelCompare = (() => {
       columns.forEach((column) => {
         const value = result[column[0]];
         const decimals = column[2];
-        row.insertCell().textContent = value === null ? '-' : decimals === null ? String(value) : value.toFixed(decimals);
+        row.insertCell().textContent = value === null ? '-' : column[0] === 'time_us_median' ? timeText(value, clockStep)
+          : decimals === null ? String(value) : value.toFixed(decimals);
       });
     });
     return table;
@@ -86,8 +111,15 @@ Module.ondrelCompare = (() => {
       return;
     }
     status.textContent = 'The lab is comparing the curve...';
+    byId('compare-cancel').hidden = false;
     const answer = await runLab(listing, byId('compare-detail').value, byId('compare-runs').value);
     button.disabled = false;
+    byId('compare-cancel').hidden = true;
+    byId('compare-progress').hidden = true;
+    if (answer.cancelled) {
+      status.textContent = 'Compare cancelled.';
+      return;
+    }
     if (answer.exitCode !== 0) {
       status.textContent = answer.err.trim().replace(/^ondrel-lab: \/listing/, 'The listing') ||
                            'The lab stopped with exit status ' + answer.exitCode;
@@ -97,8 +129,14 @@ Module.ondrelCompare = (() => {
     const tables = byId('compare-tables');
     tables.replaceChildren();
     for (const algorithm of [...new Set(answered.results.map((result) => result.algorithm))]) {
-      tables.appendChild(tableOf(algorithm, answered.results.filter((result) => result.algorithm === algorithm)));
+      tables.appendChild(tableOf(algorithm, answered.results.filter((result) => result.algorithm === algorithm),
+                                 answer.clockStepUs));
     }
+    const clock = document.createElement('p');
+    clock.id = 'compare-clock';
+    clock.textContent = `Times are medians of single runs on the browser's clock, which steps by ` +
+                        `${stepText(answer.clockStepUs)} µs here: shorter ones show as < ${stepText(answer.clockStepUs)}.`;
+    tables.appendChild(clock);
     const map = byId('compare-map');
     if (map.src) URL.revokeObjectURL(map.src);
     map.hidden = answer.errorMap === null;
@@ -118,9 +156,12 @@ Module.ondrelCompare = (() => {
       '<label>Detail levels <input id="compare-detail" value="1-9" size="8"></label> ' +
       '<label>Timed runs <input id="compare-runs" type="number" min="1" max="100000" value="15"></label> ' +
       '<a id="compare-json" download="ondrel-compare.json" hidden>JSON</a> ' +
-      '<a id="compare-csv" download="ondrel-compare.csv" hidden>CSV</a>' +
+      '<a id="compare-csv" download="ondrel-compare.csv" hidden>CSV</a> ' +
+      '<button id="compare-cancel" hidden>Cancel</button>' +
       '</div>' +
       '<p id="compare-status" role="status"></p>' +
+      '<p id="compare-progress" hidden><progress id="compare-progress-bar" aria-label="Compare\'s progress"></progress> ' +
+      '<span id="compare-step"></span></p>' +
       '<div id="compare-tables"></div>' +
       '<img id="compare-map" hidden width="1920" height="480" style="max-width: 100%; height: auto" alt="Error map: the drawn curve of NLI, BB-Form and ' +
       'midpoint subdivision, each segment coloured by its distance to the true curve, on one logarithmic scale">';
@@ -129,6 +170,10 @@ Module.ondrelCompare = (() => {
     byId('compare').addEventListener('click', () => {
       byId('canvas').focus();
       compare();
+    });
+    byId('compare-cancel').addEventListener('click', () => {
+      cancel();
+      byId('canvas').focus();
     });
     // What is typed in the panel's fields stays there: the page's keys go to the program.
     for (const field of [byId('compare-detail'), byId('compare-runs')]) {

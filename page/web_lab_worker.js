@@ -28,12 +28,47 @@ const runLab = async (listing, args, output) => {
     },
   });
   lab.FS.writeFile('/listing', listing + '\n');
+  showProgress(lab);
   const exitCode = lab.callMain(args);
   const wrote = output && exitCode === 0 && lab.FS.analyzePath(output).exists;
   return { exitCode, out, err, file: wrote ? lab.FS.readFile(output, { encoding: 'utf8' }) : null };
 };
 
-// {id, listing, detail, runs} -> {id, exitCode, out, err, errorMap}: the
+// The lab shows its progress on a terminal, which its standard error is
+// here: each step ("compare 3/27 ...", after a carriage return and an erase)
+// goes to the page as {progress} while the lab runs.
+const showProgress = (lab) => {
+  const stderr = lab.FS.getStream(2);
+  const write = stderr.stream_ops.write;
+  const decoder = new TextDecoder();
+  let text = '';
+  let shown = '';
+  stderr.stream_ops = {
+    ...stderr.stream_ops,
+    write(stream, buffer, offset, length, position) {
+      text = (text + decoder.decode(buffer.subarray(offset, offset + length))).slice(-400);
+      const step = text.split('\r\x1b[K').pop();
+      if (step !== shown && /^\S+ \d+\/\d+/.test(step)) postMessage({ progress: (shown = step) });
+      return write(stream, buffer, offset, length, position);
+    },
+  };
+};
+
+// The step of the clock the lab times with (performance.now in this
+// worker), in microseconds: the smallest of a few ticks. Browsers coarsen
+// it, so that a run shorter than a step may read as no time at all.
+const clockStepUs = () => {
+  let smallest = Infinity;
+  for (let ticks = 0, end = performance.now() + 50; ticks < 10 && performance.now() < end; ++ticks) {
+    const from = performance.now();
+    let to = from;
+    while (to === from) to = performance.now();
+    smallest = Math.min(smallest, to - from);
+  }
+  return smallest * 1000;
+};
+
+// {id, listing, detail, runs} -> {id, exitCode, out, err, errorMap, clockStepUs}: the
 // standard output and error of compare as the lab wrote them, and the SVG of
 // `render --error-map --all` for the same listing (null if it failed).
 onmessage = async ({ data: { id, listing, detail, runs } }) => {
@@ -45,7 +80,8 @@ onmessage = async ({ data: { id, listing, detail, runs } }) => {
     const mapped = compared.exitCode === 0
       ? await runLab(listing, ['render', '/listing', '--error-map', '--all', '-o', '/error-map.svg'], '/error-map.svg')
       : { file: null };
-    answer = { exitCode: compared.exitCode, out: text(compared.out), err: text(compared.err), errorMap: mapped.file };
+    answer = { exitCode: compared.exitCode, out: text(compared.out), err: text(compared.err), errorMap: mapped.file,
+               clockStepUs: clockStepUs() };
   } catch (error) {
     // The lab could not be loaded, or stopped short (out of memory): the
     // next run loads it again.

@@ -176,7 +176,8 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
     picker.type = 'file';
     picker.id = 'open-file';
     picker.hidden = true;
-    picker.accept = '.txt,text/plain';
+    // Every form the program's reader takes: listings and transcripts, CSV, x y lines, JSON.
+    picker.accept = '.txt,.csv,.json,text/plain,text/csv,application/json';
     picker.addEventListener('change', () => {
       if (picker.files.length) open(picker.files[0]);
       picker.value = '';

@@ -9,6 +9,7 @@ std::vector<PcKey> MakeTable() {
         {"Backspace", VK_BACK, 0x0E},
         {"Tab", VK_TAB, 0x0F},
         {"Enter", VK_RETURN, 0x1C},
+        {"NumpadEnter", VK_RETURN, 0x1C},
         {"Space", VK_SPACE, 0x39},
         {"ShiftLeft", VK_SHIFT, 0x2A},
         {"ShiftRight", VK_SHIFT, 0x36},

@@ -62,18 +62,22 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   // DOM buttons bits (1 left, 2 right, 4 middle) in the order of the backend's buttons.
   const buttonBits = [1, 2, 4];
   const Left = 0, Right = 1;
+  // The pointer at a client position holding `held` (DOM buttons bits): the
+  // move, then each change of a button, with the buttons held just before it.
+  const pointerTo = (x, y, held) => {
+    queueMotion(x, y, buttons);
+    buttonBits.forEach((bit, button) => {
+      if ((held & bit) === (buttons & bit)) return;
+      queue.push([Event.Button, button, (held & bit) ? 1 : 0, x, y, buttons]);
+      buttons ^= bit;
+    });
+  };
   const onPointer = (event) => {
     if (event.type === 'pointerdown') canvas.focus();
     if (event.pointerType === 'touch') return onTouch(event);
     if (event.type === 'pointercancel') return;
     const [x, y] = clientPoint(event);
-    queueMotion(x, y, buttons);
-    // Each change of a button, with the buttons held just before it.
-    buttonBits.forEach((bit, button) => {
-      if ((event.buttons & bit) === (buttons & bit)) return;
-      queue.push([Event.Button, button, (event.buttons & bit) ? 1 : 0, x, y, buttons]);
-      buttons ^= bit;
-    });
+    pointerTo(x, y, event.buttons);
     // Held buttons keep the pointer: a drag that leaves the canvas goes on.
     if (event.type === 'pointerdown') canvas.setPointerCapture(event.pointerId);
   };
@@ -86,7 +90,7 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   const touchSlop = 8;
   const swipeNotch = 24;
   const touches = new Map();   // pointerId -> [clientX, clientY] of each finger down on the canvas
-  // null, or {kind: 'pending' | 'drag', id, start: [x, y]}, or {kind: 'swipe', y, rest}.
+  // null, or {kind: 'pending' | 'drag', id, start: [x, y]}, or {kind: 'swipe', y, travel, sent}.
   let gesture = null;
   const meanY = () => [...touches.values()].reduce((sum, [, y]) => sum + y, 0) / touches.size;
   // Between the fingers, in client pixels: where the wheel turns.
@@ -104,7 +108,7 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
         gesture = { kind: 'pending', id: event.pointerId, start: [x, y] };
       } else {
         if (gesture && gesture.kind === 'drag') queue.push([Event.Button, Right, 0, lastX, lastY, 2]);
-        gesture = { kind: 'swipe', y: meanY(), rest: 0 };
+        gesture = { kind: 'swipe', y: meanY(), travel: 0, sent: 0 };
       }
       return;
     }
@@ -120,13 +124,15 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
       }
       if (gesture.kind === 'drag') queueMotion(x, y, 2);
       if (gesture.kind === 'swipe') {
+        // The notches of the whole way travelled, not a sum of fractions of
+        // a notch: fractional client pixels must not lose one to rounding.
         const now = meanY();
-        gesture.rest += (gesture.y - now) / swipeNotch;
+        gesture.travel += gesture.y - now;
         gesture.y = now;
-        const notches = gesture.rest > 0 ? Math.floor(gesture.rest) : Math.ceil(gesture.rest);
-        if (notches !== 0) {
-          gesture.rest -= notches;
-          queue.push([Event.Wheel, notches, ...fingersPoint()]);
+        const reached = Math.trunc((gesture.travel + Math.sign(gesture.travel) * 1e-6) / swipeNotch);
+        if (reached !== gesture.sent) {
+          queue.push([Event.Wheel, reached - gesture.sent, ...fingersPoint()]);
+          gesture.sent = reached;
         }
       }
       return;
@@ -160,16 +166,85 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     queue.push([Event.Wheel, notches, x, y]);
   };
 
+  // Keys go to the window while the canvas has the focus (or the menu bar,
+  // while the menu is tracked); a release goes wherever its press went. Of
+  // those, only the keys the window acts on are taken from the browser: its
+  // letters, the menu's keys (Alt, F10, and while the menu is tracked
+  // Escape, Enter and the arrows) and Alt+F4. F5, F6, F11, Alt+Left, Tab and
+  // the page's scrolling keys reach the window and keep their meaning.
+  const VK = { Return: 0x0d, Menu: 0x12, Escape: 0x1b, Left: 0x25, Up: 0x26, Right: 0x27, Down: 0x28, F4: 0x73, F10: 0x79 };
+  const windowLetters = 'QAPDC';
+  const menuKeys = [VK.Return, VK.Escape, VK.Left, VK.Up, VK.Right, VK.Down];
+  const takenKey = (vk, event) => {
+    if (vk === VK.Menu || vk === VK.F10) return true;
+    if (event.altKey) return vk === VK.F4;
+    if (menu.active && menuKeys.includes(vk)) return true;
+    return vk < 0x60 && windowLetters.includes(String.fromCharCode(vk));
+  };
+  const pressedForWindow = new Set();   // codes whose press went to the window
+  // The page's own presses (Copy link, Compare, Open) are dispatched on the document.
+  const keyForWindow = (event, vk) => event.target === canvas || event.target === document ||
+    (menuBar.contains(event.target) && (menu.active || vk === VK.Menu || vk === VK.F10));
   const onKey = (event) => {
-    if (event.ctrlKey || event.metaKey || event.target instanceof HTMLButtonElement) return;
-    // Tab goes to the program and still moves the focus on: the keyboard can leave the canvas.
-    if (event.code !== 'Tab') event.preventDefault();
+    if (event.ctrlKey || event.metaKey) return;
     const pressed = event.type === 'keydown';
     const vk = virtualKey(event);
     if (vk === 0) return;
+    if (!(pressed ? keyForWindow(event, vk) : pressedForWindow.has(event.code))) return;
+    if (pressed) pressedForWindow.add(event.code);
+    else pressedForWindow.delete(event.code);
+    if (takenKey(vk, event)) event.preventDefault();
     const scan = keys[event.code] ? keys[event.code][1] : 0;
     queue.push([Event.Key, vk, scan, pressed ? 1 : 0, event.altKey ? 1 : 0]);
   };
+
+  // The menu bar is one Tab stop (the ARIA menubar pattern, with
+  // aria-activedescendant): focused while the menu is not tracked, Left,
+  // Right, Home and End move among the titles, and Enter, Space, Down or Up
+  // open one as a click on it does. While the menu is tracked the focus is
+  // on the bar, whose active descendant is the highlighted item or title, and
+  // goes back where it was when the tracking ends.
+  const menuBar = byId('menubar');
+  menuBar.tabIndex = 0;
+  let rovingTitle = 0;
+  let focusBeforeMenu = null;
+  const titleId = (index) => 'menu-title-' + index;
+  const itemId = (index, item) => 'menu-item-' + index + '-' + item;
+  const showActiveDescendant = () => {
+    const id = !menu.active ? (menu.bar.length ? titleId(rovingTitle) : null)
+      : menu.open >= 0 && menu.hot >= 0 ? itemId(menu.open, menu.hot) : titleId(Math.max(menu.title, menu.open, 0));
+    if (id && byId(id)) menuBar.setAttribute('aria-activedescendant', id);
+    else menuBar.removeAttribute('aria-activedescendant');
+  };
+  const followMenuTracking = (wasActive) => {
+    if (menu.active && !wasActive) {
+      focusBeforeMenu = document.activeElement;
+      menuBar.focus({ preventScroll: true });
+    } else if (!menu.active && wasActive) {
+      if (document.activeElement === menuBar && focusBeforeMenu && focusBeforeMenu !== menuBar &&
+          focusBeforeMenu.isConnected) focusBeforeMenu.focus({ preventScroll: true });
+      focusBeforeMenu = null;
+    }
+    if (menu.active && menu.title >= 0) rovingTitle = menu.title;
+  };
+  // The user moved the focus away meanwhile: it stays where they put it.
+  menuBar.addEventListener('blur', () => { focusBeforeMenu = null; });
+  menuBar.addEventListener('keydown', (event) => {
+    if (menu.active || event.target !== menuBar || event.altKey || event.ctrlKey || event.metaKey) return;
+    const count = menu.bar.length;
+    if (count === 0) return;
+    const moves = { ArrowLeft: rovingTitle - 1 + count, ArrowRight: rovingTitle + 1, Home: 0, End: count - 1 };
+    if (event.key in moves) {
+      rovingTitle = moves[event.key] % count;
+      renderMenuBar();
+    } else if (['Enter', ' ', 'ArrowDown', 'ArrowUp'].includes(event.key)) {
+      queue.push([Event.MenuPointer, MenuPointer.Press, Left, MenuHit.Title, rovingTitle]);
+      queue.push([Event.MenuPointer, MenuPointer.Release, Left, MenuHit.Title, rovingTitle]);
+    } else {
+      return;
+    }
+    event.preventDefault();
+  });
 
   // Pointer events on the bar and its drop-down, and presses and releases
   // elsewhere on the page, go to the core's menu tracking, which decides
@@ -213,9 +288,13 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     menu.bar.forEach((title, index) => {
       if (title.items.some((item) => item.checked)) checkableMenus.add(index);
       const titleBox = document.createElement('div');
-      titleBox.className = 'title' + (index === menu.title ? ' selected' : '') + (index === menu.open ? ' open' : '');
+      titleBox.className = 'title' + (index === menu.title ? ' selected' : '') + (index === menu.open ? ' open' : '') +
+                           (!menu.active && index === rovingTitle ? ' current' : '');
       showText(titleBox, title);
+      titleBox.id = titleId(index);
       titleBox.setAttribute('role', 'menuitem');
+      // Named by its own text alone, not by the drop-down inside it.
+      titleBox.setAttribute('aria-label', title.text);
       titleBox.setAttribute('aria-haspopup', 'menu');
       titleBox.setAttribute('aria-expanded', String(index === menu.open));
       trackPointer(titleBox, MenuHit.Title, index);
@@ -236,6 +315,7 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
           row.className = 'item' + (item.grayed ? ' grayed' : '') + (item.checked ? ' checked' : '') +
                           (itemIndex === menu.hot ? ' hot' : '');
           showText(row, item);
+          row.id = itemId(index, itemIndex);
           row.setAttribute('role', role);
           if (role !== 'menuitem') row.setAttribute('aria-checked', String(item.checked));
           if (item.grayed) row.setAttribute('aria-disabled', 'true');
@@ -245,6 +325,7 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
       });
       titleBox.appendChild(dropDown);
     });
+    showActiveDescendant();
   };
 
   // The backing store: the client size times the whole part of the device
@@ -277,7 +358,6 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   canvas.addEventListener('pointercancel', onPointer);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   canvas.addEventListener('wheel', onWheel, { passive: false });
-  // Keys reach the program wherever the focus is, but in the page's buttons.
   document.addEventListener('keydown', onKey);
   document.addEventListener('keyup', onKey);
   byId('close').addEventListener('click', () => queue.push([Event.CloseBox]));
@@ -306,9 +386,14 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     },
     setKeys(json) { keys = JSON.parse(json); },
     setMenu(json) {
+      const wasActive = menu.active;
       menu = JSON.parse(json);
+      followMenuTracking(wasActive);
       renderMenuBar();
     },
+    get menuTracked() { return menu.active; },
+    // The pointer at a client position holding `held` (DOM buttons bits), as a mouse moves it.
+    pointerTo,
     // 0xAARRGGBB pixels, rows top to bottom.
     setIcon(width, height, argb) {
       const pixels = new ImageData(width, height);

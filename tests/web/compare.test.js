@@ -55,7 +55,12 @@ test('Compare presses P and shows, per algorithm, the native lab\'s numbers for 
     await clickEach(program, clicks.slice(0, 2));
     assert.equal(await compareAndWait(program), 'The listing:1: expected at least 3 points, got 2');
     await clickEach(program, clicks.slice(2));
+    // The results appear without moving the layout: the panel stays beside the window.
+    const panelBox = () => page.$eval('#console', (panel) => JSON.stringify(panel.getBoundingClientRect()));
+    const before = await panelBox();
     assert.equal(await compareAndWait(program), 'Compared 4 control points.');
+    assert.equal(await panelBox(), before, 'the panel moved when the results appeared');
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), true, 'the page scrolls sideways');
     const listing = clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
     assert.ok(program.lines.includes(listing));
     assert.ok((await page.$eval('#console', (panel) => panel.textContent)).includes(listing + '\n'));
@@ -88,6 +93,13 @@ test('Compare presses P and shows, per algorithm, the native lab\'s numbers for 
     })));
     assert.deepEqual(tables.map((table) => [table.caption, table.rows]),
                      [['NLI', 9], ['BB-Form', 9], ['Midpoint subdivision', 9]]);
+    // Never a time of zero: a median below the clock's step says so.
+    const times = await page.$$eval('.compare-table tbody tr', (rows) => rows.map((row) => row.cells[10].textContent));
+    const clockNote = await page.$eval('#compare-clock', (note) => note.textContent);
+    const step = /steps by ([0-9.]+) µs here/.exec(clockNote)[1];
+    for (const time of times) {
+      assert.ok(time === '< ' + step || (/^\d+\.\d\d$/.test(time) && Number(time) >= Number(step)), `a time of ${time} (step ${step})`);
+    }
     const first = native.results[0];
     assert.deepEqual(tables[0].first.slice(0, 4),
                      ['1', String(first.curve_points), first.hausdorff_max_px.toFixed(4),
@@ -120,6 +132,49 @@ test('Compare presses P and shows, per algorithm, the native lab\'s numbers for 
     assert.equal(await compareAndWait(program, '2,5'), 'Compared 4 control points.');
     assert.deepEqual(await page.$$eval('.compare-table', (nodes) => nodes.map((table) => table.tBodies[0].rows.length)),
                      [2, 2, 2]);
+
+    // Open takes the lab's files: the JSON Compare offers, and a CSV of points.
+    const files = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-open-'));
+    try {
+      const opened = [
+        ['ondrel-compare.json', json.text, clicks],
+        ['points.csv', 'x,y\n' + clicks.slice(0, 3).map(([x, y]) => `${x},${y}`).join('\n') + '\n', clicks.slice(0, 3)],
+      ];
+      for (const [name, text, points] of opened) {
+        fs.writeFileSync(path.join(files, name), text);
+        await page.$eval('#open-file', (input) => { input.value = ''; });
+        await (await page.$('#open-file')).uploadFile(path.join(files, name));
+        await page.waitForFunction((wanted) => (document.getElementById('points-note') || {}).textContent === wanted, {},
+                                   `${name}: ${points.length} control points opened`);
+        await program.passes();
+        const from = program.lines.length;
+        await page.keyboard.press('p');
+        const listed = points.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
+        assert.ok(await program.waitForLine(listed, from, 10000) >= 0, `${name} opened as ${listed}`);
+      }
+    } finally {
+      fs.rmSync(files, { recursive: true, force: true });
+    }
+    await closeAndWait(program);
+  }));
+
+test('Compare shows the lab\'s steps as it goes, and Cancel stops it at once', failsafe, () =>
+  withProgram({}, async (program) => {
+    const { page } = program;
+    await clickEach(program, clicks);
+    await page.$eval('#compare-runs', (input) => { input.value = '100000'; });
+    await page.click('#compare');
+    await page.waitForFunction(() => /^\d+ of 27: /.test(document.getElementById('compare-step').textContent) &&
+                               !document.getElementById('compare-progress').hidden, { polling: 50, timeout: 60000 });
+    assert.equal(await page.$eval('#compare-cancel', (button) => button.hidden), false);
+    await page.click('#compare-cancel');
+    await page.waitForFunction(() => document.getElementById('compare-status').textContent === 'Compare cancelled.',
+                               { polling: 20, timeout: 2000 });
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('compare').disabled,
+                                                document.getElementById('compare-cancel').hidden,
+                                                document.getElementById('compare-progress').hidden]), [false, true, true]);
+    // A new run starts a new worker.
+    assert.equal(await compareAndWait(program, '1', '1'), 'Compared 4 control points.');
     await closeAndWait(program);
   }));
 

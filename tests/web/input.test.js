@@ -6,6 +6,18 @@ const { openProgram, test } = require('./page.js');
 // The echo's lines after the first `from`, without the paints.
 const messagesAfter = (program, from) => program.lines.slice(from).filter((line) => line !== 'WM_PAINT');
 
+// Which keys the page takes from the browser: a listener of the test's on
+// the window, after the page's own, sees whether the page prevented the
+// browser's action (and prevents it itself, so that F5 does not reload).
+const watchKeys = (page) => page.evaluate(() => {
+  window.ondrelKeys = [];
+  window.addEventListener('keydown', (event) => {
+    window.ondrelKeys.push(`${event.altKey ? 'Alt+' : ''}${event.key}: ${event.defaultPrevented ? 'taken' : 'left'}`);
+    event.preventDefault();
+  });
+});
+const keysSeen = (page) => page.evaluate(() => window.ondrelKeys.splice(0).filter((key) => !key.startsWith('Alt+Alt')));
+
 // Runs `act`, then waits until it printed its last expected line (for a
 // failure, at most a few seconds: the comparison then shows what came).
 async function echoOf(program, act, lastLine) {
@@ -25,6 +37,7 @@ test('the page reports buttons, wheel notches, keys and touch as Win32 messages'
     // Whole pixels: Firefox rounds input coordinates.
     const at = (x, y) => [box.x + x, box.y + y];
     await program.passes();
+    await watchKeys(page);   // F5 reaches the browser: the test keeps it from reloading
 
     const cases = [
       {
@@ -130,6 +143,22 @@ test('the page reports buttons, wheel notches, keys and touch as Win32 messages'
         expected: [`WM_MOUSEWHEEL 120 ${Math.round(box.x) + 230} ${Math.round(box.y) + 164} client 230 164`,
                    `WM_MOUSEWHEEL 120 ${Math.round(box.x) + 230} ${Math.round(box.y) + 128} client 230 128`,
                    `WM_MOUSEWHEEL 120 ${Math.round(box.x) + 230} ${Math.round(box.y) + 128} client 230 128`],
+      },
+      {
+        // 1/24 of a notch a step does not add up to a whole one in floating point: the whole way counts.
+        name: 'two fingers swiped up by 48 pixels, 2 pixels a move',
+        act: async () => {
+          const first = await touch.touchStart(...at(200, 300));
+          const second = await touch.touchStart(...at(260, 300));
+          for (let y = 298; y >= 252; y -= 2) {
+            await first.move(...at(200, y));
+            await second.move(...at(260, y));
+          }
+          await first.end();
+          await second.end();
+        },
+        expected: [`WM_MOUSEWHEEL 120 ${Math.round(box.x) + 230} ${Math.round(box.y) + 276} client 230 276`,
+                   `WM_MOUSEWHEEL 120 ${Math.round(box.x) + 230} ${Math.round(box.y) + 252} client 230 252`],
       },
     ];
     for (const { name, act, expected } of touchCases) {
@@ -272,6 +301,97 @@ test('the menu bar chooses, stays open and gives up clicks as Win32 menus do', {
       await program.passes();
       assert.deepEqual(messagesAfter(program, from).filter((line) => !line.startsWith('WM_MOUSEMOVE')), expected, name);
     }
+    assert.deepEqual(program.errors, []);
+  } finally {
+    await program.close();
+  }
+});
+
+test('only the window\'s keys are taken from the browser, and only while the canvas has the focus', { timeout: 90000 }, async () => {
+  const program = await openProgram({ program: 'message_echo' });
+  try {
+    const { page } = program;
+    await program.passes();
+    await watchKeys(page);
+    const cases = [
+      { keys: ['q'], seen: ['q: taken'], echoed: 'WM_KEYDOWN vk=0x51 repeat=1 scan=16 alt=0 previous=0' },
+      { keys: ['F5'], seen: ['F5: left'], echoed: 'WM_KEYDOWN vk=0x74 repeat=1 scan=63 alt=0 previous=0' },
+      { keys: ['F6'], seen: ['F6: left'], echoed: 'WM_KEYDOWN vk=0x75 repeat=1 scan=64 alt=0 previous=0' },
+      { keys: ['F11'], seen: ['F11: left'], echoed: 'WM_KEYDOWN vk=0x7a repeat=1 scan=87 alt=0 previous=0' },
+      { keys: ['PageDown'], seen: ['PageDown: left'], echoed: 'WM_KEYUP vk=0x22 repeat=1 scan=81 alt=0 previous=1' },
+      { keys: [' '], seen: [' : left'], echoed: 'WM_KEYUP vk=0x20 repeat=1 scan=57 alt=0 previous=1' },
+      { keys: ['Alt', 'ArrowLeft'], seen: ['Alt+ArrowLeft: left'], echoed: 'WM_SYSKEYUP vk=0x12 repeat=1 scan=56 alt=0 previous=1' },
+    ];
+    for (const { keys, seen, echoed } of cases) {
+      const from = program.lines.length;
+      for (const key of keys) await page.keyboard.down(key);
+      for (const key of [...keys].reverse()) await page.keyboard.up(key);
+      assert.ok(await program.waitForLine(echoed, from, 5000) >= 0, `${keys.join('+')} reached the window`);
+      assert.deepEqual(await keysSeen(page), seen, keys.join('+'));
+    }
+    // Focused elsewhere, the keys are the page's own: none reaches the window.
+    await page.focus('#console');
+    const from = program.lines.length;
+    await page.keyboard.press('q');
+    await page.keyboard.press('PageDown');
+    await program.passes();
+    await program.passes();
+    assert.deepEqual(messagesAfter(program, from), [], 'keys pressed on the output panel');
+    assert.deepEqual(await keysSeen(page), ['q: left', 'PageDown: left']);
+    assert.deepEqual(program.errors, []);
+  } finally {
+    await program.close();
+  }
+});
+
+test('the keyboard pointer moves a crosshair, clicks with Enter and right-drags with Space held', { timeout: 90000 }, async () => {
+  const program = await openProgram({ program: 'message_echo' });
+  try {
+    const { page } = program;
+    await program.passes();
+    await page.click('#key-pointer-toggle');
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.getElementById('key-pointer-toggle').getAttribute('aria-pressed'),
+                                                document.getElementById('key-pointer-keys').hidden]), ['canvas', 'true', false]);
+    const crosshairAt = () => page.evaluate(() => {
+      const cross = document.getElementById('key-pointer').getBoundingClientRect();
+      const canvas = document.getElementById('canvas').getBoundingClientRect();
+      return [Math.floor(cross.left + cross.width / 2 - canvas.left), Math.floor(cross.top + cross.height / 2 - canvas.top)];
+    });
+    assert.deepEqual(await crosshairAt(), [320, 240]);
+    const act = async (keys) => {
+      for (const key of keys) {
+        const [name, how] = key.split(' ');
+        const named = name === 'Space' ? ' ' : name;   // the key's name in both engines
+        if (how === 'down') await page.keyboard.down(named);
+        else if (how === 'up') await page.keyboard.up(named);
+        else await page.keyboard.press(named);
+        await program.passes();   // a move a pass: queued moves merge
+      }
+    };
+    const cases = [
+      {
+        name: 'three steps right',
+        keys: ['ArrowRight', 'ArrowRight', 'ArrowRight'],
+        expected: ['WM_MOUSEMOVE 321 240 -', 'WM_MOUSEMOVE 322 240 -', 'WM_MOUSEMOVE 323 240 -'],
+      },
+      {
+        name: 'Shift: ten pixels down',
+        keys: ['Shift down', 'ArrowDown', 'Shift up'],
+        expected: ['WM_KEYDOWN vk=0x10 repeat=1 scan=42 alt=0 previous=0', 'WM_MOUSEMOVE 323 250 -',
+                   'WM_KEYUP vk=0x10 repeat=1 scan=42 alt=0 previous=1'],
+      },
+      { name: 'Enter: a left click', keys: ['Enter'], expected: ['WM_LBUTTONDOWN 323 250 L', 'WM_LBUTTONUP 323 250 -'] },
+      {
+        name: 'Space held: a right-button drag',
+        keys: ['Space down', 'ArrowLeft', 'ArrowUp', 'Space up'],
+        expected: ['WM_RBUTTONDOWN 323 250 R', 'WM_MOUSEMOVE 322 250 R', 'WM_MOUSEMOVE 322 249 R', 'WM_RBUTTONUP 322 249 -',
+                   'WM_CAPTURECHANGED 0'],
+      },
+    ];
+    for (const { name, keys, expected } of cases) {
+      assert.deepEqual(await echoOf(program, () => act(keys), expected[expected.length - 1]), expected, name);
+    }
+    assert.deepEqual(await crosshairAt(), [322, 249]);
     assert.deepEqual(program.errors, []);
   } finally {
     await program.close();

@@ -15,7 +15,7 @@ const echoDir = process.env.ONDREL_WEB_ECHO_DIR || path.resolve(__dirname, '../.
 const engine = process.env.ONDREL_WEB_BROWSER || 'chromium';
 if (engine !== 'chromium' && engine !== 'firefox') throw new Error(`ONDREL_WEB_BROWSER=${engine}: chromium or firefox`);
 const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
 };
 

@@ -22,6 +22,11 @@ const panelState = (program) => program.page.$eval('#console', (panel) => {
     wide: panel.scrollWidth > panel.clientWidth,
     newestShown: last.bottom <= box.top + panel.clientTop + panel.clientHeight + 1 && last.top >= box.top,
     newerButton: !document.getElementById('newer').hidden,
+    // "Newer lines below" inside the panel, at its bottom edge.
+    newerAtEdge: (() => {
+      const newer = document.getElementById('newer').getBoundingClientRect();
+      return newer.left >= box.left && newer.right <= box.right && newer.bottom <= box.bottom && newer.bottom >= box.bottom - 24;
+    })(),
   };
 });
 const describe = (state) => `the panel at ${state.top} of ${state.height} px, ${state.visible} visible` +
@@ -37,6 +42,17 @@ test('the output panel follows the newest line until the reader scrolls up, then
     let state = await panelState(program);
     assert.ok(state.height > state.visible, describe(state));
     assert.ok(state.newestShown && !state.newerButton, `after P and D: ${describe(state)}`);
+
+    // P held: a listing in each of many consecutive frames, followed to the last.
+    for (let repeat = 0; repeat < 30; ++repeat) {
+      await page.keyboard.down('p');
+      await new Promise((resolve) => setTimeout(resolve, 16));
+    }
+    await page.keyboard.up('p');
+    await program.passes();
+    await program.passes();
+    state = await panelState(program);
+    assert.ok(state.newestShown && !state.newerButton, `after P held: ${describe(state)}`);
 
     // The reader scrolls up with the wheel over the panel.
     const panel = await (await page.$('#console')).boundingBox();
@@ -55,6 +71,7 @@ test('the output panel follows the newest line until the reader scrolls up, then
     await program.passes();
     state = await panelState(program);
     assert.ok(state.top === readAt && !state.newestShown && state.newerButton, `new lines while reading: ${describe(state)}`);
+    assert.ok(state.newerAtEdge, 'the newer lines\' button is not at the panel\'s bottom edge');
 
     await page.click('#newer');
     await program.passes();
@@ -66,6 +83,61 @@ test('the output panel follows the newest line until the reader scrolls up, then
     await program.passes();
     state = await panelState(program);
     assert.ok(state.newestShown && !state.wide, `after a long line: ${describe(state)}`);
+  }));
+
+// The panel's scrollTop once `key` has moved it (smoothly, maybe) and it has come to rest.
+async function scrolledBy(page, key) {
+  const before = await page.$eval('#console', (panel) => panel.scrollTop);
+  await page.keyboard.press(key);
+  return page.waitForFunction((from) => {
+    const top = document.getElementById('console').scrollTop;
+    const atRest = top !== from && top === window.lastPanelTop;
+    window.lastPanelTop = top;
+    return atRest && { top };
+  }, { polling: 150, timeout: 10000 }, before).then(async (handle) => (await handle.jsonValue()).top);
+}
+
+test('the focused panel scrolls with its keys, and prints whole beside the window', failsafe, () =>
+  withProgram({}, async (program) => {
+    const { page } = program;
+    await clickEach(program, clicks);
+    for (const key of ['p', 'd', 'p', 'd']) await press(program, key);
+    const lines = program.lines.length;
+    await page.focus('#console');
+    const bottom = await page.$eval('#console', (panel) => panel.scrollHeight - panel.clientHeight);
+    assert.ok(bottom > 0);
+    assert.equal(await scrolledBy(page, 'Home'), 0, 'Home');
+    const down = await scrolledBy(page, 'ArrowDown');
+    assert.ok(down > 0, 'ArrowDown');
+    const paged = await scrolledBy(page, 'PageDown');
+    assert.ok(paged > down, 'PageDown');
+    assert.ok(await scrolledBy(page, ' ') > paged, 'Space');
+    assert.ok(Math.abs(await scrolledBy(page, 'End') - bottom) <= 1, 'End');
+    const up = await scrolledBy(page, 'ArrowUp');
+    assert.ok(up < bottom, 'ArrowUp');
+    assert.ok(await scrolledBy(page, 'PageUp') < up, 'PageUp');
+    await program.passes();
+    assert.equal(program.lines.length, lines, 'the keys on the panel reached the program');
+
+    // Printed: where the engine cannot emulate print media (Firefox over BiDi), its rules are applied to the screen.
+    const printMedia = await page.emulateMediaType('print').then(() => true, () => false);
+    if (!printMedia) {
+      await page.evaluate(() => {
+        const rules = [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules])
+          .filter((rule) => rule instanceof CSSMediaRule && rule.conditionText === 'print');
+        const style = document.createElement('style');
+        style.id = 'print-as-screen';
+        style.textContent = rules.map((rule) => [...rule.cssRules].map((inner) => inner.cssText).join('\n')).join('\n');
+        document.head.appendChild(style);
+      });
+    }
+    const printed = await page.evaluate(() => {
+      const shown = (id) => { const node = document.getElementById(id); return !!node && node.getClientRects().length > 0; };
+      const panel = document.getElementById('console');
+      return { window: shown('window'), whole: panel.clientHeight >= panel.scrollHeight, controls: shown('point-actions') || shown('compare-controls') };
+    });
+    if (printMedia) await page.emulateMediaType(null);
+    assert.deepEqual(printed, { window: true, whole: true, controls: false }, 'printed');
   }));
 
 test('touch: taps add points, a moving touch drags the nearest point and adds none', failsafe, () =>
@@ -227,16 +299,21 @@ test('the service worker isolates the page, starts it offline, and gives way to 
       server.files = pageFiles('ondrel', dir);
       server.offline = false;
       await reload(program);   // from the old build; the browser fetches the new worker
-      // The browser installs the new worker in the background, which replaces the old cache.
-      let names = await caches(page);
-      for (const end = Date.now() + 30000; JSON.stringify(names) !== '["ondrel-next"]' && Date.now() < end;) {
-        await new Promise((resolve) => setTimeout(resolve, 200));
-        names = await caches(page);
-      }
-      assert.deepEqual(names, ['ondrel-next'], 'the caches after a new build');
-      await reload(program);
+      // The browser installs the new worker in the background; the page says so and waits for the user.
+      await page.waitForSelector('#update-note', { timeout: 30000 });
+      assert.equal(await page.$eval('#update-note', (note) => note.textContent),
+                   'A new version of this page is ready. Reload into it');
+      assert.equal(await page.$('meta[name="ondrel-build"]'), null, 'the page reloaded by itself');
+      await clickEach(program, clicks.slice(0, 1));
+      assert.equal(await page.$('meta[name="ondrel-build"]'), null, 'the page reloaded by itself');
+      const from = program.lines.length;
+      await page.click('#update-reload');
+      await program.waitForLine('GE: Engine Intialized', from);
+      await page.waitForSelector('#window:not([hidden])');
       assert.equal(await page.$eval('meta[name="ondrel-build"]', (node) => node.content).catch(() => 'the old page'), 'next');
+      assert.deepEqual(await caches(page), ['ondrel-next'], 'the caches after a new build');
       assert.equal(await isolated(page), true, 'after the new build');
+      assert.equal(await page.$('#update-note'), null, 'the new build offers itself again');
     } finally {
       fs.rmSync(dir, { recursive: true });
     }
@@ -314,17 +391,21 @@ test('axe-core finds no serious or critical violation, the menu closed and open;
     const canvasLabel = await page.$eval('#canvas', (node) => node.getAttribute('aria-label'));
     assert.match(canvasLabel, /^Curve: /);
     assert.deepEqual(shown, [
-      'menubar: role=menubar aria-label=Menu bar',
-      'File: role=menuitem aria-expanded=false aria-haspopup=menu',
-      'Algorithm: role=menuitem aria-expanded=true aria-haspopup=menu',
+      'menubar: role=menubar tabindex=0 aria-label=Menu bar',
+      'menu-title-0: role=menuitem aria-expanded=false aria-haspopup=menu aria-label=File',
+      'menu-title-1: role=menuitem aria-expanded=true aria-haspopup=menu aria-label=Algorithm',
       ': role=menu aria-label=Algorithm',
-      'NLI: role=menuitemradio aria-checked=true',
-      'BB-Form: role=menuitemradio aria-checked=false',
-      'Midpoint Subdivision: role=menuitemradio aria-checked=false',
-      'Shells Toggle: role=menuitem aria-expanded=false aria-haspopup=menu',
+      'menu-item-1-0: role=menuitemradio aria-checked=true',
+      'menu-item-1-1: role=menuitemradio aria-checked=false',
+      'menu-item-1-2: role=menuitemradio aria-checked=false',
+      'menu-title-2: role=menuitem aria-expanded=false aria-haspopup=menu aria-label=Shells Toggle',
       `canvas: role=application tabindex=0 aria-label=${canvasLabel}`,
       'console: role=log tabindex=0 aria-label=Standard output',
     ]);
+    // Accessible names as a screen reader gets them: the title's own text, the checked item without its mark.
+    for (const selector of ['aria/Algorithm[role="menuitem"]', 'aria/NLI[role="menuitemradio"]', 'aria/BB-Form[role="menuitemradio"]']) {
+      assert.notEqual(await page.$(selector), null, `nothing named as ${selector}`);
+    }
     await page.keyboard.press('Escape');
     await page.waitForSelector('#menubar .dropdown', { hidden: true });
 
@@ -338,14 +419,129 @@ test('axe-core finds no serious or critical violation, the menu closed and open;
     ['menuitemcheckbox', 'true', 'true']);
     assert.deepEqual(await axeViolations(page), [], 'a grayed item shown');
     await page.keyboard.press('Escape');
+    await page.waitForSelector('#menubar .dropdown', { hidden: true });
+    await program.passes();
 
-    // Tab reaches the canvas, which shows a focus ring, and leaves it again.
+    // Tab reaches the menu bar, one stop, then the canvas, which shows a focus ring, and leaves it again.
     await page.focus('#close');
     await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'menubar', 'Tab from the close box');
+    await page.keyboard.press('Tab');
     assert.deepEqual(await page.evaluate(() => [document.activeElement.id, getComputedStyle(document.activeElement).outlineStyle]),
-                     ['canvas', 'solid'], 'Tab from the close box');
-    // On to the first control beside the canvas.
+                     ['canvas', 'solid'], 'Tab from the menu bar');
+    // On to the first control after the canvas.
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id),
-                 await page.$eval('#side', (side) => side.querySelector('button, [tabindex="0"]').id), 'Tab from the canvas');
+                 await page.$eval('#canvas', (canvas) => [...document.querySelectorAll('button, a[href], [tabindex="0"]')]
+                   .find((node) => canvas.compareDocumentPosition(node) & Node.DOCUMENT_POSITION_FOLLOWING && node.getClientRects().length).id),
+                 'Tab from the canvas');
+  }));
+
+// The focused element and what it says is active: [focused id, active descendant, its text].
+const menuFocus = (page) => page.evaluate(() => {
+  const active = document.activeElement;
+  const id = active.getAttribute('aria-activedescendant');
+  return [active.id, id, id && document.getElementById(id).getAttribute('aria-label') || id && document.getElementById(id).textContent];
+});
+
+test('the keyboard: the menu bar is one Tab stop whose active descendant follows the menu; links and buttons act on Enter and Space',
+  failsafe, () => withProgram({}, async (program) => {
+    const { page } = program;
+    await program.passes();
+    await page.focus('#menubar');
+    assert.deepEqual(await menuFocus(page), ['menubar', 'menu-title-0', 'File']);
+    await page.keyboard.press('ArrowRight');
+    assert.deepEqual(await menuFocus(page), ['menubar', 'menu-title-1', 'Algorithm']);
+    await page.keyboard.press('End');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('ArrowLeft');   // round to the last title
+    const last = await menuFocus(page);
+    await page.keyboard.press('ArrowRight');
+    assert.deepEqual(await menuFocus(page), ['menubar', 'menu-title-0', 'File']);
+    assert.notDeepEqual(last, await menuFocus(page));
+    await page.keyboard.press('ArrowRight');
+    // Enter opens the title as a click does; Down highlights the first item, which the bar names as active.
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#menubar .title.open .dropdown');
+    await page.keyboard.press('ArrowDown');
+    await page.waitForSelector('#menubar .dropdown .item.hot');
+    assert.deepEqual(await menuFocus(page), ['menubar', 'menu-item-1-0', 'NLI']);
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => document.getElementById('menubar').getAttribute('aria-activedescendant') === 'menu-item-1-1');
+    // Enter chooses BB-Form; the tracking ends and the focus stays on the bar, where it was.
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#menubar .dropdown', { hidden: true });
+    await program.passes();
+    assert.deepEqual(await menuFocus(page), ['menubar', 'menu-title-1', 'Algorithm']);
+    await program.openMenu('Algorithm');
+    assert.deepEqual((await program.dropDownItems()).map((item) => [item.text, item.checked]),
+                     [['NLI', false], ['BB-Form', true], ['Midpoint Subdivision', false]], 'the check mark is no part of the names');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#menubar .dropdown', { hidden: true });
+
+    // F10 from the canvas tracks the menu with the focus on the bar; Escape gives it back to the canvas.
+    await page.focus('#canvas');
+    await page.keyboard.press('F10');
+    await page.waitForFunction(() => document.activeElement.id === 'menubar');
+    assert.deepEqual(await menuFocus(page), ['menubar', 'menu-title-0', 'File']);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.activeElement.id === 'canvas');
+
+    // Enter on a link and Space on a button act as a click.
+    await page.evaluate(() => {
+      window.ondrelClicked = [];
+      const link = document.getElementById('compare-json');
+      link.hidden = false;
+      link.href = '#nowhere';
+      for (const id of ['compare-json', 'save']) {
+        document.getElementById(id).addEventListener('click', (event) => {
+          window.ondrelClicked.push(id);
+          event.preventDefault();
+          event.stopImmediatePropagation();
+        }, { capture: true });
+      }
+    });
+    await page.focus('#compare-json');
+    await page.keyboard.press('Enter');
+    await page.focus('#save');
+    await page.keyboard.press(' ');
+    assert.deepEqual(await page.evaluate(() => window.ondrelClicked), ['compare-json', 'save']);
+  }));
+
+test('assistive technology: the ended window leaves the accessibility tree; forced colours show the highlight; 400 % zoom reflows',
+  failsafe, () => withProgram({}, async (program) => {
+    const { page } = program;
+    await program.passes();
+    // Forced colours: the highlighted item in the system's highlight, unlike the others.
+    const forced = await page.emulateMediaFeatures([{ name: 'forced-colors', value: 'active' }]).then(() => true, () => false);
+    if (forced) {
+      await page.focus('#canvas');
+      await page.keyboard.press('F10');
+      await page.keyboard.press('ArrowDown');
+      await page.waitForSelector('#menubar .dropdown .item.hot');
+      const colours = await page.$$eval('#menubar .dropdown .item', (rows) => rows.map((row) => getComputedStyle(row).backgroundColor));
+      const hot = await page.$eval('#menubar .dropdown .item.hot', (row) => getComputedStyle(row).backgroundColor);
+      assert.equal(colours.filter((colour) => colour === hot).length, 1, `the highlight among ${colours.join(', ')}`);
+      await page.keyboard.press('Escape');
+      await page.keyboard.press('Escape');
+      await page.emulateMediaFeatures([{ name: 'forced-colors', value: 'none' }]);
+    }
+
+    // 1280 px at 400 %: a viewport of 320 CSS pixels, where the panel and the page's text fit.
+    await page.setViewport({ width: 320, height: 400 });
+    const widths = await page.evaluate(() => ['console', 'side', 'compare-status', 'point-actions'].map((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return `${id} ${box.left >= 0 && box.right <= innerWidth ? 'fits' : `${box.left}-${box.right}`}`;
+    }));
+    assert.deepEqual(widths, ['console fits', 'side fits', 'compare-status fits', 'point-actions fits']);
+    await page.setViewport({ width: 1200, height: 700 });
+
+    await closeAndWait(program);
+    assert.deepEqual(await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      canvas.focus();
+      return [document.getElementById('window').inert, document.activeElement === canvas,
+              document.getElementById('menubar').closest('[inert]') !== null,
+              document.getElementById('key-pointer-toggle').getClientRects().length];
+    }), [true, false, true, 0], 'the ended window is inert, its keyboard pointer gone');
   }));
