@@ -119,6 +119,21 @@ std::string CreateTemporary(const std::string& path, const std::filesystem::path
     }
 }
 
+// Writes through the open file: the error that writing met, 0 for none. A
+// throwing `write` closes the file and passes the exception on.
+int WriteThrough(int fd, const std::function<void(std::ostream&)>& write) {
+    FileBuffer buffer(fd);
+    std::ostream out(&buffer);
+    try {
+        write(out);
+    } catch (...) {
+        CloseFile(fd);
+        throw;
+    }
+    out.flush();
+    return buffer.error() != 0 ? buffer.error() : (out ? 0 : EIO);
+}
+
 // Standard output, or a file that is not a regular one (a device, a FIFO, a
 // terminal): written in place, never replaced.
 void WriteInPlace(const std::string& path, const std::function<void(std::ostream&)>& write) {
@@ -134,19 +149,7 @@ void WriteInPlace(const std::string& path, const std::function<void(std::ostream
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
 #endif
     if (fd < 0) Fail(path, std::strerror(errno));
-    int error = 0;
-    {
-        FileBuffer buffer(fd);
-        std::ostream out(&buffer);
-        try {
-            write(out);
-        } catch (...) {
-            CloseFile(fd);
-            throw;
-        }
-        out.flush();
-        error = buffer.error() != 0 ? buffer.error() : (out ? 0 : EIO);
-    }
+    int error = WriteThrough(fd, write);
     if (CloseFile(fd) != 0 && error == 0) error = errno;
     if (error != 0) Fail(path, std::strerror(error));
 }
@@ -172,18 +175,11 @@ void WriteFileAtomically(const std::string& path, const std::function<void(std::
     }
 #endif
     int error = 0;
-    {
-        FileBuffer buffer(fd);
-        std::ostream out(&buffer);
-        try {
-            write(out);
-        } catch (...) {
-            CloseFile(fd);
-            std::remove(temporary.c_str());
-            throw;
-        }
-        out.flush();
-        error = buffer.error() != 0 ? buffer.error() : (out ? 0 : EIO);
+    try {
+        error = WriteThrough(fd, write);
+    } catch (...) {
+        std::remove(temporary.c_str());
+        throw;
     }
     if (error == 0 && FlushToDisk(fd) != 0) error = errno;
     if (CloseFile(fd) != 0 && error == 0) error = errno;
