@@ -88,8 +88,10 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
     waiting.forEach((callback) => callback(line));
   };
 
-  // A key pressed for the user, as the keyboard would press it.
+  // A key pressed for the user, as the keyboard would press it, whatever the
+  // menu is doing: its tracking ends first, as a click on the page's button does.
   const key = (code, letter) => {
+    Module.ondrelPage.endMenu();
     for (const type of ['keydown', 'keyup']) {
       document.dispatchEvent(new KeyboardEvent(type, { key: letter, code, bubbles: true }));
     }

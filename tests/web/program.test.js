@@ -67,6 +67,9 @@ test('an address with points that clicks cannot make says so on the page, which 
     '#points=1,2;3': 'ondrel: #points:1: expected a y after x = 3 (an odd count of numbers: 3)',
     // Not a URI component: the reader gets it as it stands.
     '#points=%E0%A4%A': "ondrel: #points:1: expected a number, got '%E0%A4%A'",
+    '#points=%': "ondrel: #points:1: expected a number, got '%'",
+    '#points=%FF': "ondrel: #points:1: expected a number, got '%FF'",
+    '#points=100,100%': "ondrel: #points:1: expected a number, got '100%'",
   };
   for (const [hash, refusal] of Object.entries(refusals)) {
     await withProgram({ hash }, async (program) => {

@@ -1,0 +1,75 @@
+// The page in browsers that lack what the program needs: it is never blank.
+// What is missing is said in one sentence on the page, never in the
+// program's output panel; without shared memory the one-thread build runs.
+const assert = require('node:assert/strict');
+const { test, openProgram, engine } = require('./page.js');
+const { clicks, clickSteps, desktop, clickEach, press, closeAndWait, failsafe, withProgram } = require('./session.js');
+
+const isolation = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+
+// What the page shows a reader: the note's text, whether the window shows, the output panel.
+const shownState = (page) => page.evaluate(() => {
+  const shown = (node) => node !== null && node.getClientRects().length > 0 && getComputedStyle(node).visibility !== 'hidden';
+  return {
+    notes: [...document.querySelectorAll('.page-note')].filter(shown).map((node) => node.textContent),
+    window: shown(document.getElementById('window')),
+    output: document.getElementById('console').textContent,
+  };
+});
+
+// Chromium has no switch that takes WebAssembly away: the page is given none
+// before its scripts run.
+const lacking = [
+  { what: 'no WebGL', chromium: ['--disable-3d-apis'], firefox: { 'webgl.disabled': true },
+    note: 'This browser gives the page no WebGL, which the program draws with: turn WebGL or hardware ' +
+          'acceleration on, or open the page in another browser.' },
+  { what: 'no WebAssembly', chromium: [], firefox: { 'javascript.options.wasm': false },
+    beforeLoad: () => { delete self.WebAssembly; },
+    note: 'This browser runs no WebAssembly, which the program is made of: turn WebAssembly on, ' +
+          'or open the page in a browser that has it.' },
+];
+
+test('a browser without WebGL or WebAssembly gets one sentence on the page saying what is missing', failsafe, async () => {
+  for (const { what, chromium, firefox, beforeLoad, note } of lacking) {
+    const program = await openProgram({ lacking: { chromium, firefox }, beforeLoad: engine === 'chromium' ? beforeLoad : undefined,
+                                        shown: false });
+    try {
+      await program.page.waitForSelector('#page-note:not([hidden])');
+      assert.deepEqual(await shownState(program.page), { notes: [note], window: false, output: '' }, what);
+      assert.deepEqual(program.errors, [], what);
+    } finally {
+      await program.close();
+    }
+  }
+});
+
+test('without JavaScript the page says so in one sentence', failsafe, async () => {
+  const program = await openProgram({ javaScript: false, shown: false });
+  try {
+    assert.deepEqual((await shownState(program.page)).notes, [
+      'This page runs the program with JavaScript, which this browser has turned off for it: ' +
+      'turn JavaScript on and reload the page.',
+    ]);
+  } finally {
+    await program.close();
+  }
+});
+
+// Firefox turns shared memory off with a preference; Chromium has no switch
+// for it on an isolated page, so the page is given none before its scripts run.
+test('an isolated page without shared memory runs the one-thread build and says so', failsafe, () =>
+  withProgram({
+    headers: isolation, lacking: { chromium: [], firefox: { 'javascript.options.shared_memory': false } },
+    beforeLoad: engine === 'chromium' ? () => { delete self.SharedArrayBuffer; delete self.Atomics; } : undefined,
+  }, async (program) => {
+    await program.waitForLine('GE: Engine Intialized');
+    assert.equal(await program.page.evaluate(() => crossOriginIsolated), true);
+    assert.deepEqual(await program.page.$$eval('#one-thread:not([hidden])', (nodes) => nodes.map((node) => node.textContent)),
+                     ['This browser gives the page no shared memory, so the program runs on one thread: ' +
+                      'large curves are computed more slowly.']);
+    assert.ok(program.urls.includes(program.origin + '/ondrel.wasm'));
+    assert.ok(!program.urls.some((url) => url.includes('ondrel-threads')));
+    await clickEach(program, clicks);
+    await press(program, 'P');
+    assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'close']).lines);
+  }));
