@@ -330,6 +330,13 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     // The next animation frame, before the program draws it.
     frameStarts() { fitBackingStore(); },
     get presentedFrames() { return presentedFrames; },
+    // Ends the menu's tracking as a left click elsewhere on the page does
+    // (nothing when no menu is tracked), so that what the page sends next for
+    // the user reaches the window.
+    endMenu() {
+      queue.push([Event.MenuPointer, MenuPointer.Press, Left, MenuHit.Outside, -1]);
+      queue.push([Event.MenuPointer, MenuPointer.Release, Left, MenuHit.Outside, -1]);
+    },
     // A left click at a client position, as the pointer makes one.
     queueClick(x, y) {
       queue.push([Event.Motion, x, y, buttons]);
