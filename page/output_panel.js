@@ -40,5 +40,10 @@ if (typeof document !== 'undefined') (() => {
     document.body.classList.add('ended');
     byId('restart').focus();
   };
-  byId('restart').addEventListener('click', () => location.reload());
+  // A new run starts empty: the address's points (those it was opened with,
+  // or a link copied since) were the ended run's.
+  byId('restart').addEventListener('click', () => {
+    history.replaceState(null, '', location.pathname + location.search);
+    location.reload();
+  });
 })();

@@ -81,7 +81,7 @@ test('an address with points that clicks cannot make says so on the page, which 
   }
 });
 
-test('Copy link presses P and copies a link that opens the same points; Save downloads the last listing', failsafe,
+test('Copy link presses P and copies a link that opens the same points; Save presses P and downloads its listing', failsafe,
   async () => {
     const listing = clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
     let link;
@@ -109,7 +109,7 @@ test('Copy link presses P and copies a link that opens the same points; Save dow
         document.getElementById('save').click();
       }));
       assert.equal(saved, listing + '\n');
-      assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'close']).lines);
+      assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'key:P', 'close']).lines);
     });
     await withProgram({ hash: link.slice(link.indexOf('#')) }, async (program) => {
       await press(program, 'P');
