@@ -281,6 +281,14 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   window.addEventListener('resize', queueOrigin);
   window.addEventListener('scroll', queueOrigin);
 
+  // Ends the menu's tracking as a left click elsewhere on the page does
+  // (nothing when no menu is tracked), so that what the page sends next for
+  // the user reaches the window.
+  const endMenu = () => {
+    queue.push([Event.MenuPointer, MenuPointer.Press, Left, MenuHit.Outside, -1]);
+    queue.push([Event.MenuPointer, MenuPointer.Release, Left, MenuHit.Outside, -1]);
+  };
+
   return {
     createWindow(title, width, height) {
       document.title = title;
@@ -330,12 +338,11 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     // The next animation frame, before the program draws it.
     frameStarts() { fitBackingStore(); },
     get presentedFrames() { return presentedFrames; },
-    // Ends the menu's tracking as a left click elsewhere on the page does
-    // (nothing when no menu is tracked), so that what the page sends next for
-    // the user reaches the window.
-    endMenu() {
-      queue.push([Event.MenuPointer, MenuPointer.Press, Left, MenuHit.Outside, -1]);
-      queue.push([Event.MenuPointer, MenuPointer.Release, Left, MenuHit.Outside, -1]);
+    endMenu,
+    // The wheel turned for the user, over the middle of the client area.
+    turnWheel(notches) {
+      endMenu();
+      queue.push([Event.Wheel, notches, clientSize[0] >> 1, clientSize[1] >> 1]);
     },
     // A left click at a client position, as the pointer makes one.
     queueClick(x, y) {
