@@ -34,10 +34,17 @@ if (typeof document !== 'undefined') (() => {
     scrollPending = true;
   };
   Module.print = appendConsoleLine;
-  Module.printErr = (line) => console.warn(line);
+  // The threaded build's wait for its workers at the end of a Recompute is
+  // a short busy-wait on the main thread, measured harmless; Emscripten's
+  // once-a-run warning about it is not the program's and is left out.
+  Module.printErr = (line) => {
+    if (!line.startsWith('Blocking on the main thread is very dangerous')) console.warn(line);
+  };
   Module.onExit = () => {
     byId('ended').hidden = false;
     document.body.classList.add('ended');
+    // The greyed window takes nothing any more, from the pointer, the keyboard or a screen reader.
+    byId('window').inert = true;
     byId('restart').focus();
   };
   // A new run starts empty: the address's points (those it was opened with,

@@ -5,20 +5,21 @@
 // threaded build this script runs in every worker too, where there is no page.
 if (typeof document !== 'undefined') whenPageReady(() => {
   const controls = [
-    { text: 'Q', label: 'Q: more detail', press: () => Module.ondrelPointActions.key('KeyQ', 'q') },
-    { text: 'A', label: 'A: less detail', press: () => Module.ondrelPointActions.key('KeyA', 'a') },
-    { text: 'P', label: 'P: list the control points', press: () => Module.ondrelPointActions.key('KeyP', 'p') },
-    { text: 'D', label: 'D: list the curve\'s points', press: () => Module.ondrelPointActions.key('KeyD', 'd') },
-    { text: 'C', label: 'C: clear the points', press: () => Module.ondrelPointActions.key('KeyC', 'c') },
-    { text: 'Wheel \u2191', label: 'Wheel a notch away from you: t', press: () => Module.ondrelPage.turnWheel(1) },
-    { text: 'Wheel \u2193', label: 'Wheel a notch toward you: t', press: () => Module.ondrelPage.turnWheel(-1) },
+    { id: 'key-q', text: 'Q', label: 'Q: more detail', press: () => Module.ondrelPointActions.key('KeyQ', 'q') },
+    { id: 'key-a', text: 'A', label: 'A: less detail', press: () => Module.ondrelPointActions.key('KeyA', 'a') },
+    { id: 'key-p', text: 'P', label: 'P: list the control points', press: () => Module.ondrelPointActions.key('KeyP', 'p') },
+    { id: 'key-d', text: 'D', label: 'D: list the curve\'s points', press: () => Module.ondrelPointActions.key('KeyD', 'd') },
+    { id: 'key-c', text: 'C', label: 'C: clear the points', press: () => Module.ondrelPointActions.key('KeyC', 'c') },
+    { id: 'wheel-up', text: 'Wheel \u2191', label: 'Wheel a notch away from you: t', press: () => Module.ondrelPage.turnWheel(1) },
+    { id: 'wheel-down', text: 'Wheel \u2193', label: 'Wheel a notch toward you: t', press: () => Module.ondrelPage.turnWheel(-1) },
   ];
   const row = document.createElement('div');
   row.id = 'keys';
   row.setAttribute('role', 'toolbar');
   row.setAttribute('aria-label', 'Keys and wheel');
-  controls.forEach(({ text, label, press }) => {
+  controls.forEach(({ id, text, label, press }) => {
     const button = document.createElement('button');
+    button.id = id;
     button.textContent = text;
     button.title = label;
     button.setAttribute('aria-label', label);

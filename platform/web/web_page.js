@@ -39,9 +39,13 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     return known ? known[0] : 0;
   };
 
+  // The page may show the window scaled as a whole (a narrow screen): a
+  // position maps back to the whole client pixel under it.
   const clientPoint = (event) => {
     const rect = canvas.getBoundingClientRect();
-    return [Math.floor(event.clientX - rect.left), Math.floor(event.clientY - rect.top)];
+    const scaleX = clientSize[0] > 0 && rect.width > 0 ? clientSize[0] / rect.width : 1;
+    const scaleY = clientSize[1] > 0 && rect.height > 0 ? clientSize[1] / rect.height : 1;
+    return [Math.floor((event.clientX - rect.left) * scaleX), Math.floor((event.clientY - rect.top) * scaleY)];
   };
 
   const queueOrigin = () => {

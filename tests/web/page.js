@@ -15,7 +15,7 @@ const echoDir = process.env.ONDREL_WEB_ECHO_DIR || path.resolve(__dirname, '../.
 const engine = process.env.ONDREL_WEB_BROWSER || 'chromium';
 if (engine !== 'chromium' && engine !== 'firefox') throw new Error(`ONDREL_WEB_BROWSER=${engine}: chromium or firefox`);
 const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
 };
 
@@ -140,10 +140,10 @@ async function clickText(page, selector, text) {
 // The program (or the message-echo program) running in a fresh browser. `lines` fills with its standard
 // output; `urls` with every request the page made. `dir`, `headers` and `without` go to the server,
 // `cpus`, `defaultGraphics` and `lacking` to the browser; `beforeLoad` runs in the page before any of its
-// scripts; `javaScript: false` turns the page's scripts off. Unless `shown` is false, it waits until the
-// program shows its window.
+// scripts; `javaScript: false` turns the page's scripts off; `viewport` replaces the desktop's. Unless
+// `shown` is false, it waits until the program shows its window.
 async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '', dir, headers, without, cpus, defaultGraphics,
-                             beforeLoad, lacking, javaScript = true, shown = true } = {}) {
+                             beforeLoad, lacking, javaScript = true, shown = true, viewport } = {}) {
   const server = await serve(name, { dir, headers, without });
   // Firefox's remote protocol cannot turn scripts off: its preference does.
   const withoutScripts = { chromium: [], firefox: { 'javascript.enabled': false } };
@@ -151,7 +151,7 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', ha
   const page = await browser.newPage();
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   if (!javaScript && engine === 'chromium') await page.setJavaScriptEnabled(false);
-  await page.setViewport({ width: 1200, height: 700, deviceScaleFactor });
+  await page.setViewport(viewport || { width: 1200, height: 700, deviceScaleFactor });
   const lines = [];
   const urls = [];
   const errors = [];

@@ -73,3 +73,54 @@ test('an isolated page without shared memory runs the one-thread build and says 
     await press(program, 'P');
     assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'close']).lines);
   }));
+
+// What the page's scripts warned of, and what a policy refused, recorded from before the page's first script.
+const recordWarnings = () => {
+  window.pageWarnings = [];
+  window.refused = [];
+  for (const kind of ['warn', 'error']) {
+    const write = console[kind].bind(console);
+    console[kind] = (...parts) => {
+      window.pageWarnings.push(`${kind}: ${parts.join(' ')}`);
+      write(...parts);
+    };
+  }
+  document.addEventListener('securitypolicyviolation', (event) =>
+    window.refused.push(`${event.violatedDirective} ${event.blockedURI}`));
+};
+
+// The page's own policy refuses nothing of it; a host's that allows only
+// scripts and WebAssembly of its own refuses the icon and Compare's error
+// map, pictures the page draws itself (data: and blob:), and nothing else.
+const policies = [
+  { host: 'none', headers: isolation, refused: [] },
+  { host: "script-src 'self' 'wasm-unsafe-eval'",
+    headers: { ...isolation, 'Content-Security-Policy': "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'" },
+    refused: ['img-src blob', 'img-src data'] },
+];
+
+test('under its own policy or a host\'s strict one the page runs, threaded, with no inline script or style and no warning',
+  failsafe, async () => {
+    for (const { host, headers, refused } of policies) {
+      await withProgram({ headers, beforeLoad: recordWarnings }, async (program) => {
+        const { page } = program;
+        await program.waitForLine('GE: Engine Intialized');
+        assert.ok(program.urls.includes(program.origin + '/ondrel-threads.wasm'), `the threaded build, host policy ${host}`);
+        assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('script:not([src]), style').length,
+                                                    document.querySelector('meta[http-equiv="Content-Security-Policy"]') !== null]),
+                         [0, true]);
+        await clickEach(program, clicks);
+        for (const key of ['Q', 'Q', 'P', 'D']) await press(program, key);
+        await page.$eval('#compare-detail', (input) => { input.value = '1-3'; });
+        await page.$eval('#compare-runs', (input) => { input.value = '1'; });
+        await page.click('#compare');
+        await page.waitForFunction(() => /^Compared /.test(document.getElementById('compare-status').textContent));
+        await closeAndWait(program);
+        // Firefox also says on the console what a policy refused.
+        const warnings = (await page.evaluate(() => window.pageWarnings))
+          .filter((line) => !(refused.length && /^error: Content-Security-Policy: .*\(img-src\)/.test(line)));
+        assert.deepEqual(warnings, [], `host policy ${host}`);
+        assert.deepEqual(await page.evaluate(() => [...new Set(window.refused)].sort()), refused, `host policy ${host}`);
+      });
+    }
+  });
