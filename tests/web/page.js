@@ -141,9 +141,10 @@ async function clickText(page, selector, text) {
 // output; `urls` with every request the page made. `dir`, `headers` and `without` go to the server,
 // `cpus`, `defaultGraphics` and `lacking` to the browser; `beforeLoad` runs in the page before any of its
 // scripts; `javaScript: false` turns the page's scripts off; `viewport` replaces the desktop's. Unless
-// `shown` is false, it waits until the program shows its window.
+// `shown` is false, it waits until the program shows its window. Page errors that match `expectedErrors`
+// are not taken for the page's.
 async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '', dir, headers, without, cpus, defaultGraphics,
-                             beforeLoad, lacking, javaScript = true, shown = true, viewport } = {}) {
+                             beforeLoad, lacking, javaScript = true, shown = true, viewport, expectedErrors } = {}) {
   const server = await serve(name, { dir, headers, without });
   // Firefox's remote protocol cannot turn scripts off: its preference does.
   const withoutScripts = { chromium: [], firefox: { 'javascript.enabled': false } };
@@ -156,7 +157,7 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', ha
   const urls = [];
   const errors = [];
   page.on('console', (message) => { if (message.type() === 'log') lines.push(message.text()); });
-  page.on('pageerror', (error) => errors.push(error));
+  page.on('pageerror', (error) => { if (!(expectedErrors && expectedErrors.test(error.message))) errors.push(error); });
   // ONDREL_WEB_DEBUG=1 shows the page's console, responses and errors while a test runs.
   if (process.env.ONDREL_WEB_DEBUG) {
     page.on('console', (m) => console.error('page:', m.type(), m.text()));

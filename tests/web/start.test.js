@@ -102,7 +102,10 @@ const policies = [
 test('under its own policy or a host\'s strict one the page runs, threaded, with no inline script or style and no warning',
   failsafe, async () => {
     for (const { host, headers, refused } of policies) {
-      await withProgram({ headers, beforeLoad: recordWarnings }, async (program) => {
+      // Firefox also reports what a policy refused as errors of the page, and on its console.
+      const policyRefusal = /^Content-Security-Policy: .*\(img-src\)/;
+      await withProgram({ headers, beforeLoad: recordWarnings, expectedErrors: refused.length ? policyRefusal : undefined },
+                        async (program) => {
         const { page } = program;
         await program.waitForLine('GE: Engine Intialized');
         assert.ok(program.urls.includes(program.origin + '/ondrel-threads.wasm'), `the threaded build, host policy ${host}`);
@@ -116,9 +119,8 @@ test('under its own policy or a host\'s strict one the page runs, threaded, with
         await page.click('#compare');
         await page.waitForFunction(() => /^Compared /.test(document.getElementById('compare-status').textContent));
         await closeAndWait(program);
-        // Firefox also says on the console what a policy refused.
         const warnings = (await page.evaluate(() => window.pageWarnings))
-          .filter((line) => !(refused.length && /^error: Content-Security-Policy: .*\(img-src\)/.test(line)));
+          .filter((line) => !(refused.length && policyRefusal.test(line.replace(/^error: /, ''))));
         assert.deepEqual(warnings, [], `host policy ${host}`);
         assert.deepEqual(await page.evaluate(() => [...new Set(window.refused)].sort()), refused, `host policy ${host}`);
       });
