@@ -56,6 +56,7 @@ test('Lighthouse: accessibility >= 95, best practices 100, performance >= 90', {
     const failed = Object.keys(wanted).flatMap((id) => result.lhr.categories[id].auditRefs
       .filter((ref) => ref.weight > 0 && result.lhr.audits[ref.id].score !== null && result.lhr.audits[ref.id].score < 1)
       .map((ref) => `${id}: ${ref.id} ${result.lhr.audits[ref.id].score} ${result.lhr.audits[ref.id].displayValue || ''}`));
+    if (failed.length) console.log(`Lighthouse audits short of full marks:\n${failed.join('\n')}`);
     for (const [id, least] of Object.entries(wanted)) {
       assert.ok(scores[id] >= least, `${id} ${scores[id]} (at least ${least}); audits short of full marks:\n${failed.join('\n')}`);
     }
