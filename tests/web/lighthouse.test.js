@@ -12,7 +12,7 @@ const puppeteer = require('puppeteer-core');
 const { test, engine, pageDir, onPath } = require('./page.js');
 
 const repository = path.resolve(__dirname, '../..');
-const wanted = { accessibility: 95, 'best-practices': 100, performance: 90 };
+const wanted = { accessibility: 100, 'best-practices': 100, performance: 95 };
 
 // scripts/web-serve on a port it picks; resolves to its address.
 function webServe() {
@@ -33,7 +33,7 @@ function webServe() {
 
 const skip = engine === 'chromium' ? false : 'Lighthouse drives only Chrome (the DevTools protocol)';
 
-test('Lighthouse: accessibility >= 95, best practices 100, performance >= 90', { timeout: 180000, skip }, async () => {
+test('Lighthouse: accessibility 100, best practices 100, performance >= 95', { timeout: 180000, skip }, async () => {
   // An ES module, found where require finds the others (NODE_PATH).
   const load = async (name) => (await import(pathToFileURL(require.resolve(name)).href)).default;
   const lighthouse = await load('lighthouse');
