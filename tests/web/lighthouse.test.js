@@ -1,5 +1,5 @@
 // Lighthouse on the page as scripts/web-serve serves it, desktop form factor:
-// accessibility at least 95, best practices 100, performance at least 90. Lighthouse drives
+// accessibility 100, best practices 100, performance at least 95. Lighthouse drives
 // Chrome through the DevTools protocol only, so this test runs in Chromium
 // alone. The scores go to ONDREL_LIGHTHOUSE_SCORES (a JSON file) when set.
 const assert = require('node:assert/strict');
