@@ -1,14 +1,48 @@
-// Starts the program's build that this page can run. Served cross-origin
-// isolated (Cross-Origin-Opener-Policy: same-origin and
-// Cross-Origin-Embedder-Policy: require-corp, sent by the host or added by
-// the page's service worker), the page has shared memory and runs the
-// threaded build (ondrel-threads.js), whose NLI pool spreads a large curve
-// over the processors. Otherwise the one-thread build (ondrel.js) runs, and
-// the page says so once, beside the program; the program's standard output
-// stays its own.
+// Starts the program's build that this page can run, or says in one sentence
+// on the page what the browser lacks for it (never in the program's output
+// panel, which stays the program's own). The threaded build
+// (ondrel-threads.js), whose NLI pool spreads a large curve over the
+// processors, needs shared memory: a page served cross-origin isolated
+// (Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy:
+// require-corp, sent by the host or added by the page's service worker) in a
+// browser that gives it SharedArrayBuffer, Atomics and shared WebAssembly
+// memory. Otherwise the one-thread build (ondrel.js) runs, and the page says
+// so once, beside the program.
 (() => {
-  const threads = self.crossOriginIsolated === true;
-  if (!threads) document.getElementById('one-thread').hidden = false;
+  const note = (text) => {
+    const element = document.getElementById('page-note');
+    element.textContent = text;
+    element.hidden = false;
+  };
+  if (typeof WebAssembly !== 'object') {
+    return note('This browser runs no WebAssembly, which the program is made of: turn WebAssembly on, ' +
+                'or open the page in a browser that has it.');
+  }
+  const probe = document.createElement('canvas').getContext('webgl');
+  if (!probe) {
+    return note('This browser gives the page no WebGL, which the program draws with: turn WebGL or hardware ' +
+                'acceleration on, or open the page in another browser.');
+  }
+  const lose = probe.getExtension('WEBGL_lose_context');
+  if (lose) lose.loseContext();
+  const sharedMemory = () => {
+    try {
+      return typeof SharedArrayBuffer === 'function' && typeof Atomics === 'object' &&
+             new WebAssembly.Memory({ initial: 1, maximum: 1, shared: true }).buffer instanceof SharedArrayBuffer;
+    } catch (error) {
+      return false;
+    }
+  };
+  const isolated = self.crossOriginIsolated === true;
+  const threads = isolated && sharedMemory();
+  if (!threads) {
+    const oneThread = document.getElementById('one-thread');
+    if (isolated) {
+      oneThread.textContent = 'This browser gives the page no shared memory, so the program runs on one thread: ' +
+                              'large curves are computed more slowly.';
+    }
+    oneThread.hidden = false;
+  }
   const script = document.createElement('script');
   script.src = threads ? 'ondrel-threads.js' : 'ondrel.js';
   document.body.appendChild(script);

@@ -39,7 +39,12 @@ if (typeof document !== 'undefined') (() => {
     scrollPending = true;
   };
   Module.print = appendConsoleLine;
-  Module.printErr = (line) => console.warn(line);
+  // The threaded build's wait for its workers at the end of a Recompute is
+  // a short busy-wait on the main thread, measured harmless; Emscripten's
+  // once-a-run warning about it is not the program's and is left out.
+  Module.printErr = (line) => {
+    if (!line.startsWith('Blocking on the main thread is very dangerous')) console.warn(line);
+  };
   Module.onExit = () => {
     byId('ended').hidden = false;
     document.body.classList.add('ended');
@@ -47,5 +52,10 @@ if (typeof document !== 'undefined') (() => {
     byId('window').inert = true;
     byId('restart').focus();
   };
-  byId('restart').addEventListener('click', () => location.reload());
+  // A new run starts empty: the address's points (those it was opened with,
+  // or a link copied since) were the ended run's.
+  byId('restart').addEventListener('click', () => {
+    history.replaceState(null, '', location.pathname + location.search);
+    location.reload();
+  });
 })();

@@ -163,7 +163,7 @@ Module.ondrelCompare = (() => {
       '<p id="compare-progress" hidden><progress id="compare-progress-bar" aria-label="Compare\'s progress"></progress> ' +
       '<span id="compare-step"></span></p>' +
       '<div id="compare-tables"></div>' +
-      '<img id="compare-map" hidden width="1920" height="480" style="max-width: 100%; height: auto" alt="Error map: the drawn curve of NLI, BB-Form and ' +
+      '<img id="compare-map" hidden width="1920" height="480" alt="Error map: the drawn curve of NLI, BB-Form and ' +
       'midpoint subdivision, each segment coloured by its distance to the true curve, on one logarithmic scale">';
     byId('side').appendChild(panel);
     // The keys go on to the program, as before the button was pressed.

@@ -74,7 +74,6 @@ Module.ondrelPoints = typeof document === 'undefined' ? {} : (() => {
 // anywhere.
 Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() => {
   const listingLine = /^P0: \(-?\d+,-?\d+\)(, P\d+: \(-?\d+,-?\d+\))*$/;
-  let lastListing = null;      // the last line P printed, or null
   let awaitingListing = [];    // callbacks for the next one
   const print = Module.print;
   // P prints the listing, or an empty line when there are no points.
@@ -82,14 +81,15 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
     print(line);
     const isListing = listingLine.test(line);
     if (!isListing && line !== '') return;
-    if (isListing) lastListing = line;
     const waiting = awaitingListing;
     awaitingListing = [];
     waiting.forEach((callback) => callback(line));
   };
 
-  // A key pressed for the user, as the keyboard would press it.
+  // A key pressed for the user, as the keyboard would press it, whatever the
+  // menu is doing: its tracking ends first, as a click on the page's button does.
   const key = (code, letter) => {
+    Module.ondrelPage.endMenu();
     for (const type of ['keydown', 'keyup']) {
       document.dispatchEvent(new KeyboardEvent(type, { key: letter, code, bubbles: true }));
     }
@@ -106,13 +106,23 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
     return location.origin + location.pathname + '#points=' + pairs.join(';');
   };
 
+  const ended = () => document.body.classList.contains('ended');
+  const pointCount = (count) => `${count} control point${count === 1 ? '' : 's'}`;
+
   // Where the clipboard is refused, the link stays in the address bar.
   const copyLink = async () => {
+    if (ended()) return say('The program has ended: start it again to place points and copy their link.');
     const listing = await pressP();
     if (listing === '') return say('No control points to link to: click in the canvas to place some.');
     const link = linkFor(listing);
     history.replaceState(null, '', link);
-    await navigator.clipboard.writeText(link).catch((error) => console.warn('Copy link: ' + error.message));
+    const count = pointCount(link.split(';').length);
+    try {
+      await navigator.clipboard.writeText(link);
+      say(`Link to the ${count} copied.`);
+    } catch (error) {
+      say(`The browser refused the clipboard (${error.message}): the link to the ${count} is in the address bar.`);
+    }
   };
 
   const say = (text) => {
@@ -128,27 +138,64 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
 
   // The program's reader decides, as for `ondrel FILE`.
   const openedFile = '/opened-file';
-  const open = async (file) => {
-    FS.writeFile(openedFile, new Uint8Array(await file.arrayBuffer()));
-    const answer = readPoints(openedFile, file.name);
-    FS.unlink(openedFile);
-    if (answer.refusal) {
-      say(answer.refusal);
-      return;
-    }
-    const points = answer.clicks;
-    say(`${file.name}: ${points.length} control point${points.length === 1 ? '' : 's'} opened`);
+  // The program is sent C, then a click at each point.
+  const startOver = (points) => {
     key('KeyC', 'c');
     points.forEach(([x, y]) => Module.ondrelPage.queueClick(x, y));
   };
 
-  const save = () => {
-    if (lastListing === null) return;
+  // `left` names the files dropped beside it, which are not opened.
+  const open = async (file, left = []) => {
+    if (ended()) return say('The program has ended: start it again to open a file.');
+    const besides = left.length ? ` (one file at a time: ${left.join(', ')} not opened)` : '';
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      return say(`${file.name} cannot be read as a file (a folder?): nothing opened${besides}.`);
+    }
+    FS.writeFile(openedFile, bytes);
+    const answer = readPoints(openedFile, file.name);
+    FS.unlink(openedFile);
+    if (answer.refusal) return say(answer.refusal + besides);
+    say(`${file.name}: ${pointCount(answer.clicks.length)} opened${besides}`);
+    startOver(answer.clicks);
+  };
+
+  // A #points= address given to the page while it runs (pasted into this
+  // tab, or the fragment changed): the program starts over with its points.
+  const openAddress = () => {
+    const fragment = /^#points=(.*)$/.exec(location.hash);
+    if (!fragment) return;
+    if (ended()) return say('The program has ended: start it again to open the address\'s points.');
+    let text = fragment[1];
+    try {
+      text = decodeURIComponent(text);
+    } catch (error) {
+      // Not UTF-8 once decoded: the reader is given the fragment as it stands.
+    }
+    FS.writeFile(openedFile, text + '\n');
+    const answer = readPoints(openedFile, '#points');
+    FS.unlink(openedFile);
+    if (answer.refusal) {
+      return say(`The address holds no control points that clicks can make (${answer.refusal}): ` +
+                 'the points stay as they were.');
+    }
+    say(`The address's ${pointCount(answer.clicks.length)} opened.`);
+    startOver(answer.clicks);
+  };
+
+  // P pressed for the user, so that what is saved is the curve as it is now.
+  const save = async () => {
+    if (ended()) return say('The program has ended: start it again to place points and save them.');
+    const listing = await pressP();
+    if (listing === '') return say('No control points to save: click in the canvas to place some.');
     const anchor = document.createElement('a');
-    anchor.href = URL.createObjectURL(new Blob([lastListing + '\n'], { type: 'text/plain' }));
+    anchor.href = URL.createObjectURL(new Blob([listing + '\n'], { type: 'text/plain' }));
     anchor.download = 'curve.txt';
     anchor.click();
     URL.revokeObjectURL(anchor.href);
+    say(`Saved the ${pointCount(listing.split('), ').length)} as curve.txt.`);
   };
 
   whenPageReady(() => {
@@ -157,9 +204,9 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
     [
       { id: 'copy-link', text: 'Copy link', title: 'Press P and copy a link to this page with the control points',
         action: copyLink },
-      { id: 'save', text: 'Save', title: 'Download the last line of control points that P printed', action: save },
+      { id: 'save', text: 'Save', title: 'Press P and download the control points it lists', action: save },
       { id: 'open', text: 'Open', title: 'Open a saved file or transcript (or drop one on the canvas)',
-        action: () => picker.click() },
+        action: () => (ended() ? say('The program has ended: start it again to open a file.') : picker.click()) },
     ].forEach((control) => {
       const button = document.createElement('button');
       button.id = control.id;
@@ -188,8 +235,10 @@ Module.ondrelPointActions = typeof document === 'undefined' ? undefined : (() =>
     canvas.addEventListener('dragover', (event) => event.preventDefault());
     canvas.addEventListener('drop', (event) => {
       event.preventDefault();
-      if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
+      const [file, ...others] = event.dataTransfer.files;
+      if (file) open(file, others.map((other) => other.name));
     });
+    window.addEventListener('hashchange', openAddress);
   });
-  return { linkFor, pressP };
+  return { linkFor, pressP, key };
 })();

@@ -39,9 +39,13 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     return known ? known[0] : 0;
   };
 
+  // The page may show the window scaled as a whole (a narrow screen): a
+  // position maps back to the whole client pixel under it.
   const clientPoint = (event) => {
     const rect = canvas.getBoundingClientRect();
-    return [Math.floor(event.clientX - rect.left), Math.floor(event.clientY - rect.top)];
+    const scaleX = clientSize[0] > 0 && rect.width > 0 ? clientSize[0] / rect.width : 1;
+    const scaleY = clientSize[1] > 0 && rect.height > 0 ? clientSize[1] / rect.height : 1;
+    return [Math.floor((event.clientX - rect.left) * scaleX), Math.floor((event.clientY - rect.top) * scaleY)];
   };
 
   const queueOrigin = () => {
@@ -365,6 +369,14 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   window.addEventListener('resize', queueOrigin);
   window.addEventListener('scroll', queueOrigin);
 
+  // Ends the menu's tracking as a left click elsewhere on the page does
+  // (nothing when no menu is tracked), so that what the page sends next for
+  // the user reaches the window.
+  const endMenu = () => {
+    queue.push([Event.MenuPointer, MenuPointer.Press, Left, MenuHit.Outside, -1]);
+    queue.push([Event.MenuPointer, MenuPointer.Release, Left, MenuHit.Outside, -1]);
+  };
+
   return {
     createWindow(title, width, height) {
       document.title = title;
@@ -419,6 +431,12 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     // The next animation frame, before the program draws it.
     frameStarts() { fitBackingStore(); },
     get presentedFrames() { return presentedFrames; },
+    endMenu,
+    // The wheel turned for the user, over the middle of the client area.
+    turnWheel(notches) {
+      endMenu();
+      queue.push([Event.Wheel, notches, clientSize[0] >> 1, clientSize[1] >> 1]);
+    },
     // A left click at a client position, as the pointer makes one.
     queueClick(x, y) {
       queue.push([Event.Motion, x, y, buttons]);

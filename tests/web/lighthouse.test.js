@@ -1,5 +1,5 @@
 // Lighthouse on the page as scripts/web-serve serves it, desktop form factor:
-// accessibility at least 95, best practices 100, performance at least 90. Lighthouse drives
+// accessibility 100, best practices 100, performance at least 95. Lighthouse drives
 // Chrome through the DevTools protocol only, so this test runs in Chromium
 // alone. The scores go to ONDREL_LIGHTHOUSE_SCORES (a JSON file) when set.
 const assert = require('node:assert/strict');
@@ -12,7 +12,7 @@ const puppeteer = require('puppeteer-core');
 const { test, engine, pageDir, onPath } = require('./page.js');
 
 const repository = path.resolve(__dirname, '../..');
-const wanted = { accessibility: 95, 'best-practices': 100, performance: 90 };
+const wanted = { accessibility: 100, 'best-practices': 100, performance: 95 };
 
 // scripts/web-serve on a port it picks; resolves to its address.
 function webServe() {
@@ -33,7 +33,7 @@ function webServe() {
 
 const skip = engine === 'chromium' ? false : 'Lighthouse drives only Chrome (the DevTools protocol)';
 
-test('Lighthouse: accessibility >= 95, best practices 100, performance >= 90', { timeout: 180000, skip }, async () => {
+test('Lighthouse: accessibility 100, best practices 100, performance >= 95', { timeout: 180000, skip }, async () => {
   // An ES module, found where require finds the others (NODE_PATH).
   const load = async (name) => (await import(pathToFileURL(require.resolve(name)).href)).default;
   const lighthouse = await load('lighthouse');
@@ -56,6 +56,7 @@ test('Lighthouse: accessibility >= 95, best practices 100, performance >= 90', {
     const failed = Object.keys(wanted).flatMap((id) => result.lhr.categories[id].auditRefs
       .filter((ref) => ref.weight > 0 && result.lhr.audits[ref.id].score !== null && result.lhr.audits[ref.id].score < 1)
       .map((ref) => `${id}: ${ref.id} ${result.lhr.audits[ref.id].score} ${result.lhr.audits[ref.id].displayValue || ''}`));
+    if (failed.length) console.log(`Lighthouse audits short of full marks:\n${failed.join('\n')}`);
     for (const [id, least] of Object.entries(wanted)) {
       assert.ok(scores[id] >= least, `${id} ${scores[id]} (at least ${least}); audits short of full marks:\n${failed.join('\n')}`);
     }

@@ -93,19 +93,20 @@ function xDisplay() {
 // SwiftShader, WebGL and the compositing of the page; with `defaultGraphics`
 // nothing chooses its graphics, and it does what it does on its own on a
 // machine with no usable GPU, as this one: WebGL on SwiftShader, the page
-// composited in software.
-async function launchBrowser(cpus, defaultGraphics) {
+// composited in software. `lacking` takes something away from the browser:
+// Chromium's command-line switches and Firefox's preferences for it.
+async function launchBrowser(cpus, defaultGraphics, lacking = { chromium: [], firefox: {} }) {
   if (engine === 'firefox') {
     const browser = await puppeteer.launch({
       browser: 'firefox', executablePath: onPath('firefox-esr'), headless: true,
-      env: { ...process.env, DISPLAY: await xDisplay() },
+      env: { ...process.env, DISPLAY: await xDisplay() }, extraPrefsFirefox: lacking.firefox,
     });
     return { browser, profile: null };
   }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-chromium-'));
   const args = [
     '--headless', '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`,
+    '--disable-sync', '--no-first-run', '--disable-quic', `--user-data-dir=${profile}`, ...lacking.chromium,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   if (!defaultGraphics) args.push('--use-angle=swiftshader');
@@ -138,19 +139,25 @@ async function clickText(page, selector, text) {
 
 // The program (or the message-echo program) running in a fresh browser. `lines` fills with its standard
 // output; `urls` with every request the page made. `dir`, `headers` and `without` go to the server,
-// `cpus` and `defaultGraphics` to the browser; `beforeLoad` runs in the page before any of its scripts.
+// `cpus`, `defaultGraphics` and `lacking` to the browser; `beforeLoad` runs in the page before any of its
+// scripts; `javaScript: false` turns the page's scripts off; `viewport` replaces the desktop's. Unless
+// `shown` is false, it waits until the program shows its window. Page errors that match `expectedErrors`
+// are not taken for the page's.
 async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', hash = '', dir, headers, without, cpus, defaultGraphics,
-                             beforeLoad } = {}) {
+                             beforeLoad, lacking, javaScript = true, shown = true, viewport, expectedErrors } = {}) {
   const server = await serve(name, { dir, headers, without });
-  const { browser, profile } = await launchBrowser(cpus, defaultGraphics);
+  // Firefox's remote protocol cannot turn scripts off: its preference does.
+  const withoutScripts = { chromium: [], firefox: { 'javascript.enabled': false } };
+  const { browser, profile } = await launchBrowser(cpus, defaultGraphics, javaScript ? lacking : withoutScripts);
   const page = await browser.newPage();
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
-  await page.setViewport({ width: 1200, height: 700, deviceScaleFactor });
+  if (!javaScript && engine === 'chromium') await page.setJavaScriptEnabled(false);
+  await page.setViewport(viewport || { width: 1200, height: 700, deviceScaleFactor });
   const lines = [];
   const urls = [];
   const errors = [];
   page.on('console', (message) => { if (message.type() === 'log') lines.push(message.text()); });
-  page.on('pageerror', (error) => errors.push(error));
+  page.on('pageerror', (error) => { if (!(expectedErrors && expectedErrors.test(error.message))) errors.push(error); });
   // ONDREL_WEB_DEBUG=1 shows the page's console, responses and errors while a test runs.
   if (process.env.ONDREL_WEB_DEBUG) {
     page.on('console', (m) => console.error('page:', m.type(), m.text()));
@@ -221,7 +228,7 @@ async function openProgram({ deviceScaleFactor = 1, program: name = 'ondrel', ha
       await page.waitForSelector('#ended:not([hidden])');
     },
   };
-  await page.waitForSelector('#window:not([hidden])');
+  if (shown) await page.waitForSelector('#window:not([hidden])');
   return program;
 }
 

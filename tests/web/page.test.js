@@ -162,6 +162,39 @@ test('touch: taps add points, a moving touch drags the nearest point and adds no
     assert.deepEqual(await closeAndWait(program), expected.lines);
   }));
 
+test('on a phone the whole window fits the width, scaled as a whole, and taps land on the client pixel under the finger',
+  failsafe, async () => {
+    for (const [width, height] of [[320, 568], [375, 667]]) {
+      const viewport = { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+      await withProgram({ viewport }, async (program) => {
+        const { page } = program;
+        const what = `${width} x ${height}`;
+        await program.passes();
+        const shown = await page.evaluate(() => {
+          const box = (id) => document.getElementById(id).getBoundingClientRect();
+          return { window: box('window').toJSON(), canvas: box('canvas').toJSON(), titlebar: box('titlebar').toJSON(),
+                   page: document.documentElement.scrollWidth, viewport: innerWidth };
+        });
+        assert.ok(shown.window.left >= 0 && shown.window.right <= shown.viewport, `${what}: the window within the width`);
+        assert.ok(shown.page <= shown.viewport, `${what}: no sideways scroll (${shown.page} px)`);
+        const scale = shown.canvas.width / 640;
+        assert.ok(scale < 1, `${what}: scaled`);
+        assert.ok(Math.abs(shown.canvas.height / 480 - scale) < 0.005 && Math.abs(shown.titlebar.width - shown.canvas.width) < 3,
+                  `${what}: scaled as a whole`);
+        // Whole CSS pixels, which both engines take as they are.
+        const taps = clicks.map(([x, y]) => [Math.round(shown.canvas.x + x * scale), Math.round(shown.canvas.y + y * scale)]);
+        for (const [x, y] of taps) {
+          await (await page.touchscreen.touchStart(x, y)).end();
+          await program.passes();
+        }
+        const under = taps.map(([x, y]) => [Math.floor((x - shown.canvas.x) / scale), Math.floor((y - shown.canvas.y) / scale)]);
+        await press(program, 'P');
+        assert.deepEqual(await closeAndWait(program), desktop([...under.map(([x, y]) => `click:${x},${y}`), 'key:P', 'close']).lines,
+                         what);
+      });
+    }
+  });
+
 test('a device pixel ratio that changes after start-up: the backing store follows, the program still sees 640 x 480', failsafe, () =>
   withProgram({}, async (program) => {
     const { page } = program;
@@ -361,13 +394,13 @@ test('without a service worker the page runs unisolated on one thread; with the 
   });
 });
 
-// axe-core's serious and critical violations, as "rule: targets" lines.
+// axe-core's moderate, serious and critical violations, as "rule: targets" lines.
 async function axeViolations(page) {
   if (!(await page.evaluate(() => typeof axe !== 'undefined'))) {
     await page.evaluate(fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8'));
   }
   const results = await page.evaluate(() => axe.run(document));
-  return results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+  return results.violations.filter((v) => ['moderate', 'serious', 'critical'].includes(v.impact))
     .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`);
 }
 
@@ -380,7 +413,8 @@ const roles = (page) => page.evaluate(() => {
   return [...document.querySelectorAll('#menubar, #menubar [role], #canvas, #console')].map((node) => `${name(node)}: ${attributes(node)}`);
 });
 
-test('axe-core finds no serious or critical violation, the menu closed and open; the roles are the menu\'s', failsafe, () =>
+test('axe-core finds no moderate, serious or critical violation, the menu closed and open, the program ended; ' +
+     'the roles are the menu\'s', failsafe, () =>
   withProgram({}, async (program) => {
     const { page } = program;
     await program.passes();
@@ -435,6 +469,10 @@ test('axe-core finds no serious or critical violation, the menu closed and open;
                  await page.$eval('#canvas', (canvas) => [...document.querySelectorAll('button, a[href], [tabindex="0"]')]
                    .find((node) => canvas.compareDocumentPosition(node) & Node.DOCUMENT_POSITION_FOLLOWING && node.getClientRects().length).id),
                  'Tab from the canvas');
+    assert.deepEqual(await page.$$eval('h1', (headings) => headings.length), 1, 'a level-one heading');
+
+    await closeAndWait(program);
+    assert.deepEqual(await axeViolations(page), [], 'the program ended');
   }));
 
 // The focused element and what it says is active: [focused id, active descendant, its text].

@@ -67,6 +67,9 @@ test('an address with points that clicks cannot make says so on the page, which 
     '#points=1,2;3': 'ondrel: #points:1: expected a y after x = 3 (an odd count of numbers: 3)',
     // Not a URI component: the reader gets it as it stands.
     '#points=%E0%A4%A': "ondrel: #points:1: expected a number, got '%E0%A4%A'",
+    '#points=%': "ondrel: #points:1: expected a number, got '%'",
+    '#points=%FF': "ondrel: #points:1: expected a number, got '%FF'",
+    '#points=100,100%': "ondrel: #points:1: expected a number, got '100%'",
   };
   for (const [hash, refusal] of Object.entries(refusals)) {
     await withProgram({ hash }, async (program) => {
@@ -78,7 +81,7 @@ test('an address with points that clicks cannot make says so on the page, which 
   }
 });
 
-test('Copy link presses P and copies a link that opens the same points; Save downloads the last listing', failsafe,
+test('Copy link presses P and copies a link that opens the same points; Save presses P and downloads its listing', failsafe,
   async () => {
     const listing = clicks.map(([x, y], i) => `P${i}: (${x},${y})`).join(', ');
     let link;
@@ -106,7 +109,7 @@ test('Copy link presses P and copies a link that opens the same points; Save dow
         document.getElementById('save').click();
       }));
       assert.equal(saved, listing + '\n');
-      assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'close']).lines);
+      assert.deepEqual(await closeAndWait(program), desktop([...clickSteps, 'key:P', 'key:P', 'close']).lines);
     });
     await withProgram({ hash: link.slice(link.indexOf('#')) }, async (program) => {
       await press(program, 'P');
