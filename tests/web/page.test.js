@@ -119,16 +119,16 @@ test('the focused panel scrolls with its keys, and prints whole beside the windo
     await program.passes();
     assert.equal(program.lines.length, lines, 'the keys on the panel reached the program');
 
-    // Printed: where the engine cannot emulate print media (Firefox over BiDi), its rules are applied to the screen.
+    // Printed: where the engine cannot emulate print media (Firefox over BiDi), its rules are applied to the
+    // screen, added to the page's last style sheet (its policy refuses a style element made by a script).
     const printMedia = await page.emulateMediaType('print').then(() => true, () => false);
     if (!printMedia) {
       await page.evaluate(() => {
-        const rules = [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules])
+        const sheets = [...document.styleSheets];
+        const rules = sheets.flatMap((sheet) => [...sheet.cssRules])
           .filter((rule) => rule instanceof CSSMediaRule && rule.conditionText === 'print');
-        const style = document.createElement('style');
-        style.id = 'print-as-screen';
-        style.textContent = rules.map((rule) => [...rule.cssRules].map((inner) => inner.cssText).join('\n')).join('\n');
-        document.head.appendChild(style);
+        const last = sheets[sheets.length - 1];
+        for (const rule of rules) for (const inner of rule.cssRules) last.insertRule(inner.cssText, last.cssRules.length);
       });
     }
     const printed = await page.evaluate(() => {
