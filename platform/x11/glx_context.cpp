@@ -74,13 +74,8 @@ void Load(Call& call, const char* name) {
     call = reinterpret_cast<Call>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
 }
 
-// Null where the current context has no framebuffer objects.
-const FramebufferCalls* CurrentFramebufferCalls() {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    const bool offered = (version != nullptr && std::atoi(version) >= 3) ||
-                         (extensions != nullptr && ListsExtension(extensions, "GL_ARB_framebuffer_object"));
-    if (!offered) return nullptr;
+// The calls as the driver gives them; a null entry where it has none.
+const FramebufferCalls& LoadedFramebufferCalls() {
     static const FramebufferCalls calls = [] {
         FramebufferCalls loaded;
         Load(loaded.genFramebuffers, "glGenFramebuffers");
@@ -95,6 +90,17 @@ const FramebufferCalls* CurrentFramebufferCalls() {
         Load(loaded.blitFramebuffer, "glBlitFramebuffer");
         return loaded;
     }();
+    return calls;
+}
+
+// Null where the current context has no framebuffer objects.
+const FramebufferCalls* CurrentFramebufferCalls() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const bool offered = (version != nullptr && std::atoi(version) >= 3) ||
+                         (extensions != nullptr && ListsExtension(extensions, "GL_ARB_framebuffer_object"));
+    if (!offered) return nullptr;
+    const FramebufferCalls& calls = LoadedFramebufferCalls();
     const bool complete = calls.genFramebuffers && calls.bindFramebuffer && calls.deleteFramebuffers &&
                           calls.framebufferRenderbuffer && calls.checkFramebufferStatus && calls.genRenderbuffers &&
                           calls.bindRenderbuffer && calls.deleteRenderbuffers && calls.renderbufferStorage &&
@@ -268,8 +274,10 @@ void Glx::BindClientFramebuffer(GlxContext& context, const X11Window& window) {
 }
 
 void Glx::PresentClientFramebuffer(GlxContext& context, const X11Window& window) {
-    const FramebufferCalls* gl = CurrentFramebufferCalls();
-    if (gl == nullptr || context.framebuffer == 0) return;
+    // A framebuffer was made only where the context offers the calls: the
+    // swap reads no version or extension string.
+    if (context.framebuffer == 0) return;
+    const FramebufferCalls* gl = &LoadedFramebufferCalls();
     // The scissor test cuts a blit too: the program's own is kept.
     const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
     if (scissor) glDisable(GL_SCISSOR_TEST);
