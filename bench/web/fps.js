@@ -12,8 +12,10 @@
 // For each: frames per second, the median and 99th percentile of the gaps
 // between frames, the share of gaps over 25 ms, the start-up (navigation to
 // the first frame), the processor time each kind of Chromium process spent a
-// frame, whether the memory grew during the drag, and how fast processor 0
-// ran just before (the processors change speed by the minute). Then the NLI
+// frame and the cores the drag took, whether the memory grew during it, how
+// fast processor 0 ran just before (the processors change speed by the
+// minute), and then the cores the page takes at rest, the curve left on it and
+// nothing moving, with the frames it marked meanwhile. Then the NLI
 // Recompute benchmark in the same browser's engine. Run by scripts/bench-web.
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -22,6 +24,7 @@ const { openProgram } = require('../../tests/web/page.js');
 const { processTimes, perFrame } = require('./process_times.js');
 
 const dragMilliseconds = Number(process.env.ONDREL_BENCH_DRAG_MS || 5000);
+const restMilliseconds = Number(process.env.ONDREL_BENCH_REST_MS || 10000);
 
 // Runs in the page before its scripts: every mark, from the first frame on.
 function observeFrames() {
@@ -92,17 +95,42 @@ async function dragRun(served, cpus, defaultGraphics) {
     const before = await memoryBytes(program);
     const browserPid = program.page.browser().process().pid;
     const timesBefore = processTimes(browserPid);
+    const dragStart = Date.now();
     let step = 0;
     const gaps = await frameGaps(program, dragMilliseconds, () =>
       mouse.move(box.x + 320 + 60 * Math.sin(++step / 10), box.y + 100 + 40 * Math.cos(step / 10)));
-    const cpu = perFrame(timesBefore, processTimes(browserPid), gaps.length);
+    const timesAfter = processTimes(browserPid);
+    const cpu = perFrame(timesBefore, timesAfter, gaps.length);
+    const dragCores = cores(timesBefore, timesAfter, Date.now() - dragStart);
     const after = await memoryBytes(program);
     await mouse.up({ button: 'right' });
+    const rest = await atRest(program, browserPid);
     const growth = threads ? await growthCost(program.page) : null;
-    return { ...summary(gaps), frames: gaps.length + 1, startup, threads, before, after, growth, cpu };
+    return { ...summary(gaps), frames: gaps.length + 1, startup, threads, before, after, growth, cpu, dragCores, rest };
   } finally {
     await program.close();
   }
+}
+
+// Processor time of all the browser's processes between two readings, in
+// cores: milliseconds of it per millisecond of the wall clock.
+const cores = (before, after, milliseconds) =>
+  Object.keys(after).reduce((sum, type) => sum + after[type] - (before[type] || 0), 0) / milliseconds;
+
+// The page left alone (the drag's curve on it, the pointer still) for
+// restMilliseconds, after a second to settle: the cores the browser spent and
+// the frames the page marked meanwhile (every pass of the program marks one,
+// whether the page drew it or kept the canvas as it was).
+async function atRest(program, browserPid) {
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const from = await program.page.evaluate(() => window.benchFrames.length);
+  const before = processTimes(browserPid);
+  const start = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, restMilliseconds));
+  const after = processTimes(browserPid);
+  const elapsed = Date.now() - start;
+  const frames = await program.page.evaluate((first) => window.benchFrames.length - first, from);
+  return { cores: cores(before, after, elapsed), frames, seconds: elapsed / 1000 };
 }
 
 // Milliseconds to grow a WebAssembly memory of 32 MiB by 16 MiB, shared (as
@@ -156,7 +184,10 @@ async function recomputeInBrowser(browserPage, script) {
                   `${r.fps.toFixed(1)} frames/s, gaps median ${r.median.toFixed(1)} ms, p99 ${r.p99.toFixed(1)} ms, ` +
                   `${r.over25.toFixed(1)} % over 25 ms (${r.frames} frames); first frame ${r.startup.toFixed(0)} ms ` +
                   `after navigation; memory ${r.before} bytes, ${r.after === r.before ? 'not grown' : 'grew to ' + r.after} during the drag`);
-      console.log(`  processor time a frame (ms): ${r.cpu}; processor 0's speed loop before: ${speed} ms`);
+      console.log(`  processor time a frame (ms): ${r.cpu}; the drag took ${r.dragCores.toFixed(3)} cores; ` +
+                  `processor 0's speed loop before: ${speed} ms`);
+      console.log(`  at rest after it: ${r.rest.cores.toFixed(3)} cores over ${r.rest.seconds.toFixed(1)} s, ` +
+                  `${r.rest.frames} frames marked`);
       if (r.growth) {
         console.log(`  growing 32 MiB of memory by 16 MiB here: shared ${r.growth.shared.toFixed(2)} ms, not shared ${r.growth.unshared.toFixed(2)} ms`);
       }
