@@ -29,11 +29,12 @@ if (typeof document !== 'undefined') (() => {
     help.textContent = 'On the canvas: arrows move the crosshair (Shift: 10 px), Enter clicks, ' +
                        'hold Space and move to drag the nearest point.';
     row.append(toggle, help);
-    byId('window').after(row);
+    byId('window-place').after(row);
     const crosshair = document.createElement('div');
     crosshair.id = 'key-pointer';
     crosshair.hidden = true;
-    byId('frame').appendChild(crosshair);
+    // In the window, so that it is scaled with it.
+    byId('window').appendChild(crosshair);
 
     const place = () => {
       crosshair.style.left = canvas.offsetLeft + x + 'px';

@@ -246,6 +246,9 @@ int CreateGlContext() {
     attributes.depth = EM_FALSE;
     attributes.antialias = EM_FALSE;
     attributes.majorVersion = 1;
+    // The drawing needs no extension: enabling them all costs the start-up
+    // tens of milliseconds of the page's main thread.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     return static_cast<int>(emscripten_webgl_create_context("#canvas", &attributes));
 }
 

@@ -388,6 +388,7 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     },
     show() {
       byId('window').hidden = false;
+      document.body.classList.add('shown');
       canvas.focus();
       queueOrigin();
       queue.push([Event.Exposed]);
@@ -417,7 +418,13 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
       drawing.width = width;
       drawing.height = height;
       drawing.getContext('2d').putImageData(pixels, 0, 0);
-      byId('favicon').href = drawing.toDataURL('image/png');
+      // Encoded as the browser finds time, not in the program's start-up.
+      drawing.toBlob((png) => {
+        if (!png) return;
+        const icon = byId('favicon');
+        if (icon.href.startsWith('blob:')) URL.revokeObjectURL(icon.href);
+        icon.href = URL.createObjectURL(png);
+      }, 'image/png');
     },
     // The program presented a frame and waits for the next animation frame.
     // Each frame is a User Timing mark, as developer tools show them; the

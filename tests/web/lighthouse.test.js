@@ -1,7 +1,9 @@
-// Lighthouse on the page as scripts/web-serve serves it, desktop form factor:
-// accessibility 100, best practices 100, performance at least 95. Lighthouse drives
+// Lighthouse on the page as scripts/web-serve serves it, with both of its
+// presets: the desktop's, and its default, a phone on a slow network with a
+// slowed processor. Each gives accessibility 100, best practices 100 and
+// performance at least 95. Lighthouse drives
 // Chrome through the DevTools protocol only, so this test runs in Chromium
-// alone. The scores go to ONDREL_LIGHTHOUSE_SCORES (a JSON file) when set.
+// alone. The scores go to ONDREL_LIGHTHOUSE_SCORES (a JSON file, by preset) when set.
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -32,13 +34,14 @@ function webServe() {
 }
 
 const skip = engine === 'chromium' ? false : 'Lighthouse drives only Chrome (the DevTools protocol)';
+const scoresByPreset = {};
 
-test('Lighthouse: accessibility 100, best practices 100, performance >= 95', { timeout: 180000, skip }, async () => {
-  // An ES module, found where require finds the others (NODE_PATH).
-  const load = async (name) => (await import(pathToFileURL(require.resolve(name)).href)).default;
+// An ES module, found where require finds the others (NODE_PATH).
+const load = async (name) => (await import(pathToFileURL(require.resolve(name)).href)).default;
+
+// `config` undefined is Lighthouse's default: the phone.
+async function audit(preset, config) {
   const lighthouse = await load('lighthouse');
-  // The desktop form factor: the page is a desktop window (640 × 480 canvas beside its panel).
-  const desktopConfig = await load('lighthouse/core/config/desktop-config.js');
   const { server, address } = webServe();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-lighthouse-'));
   const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
@@ -49,20 +52,29 @@ test('Lighthouse: accessibility 100, best practices 100, performance >= 95', { t
     const port = Number(new URL(browser.wsEndpoint()).port);
     const result = await lighthouse(await address, {
       port, output: 'json', logLevel: 'error', onlyCategories: Object.keys(wanted),
-    }, desktopConfig);
+    }, config);
     const scores = Object.fromEntries(Object.keys(wanted).map((id) => [id, Math.round(result.lhr.categories[id].score * 100)]));
-    if (process.env.ONDREL_LIGHTHOUSE_SCORES) fs.writeFileSync(process.env.ONDREL_LIGHTHOUSE_SCORES, JSON.stringify(scores, null, 2) + '\n');
+    scoresByPreset[preset] = scores;
+    if (process.env.ONDREL_LIGHTHOUSE_SCORES) {
+      fs.writeFileSync(process.env.ONDREL_LIGHTHOUSE_SCORES, JSON.stringify(scoresByPreset, null, 2) + '\n');
+    }
     // What cost points: the audits that did not pass, by category.
     const failed = Object.keys(wanted).flatMap((id) => result.lhr.categories[id].auditRefs
       .filter((ref) => ref.weight > 0 && result.lhr.audits[ref.id].score !== null && result.lhr.audits[ref.id].score < 1)
       .map((ref) => `${id}: ${ref.id} ${result.lhr.audits[ref.id].score} ${result.lhr.audits[ref.id].displayValue || ''}`));
-    if (failed.length) console.log(`Lighthouse audits short of full marks:\n${failed.join('\n')}`);
+    if (failed.length) console.log(`Lighthouse (${preset}) audits short of full marks:\n${failed.join('\n')}`);
     for (const [id, least] of Object.entries(wanted)) {
-      assert.ok(scores[id] >= least, `${id} ${scores[id]} (at least ${least}); audits short of full marks:\n${failed.join('\n')}`);
+      assert.ok(scores[id] >= least, `${preset}: ${id} ${scores[id]} (at least ${least}); audits short of full marks:\n${failed.join('\n')}`);
     }
   } finally {
     await browser.close();
     server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }
-});
+}
+
+test('Lighthouse, desktop: accessibility 100, best practices 100, performance >= 95', { timeout: 180000, skip }, async () =>
+  audit('desktop', await load('lighthouse/core/config/desktop-config.js')));
+
+test('Lighthouse, phone: accessibility 100, best practices 100, performance >= 95', { timeout: 180000, skip }, () =>
+  audit('phone'));

@@ -162,14 +162,33 @@ test('touch: taps add points, a moving touch drags the nearest point and adds no
     assert.deepEqual(await closeAndWait(program), expected.lines);
   }));
 
+// Every layout shift from the first paint on, where the engine reports them (Chromium).
+function recordLayoutShifts() {
+  window.layoutShifts = [];
+  if (!PerformanceObserver.supportedEntryTypes.includes('layout-shift')) return;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      window.layoutShifts.push(`${entry.value.toFixed(4)}: ${entry.sources.map((source) => source.node && source.node.id).join(', ')}`);
+    }
+  }).observe({ type: 'layout-shift', buffered: true });
+}
+
 test('on a phone the whole window fits the width, scaled as a whole, and taps land on the client pixel under the finger',
   failsafe, async () => {
     for (const [width, height] of [[320, 568], [375, 667]]) {
       const viewport = { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-      await withProgram({ viewport }, async (program) => {
+      await withProgram({ viewport, beforeLoad: recordLayoutShifts }, async (program) => {
         const { page } = program;
         const what = `${width} x ${height}`;
         await program.passes();
+        // Nothing moved as the program and the page's controls came, and the
+        // control below the window is not under the panel beside it.
+        assert.deepEqual(await page.evaluate(() => window.layoutShifts), [], `${what}: layout shifts`);
+        assert.ok(await page.evaluate(() => {
+          const toggle = document.getElementById('key-pointer-toggle');
+          const box = toggle.getBoundingClientRect();
+          return document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2) === toggle;
+        }), `${what}: the keyboard pointer's button can be pressed`);
         const shown = await page.evaluate(() => {
           const box = (id) => document.getElementById(id).getBoundingClientRect();
           return { window: box('window').toJSON(), canvas: box('canvas').toJSON(), titlebar: box('titlebar').toJSON(),

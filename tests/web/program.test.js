@@ -15,7 +15,12 @@ test('the close box ends a run with the start-up and shutdown lines of the deskt
   withProgram({}, async (program) => {
     assert.equal(await program.page.title(), 'Ondrel Project 1 (640x480) - Vantrigg -');
     assert.equal(await program.page.$eval('#title', (node) => node.textContent), await program.page.title());
-    assert.match(await program.page.$eval('#favicon', (node) => node.href), /^data:image\/png;base64,/);
+    await program.page.waitForFunction(() => document.getElementById('favicon').href.startsWith('blob:'));
+    const icon = await program.page.$eval('#favicon', async (node) => {
+      const bitmap = await createImageBitmap(await (await fetch(node.href)).blob());
+      return [bitmap.width, bitmap.height];
+    });
+    assert.deepEqual(icon, [32, 32]);
     const box = await program.canvasBox();
     assert.deepEqual([box.width, box.height], [640, 480]);
     assert.deepEqual(await closeAndWait(program), desktop(['close']).lines);
