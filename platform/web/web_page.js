@@ -5,7 +5,7 @@
 // (nextEvent). Kinds and fields of a queued event are those of web_input.cpp.
 // Mouse and pen come as the buttons they hold; touch is turned into the
 // mouse's gestures (a tap clicks, a moving touch right-drags, two fingers
-// swiped up or down turn the wheel).
+// swiped up or down turn the wheel, and a pinch moves no point).
 // In a threaded build this script runs in every worker too, where there is
 // no page.
 Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
@@ -90,11 +90,17 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   // left click there; once it moves further, it is a right-button drag from
   // where it went down, which moves the nearest control point and adds none.
   // Two fingers moved up or down together turn the wheel, a notch each
-  // swipeNotch pixels: up the screen is away from the user.
+  // swipeNotch pixels: up the screen is away from the user. The second
+  // finger of a pinch lands a moment after the first, which may have slid
+  // meanwhile: a drag is held back until pinchWait milliseconds after its
+  // finger went down (or it lifts), so that a gesture that becomes two
+  // fingers in that time is a wheel gesture from its start and moves no point.
   const touchSlop = 8;
   const swipeNotch = 24;
+  const pinchWait = 250;
   const touches = new Map();   // pointerId -> [clientX, clientY] of each finger down on the canvas
-  // null, or {kind: 'pending' | 'drag', id, start: [x, y]}, or {kind: 'swipe', y, travel, sent}.
+  // null, or {kind: 'pending' | 'held' | 'drag', id, start: [x, y], at: [x, y], timer},
+  // or {kind: 'swipe', y, travel, sent}.
   let gesture = null;
   const meanY = () => [...touches.values()].reduce((sum, [, y]) => sum + y, 0) / touches.size;
   // Between the fingers, in client pixels: where the wheel turns.
@@ -103,15 +109,28 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     const mean = (axis) => all.reduce((sum, point) => sum + point[axis], 0) / all.length;
     return clientPoint({ clientX: mean(0), clientY: mean(1) });
   };
+  // The held drag begins: the press where the finger went down, then the way to where it is.
+  const startDrag = () => {
+    gesture.kind = 'drag';
+    queueMotion(gesture.start[0], gesture.start[1], 0);
+    queue.push([Event.Button, Right, 1, gesture.start[0], gesture.start[1], 0]);
+    queueMotion(gesture.at[0], gesture.at[1], 2);
+  };
   const onTouch = (event) => {
     const [x, y] = clientPoint(event);
     if (event.type === 'pointerdown') {
       canvas.setPointerCapture(event.pointerId);
       touches.set(event.pointerId, [event.clientX, event.clientY]);
       if (touches.size === 1) {
-        gesture = { kind: 'pending', id: event.pointerId, start: [x, y] };
+        const started = { kind: 'pending', id: event.pointerId, start: [x, y], at: [x, y] };
+        started.timer = setTimeout(() => {
+          started.timer = null;
+          if (gesture === started && started.kind === 'held') startDrag();
+        }, pinchWait);
+        gesture = started;
       } else {
         if (gesture && gesture.kind === 'drag') queue.push([Event.Button, Right, 0, lastX, lastY, 2]);
+        if (gesture && gesture.timer) clearTimeout(gesture.timer);
         gesture = { kind: 'swipe', y: meanY(), travel: 0, sent: 0 };
       }
       return;
@@ -120,13 +139,14 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     if (event.type === 'pointermove') {
       touches.set(event.pointerId, [event.clientX, event.clientY]);
       if (!gesture) return;
+      if (gesture.kind !== 'swipe') gesture.at = [x, y];
       if (gesture.kind === 'pending' &&
           Math.hypot(x - gesture.start[0], y - gesture.start[1]) > touchSlop) {
-        gesture.kind = 'drag';
-        queueMotion(gesture.start[0], gesture.start[1], 0);
-        queue.push([Event.Button, Right, 1, gesture.start[0], gesture.start[1], 0]);
+        gesture.kind = 'held';
+        if (!gesture.timer) startDrag();
+      } else if (gesture.kind === 'drag') {
+        queueMotion(x, y, 2);
       }
-      if (gesture.kind === 'drag') queueMotion(x, y, 2);
       if (gesture.kind === 'swipe') {
         // The notches of the whole way travelled, not a sum of fractions of
         // a notch: fractional client pixels must not lose one to rounding.
@@ -143,12 +163,16 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     }
     // pointerup or pointercancel
     touches.delete(event.pointerId);
+    if (gesture && gesture.timer) clearTimeout(gesture.timer);
     if (gesture && gesture.kind === 'pending' && event.type === 'pointerup') {
       const [startX, startY] = gesture.start;
       queueMotion(startX, startY, 0);
       queue.push([Event.Button, Left, 1, startX, startY, 0]);
       queue.push([Event.Button, Left, 0, startX, startY, 1]);
-    } else if (gesture && gesture.kind === 'drag') {
+    } else if (gesture && gesture.kind === 'held' && event.type === 'pointerup') {
+      startDrag();
+    }
+    if (gesture && gesture.kind === 'drag') {
       queueMotion(x, y, 2);
       queue.push([Event.Button, Right, 0, x, y, 2]);
     } else if (gesture && gesture.kind === 'swipe' && touches.size > 0) {

@@ -28,7 +28,8 @@ async function echoOf(program, act, lastLine) {
   return messagesAfter(program, from);
 }
 
-// The timeout only keeps a broken page from holding CI; nothing waits on time.
+// The timeout only keeps a broken page from holding CI; nothing waits on time but the
+// touch cases, for the quarter of a second in which a drag is held back.
 test('the page reports buttons, wheel notches, keys and touch as Win32 messages', { timeout: 60000 }, async () => {
   const program = await openProgram({ program: 'message_echo' });
   try {
@@ -108,9 +109,11 @@ test('the page reports buttons, wheel notches, keys and touch as Win32 messages'
     }
 
     // Touch: a tap is a left click; a touch that moves is a right-button drag
-    // from where it went down; two fingers swiped up turn the wheel away
-    // from the user, a notch each 24 pixels, where the fingers are.
+    // from where it went down, held back for the first quarter of a second
+    // (a pinch's second finger lands in it); two fingers swiped up turn the
+    // wheel away from the user, a notch each 24 pixels, where the fingers are.
     const touch = page.touchscreen;
+    const pastPinchWait = () => new Promise((resolve) => setTimeout(resolve, 400));
     const touchCases = [
       {
         name: 'a tap',
@@ -122,13 +125,42 @@ test('the page reports buttons, wheel notches, keys and touch as Win32 messages'
         act: async () => {
           const finger = await touch.touchStart(...at(300, 300));
           await finger.move(...at(304, 303));   // within a tap's slack: nothing yet
+          await finger.move(...at(330, 320));
           await finger.move(...at(340, 330));
+          await pastPinchWait();   // the drag begins by itself, to where the finger is
           await program.passes();   // queued moves merge into one, as Win32's do
           await finger.move(...at(360, 350));
           await finger.end();
         },
         expected: ['WM_MOUSEMOVE 300 300 -', 'WM_RBUTTONDOWN 300 300 R', 'WM_MOUSEMOVE 340 330 R', 'WM_MOUSEMOVE 360 350 R',
                    'WM_RBUTTONUP 360 350 -', 'WM_CAPTURECHANGED 0'],
+      },
+      {
+        name: 'a touch that moves and lifts at once',
+        act: async () => {
+          const finger = await touch.touchStart(...at(300, 300));
+          await finger.move(...at(340, 330));
+          await finger.end();
+        },
+        expected: ['WM_MOUSEMOVE 300 300 -', 'WM_RBUTTONDOWN 300 300 R', 'WM_MOUSEMOVE 340 330 R',
+                   'WM_RBUTTONUP 340 330 -', 'WM_CAPTURECHANGED 0'],
+      },
+      {
+        // The first finger slid 30 pixels before the second landed: no button, only the wheel.
+        name: 'a pinch whose first finger slid',
+        act: async () => {
+          const first = await touch.touchStart(...at(200, 200));
+          await first.move(...at(230, 200));
+          const second = await touch.touchStart(...at(260, 200));
+          await first.move(...at(230, 128));
+          await second.move(...at(260, 128));
+          await first.end();
+          await second.end();
+          await pastPinchWait();
+        },
+        expected: [`WM_MOUSEWHEEL 120 ${Math.round(box.x) + 245} ${Math.round(box.y) + 164} client 245 164`,
+                   `WM_MOUSEWHEEL 120 ${Math.round(box.x) + 245} ${Math.round(box.y) + 128} client 245 128`,
+                   `WM_MOUSEWHEEL 120 ${Math.round(box.x) + 245} ${Math.round(box.y) + 128} client 245 128`],
       },
       {
         name: 'two fingers swiped up by 72 pixels',

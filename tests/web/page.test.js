@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { test, pageDir, pageFiles } = require('./page.js');
+const { test, engine, pageDir, pageFiles } = require('./page.js');
 const {
   clicks, clickSteps, desktop, clickEach, press, closeAndWait, failsafe, withProgram, canvasPixels, assertLikeDesktop,
 } = require('./session.js');
@@ -173,7 +173,7 @@ function recordLayoutShifts() {
   }).observe({ type: 'layout-shift', buffered: true });
 }
 
-test('on a phone the whole window fits the width, scaled as a whole, and taps land on the client pixel under the finger',
+test('on a phone the whole window fits the width, scaled as a whole, taps land on the client pixel under the finger, a pinch moves no point and the page scrolls',
   failsafe, async () => {
     for (const [width, height] of [[320, 568], [375, 667]]) {
       const viewport = { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
@@ -207,9 +207,30 @@ test('on a phone the whole window fits the width, scaled as a whole, and taps la
           await program.passes();
         }
         const under = taps.map(([x, y]) => [Math.floor((x - shown.canvas.x) / scale), Math.floor((y - shown.canvas.y) / scale)]);
+        // A pinch on a point whose first finger slides 30 px before the
+        // second lands turns the wheel two notches and moves no point.
+        const [pinchX, pinchY] = taps[1];
+        const first = await page.touchscreen.touchStart(pinchX, pinchY + 40);
+        await first.move(pinchX + 30, pinchY + 40);
+        const second = await page.touchscreen.touchStart(pinchX + 90, pinchY + 40);
+        await first.move(pinchX + 30, pinchY - 8);
+        await second.move(pinchX + 90, pinchY - 8);
+        await first.end();
+        await second.end();
+        await program.passes();
+        // A finger moved on the page beside the canvas scrolls the page.
+        // Headless Firefox scrolls no page, however plain, for the remote
+        // protocol's touches.
+        if (engine === 'chromium') {
+          const row = await page.$eval('#key-pointer-row', (element) => element.getBoundingClientRect().toJSON());
+          const finger = await page.touchscreen.touchStart(row.right - 10, row.top + 12);
+          for (let step = 1; step <= 10; ++step) await finger.move(row.right - 10, row.top + 12 - 20 * step);
+          await finger.end();
+          await page.waitForFunction(() => scrollY > 0);
+        }
         await press(program, 'P');
-        assert.deepEqual(await closeAndWait(program), desktop([...under.map(([x, y]) => `click:${x},${y}`), 'key:P', 'close']).lines,
-                         what);
+        assert.deepEqual(await closeAndWait(program),
+                         desktop([...under.map(([x, y]) => `click:${x},${y}`), 'wheel:1', 'wheel:1', 'key:P', 'close']).lines, what);
       });
     }
   });
