@@ -56,11 +56,15 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     queue.push([Event.Moved, place[0], place[1]]);
   };
 
+  // Held back until the program has made a pass with all that was queued
+  // before (see startDrag), or null.
+  let afterPass = null;
+  const queueTouch = (event) => (afterPass || queue).push(event);
   const queueMotion = (x, y, held) => {
     if (x === lastX && y === lastY) return;
     lastX = x;
     lastY = y;
-    queue.push([Event.Motion, x, y, held]);
+    queueTouch([Event.Motion, x, y, held]);
   };
 
   // DOM buttons bits (1 left, 2 right, 4 middle) in the order of the backend's buttons.
@@ -109,11 +113,18 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     const mean = (axis) => all.reduce((sum, point) => sum + point[axis], 0) / all.length;
     return clientPoint({ clientX: mean(0), clientY: mean(1) });
   };
-  // The held drag begins: the press where the finger went down, then the way to where it is.
+  // The held drag begins: the press where the finger went down, then, after
+  // a pass of the program has taken the press, the way to where the finger
+  // is, as a drag that was never held back would have come. The program
+  // takes the point nearest the pointer at its pass: with the press and the
+  // way in one pass, it would take the one nearest the end of the way.
   const startDrag = () => {
     gesture.kind = 'drag';
+    if (afterPass) queue.push(...afterPass);
+    afterPass = null;
     queueMotion(gesture.start[0], gesture.start[1], 0);
     queue.push([Event.Button, Right, 1, gesture.start[0], gesture.start[1], 0]);
+    afterPass = [];
     queueMotion(gesture.at[0], gesture.at[1], 2);
   };
   const onTouch = (event) => {
@@ -129,7 +140,7 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
         }, pinchWait);
         gesture = started;
       } else {
-        if (gesture && gesture.kind === 'drag') queue.push([Event.Button, Right, 0, lastX, lastY, 2]);
+        if (gesture && gesture.kind === 'drag') queueTouch([Event.Button, Right, 0, lastX, lastY, 2]);
         if (gesture && gesture.timer) clearTimeout(gesture.timer);
         gesture = { kind: 'swipe', y: meanY(), travel: 0, sent: 0 };
       }
@@ -155,7 +166,7 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
         gesture.y = now;
         const reached = Math.trunc((gesture.travel + Math.sign(gesture.travel) * 1e-6) / swipeNotch);
         if (reached !== gesture.sent) {
-          queue.push([Event.Wheel, reached - gesture.sent, ...fingersPoint()]);
+          queueTouch([Event.Wheel, reached - gesture.sent, ...fingersPoint()]);
           gesture.sent = reached;
         }
       }
@@ -167,14 +178,14 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     if (gesture && gesture.kind === 'pending' && event.type === 'pointerup') {
       const [startX, startY] = gesture.start;
       queueMotion(startX, startY, 0);
-      queue.push([Event.Button, Left, 1, startX, startY, 0]);
-      queue.push([Event.Button, Left, 0, startX, startY, 1]);
+      queueTouch([Event.Button, Left, 1, startX, startY, 0]);
+      queueTouch([Event.Button, Left, 0, startX, startY, 1]);
     } else if (gesture && gesture.kind === 'held' && event.type === 'pointerup') {
       startDrag();
     }
     if (gesture && gesture.kind === 'drag') {
       queueMotion(x, y, 2);
-      queue.push([Event.Button, Right, 0, x, y, 2]);
+      queueTouch([Event.Button, Right, 0, x, y, 2]);
     } else if (gesture && gesture.kind === 'swipe' && touches.size > 0) {
       gesture.y = meanY();   // the fingers left go on from where they are
     }
@@ -456,6 +467,11 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     // them all (an observer still sees every one).
     framePresented() {
       ++presentedFrames;
+      // The pass that presented took everything queued before it.
+      if (afterPass && queue.length === 0) {
+        queue.push(...afterPass);
+        afterPass = null;
+      }
       performance.mark('ondrel-frame');
       if (presentedFrames % 3600 === 0) performance.clearMarks('ondrel-frame');
     },

@@ -151,6 +151,8 @@ test('touch: taps add points, a moving touch drags the nearest point and adds no
     const finger = await touch.touchStart(box.x + 330, box.y + 95);
     await program.passes();
     await finger.move(box.x + 360, box.y + 200);
+    // Past the quarter of a second a drag is held back for a pinch.
+    await new Promise((resolve) => setTimeout(resolve, 400));
     await program.passes();
     await finger.move(box.x + 400, box.y + 300);
     await program.passes();
