@@ -18,13 +18,13 @@
     return note('This browser runs no WebAssembly, which the program is made of: turn WebAssembly on, ' +
                 'or open the page in a browser that has it.');
   }
-  const probe = document.createElement('canvas').getContext('webgl');
-  if (!probe) {
-    return note('This browser gives the page no WebGL, which the program draws with: turn WebGL or hardware ' +
-                'acceleration on, or open the page in another browser.');
-  }
-  const lose = probe.getExtension('WEBGL_lose_context');
-  if (lose) lose.loseContext();
+  // The backend's half in the page makes the canvas's WebGL context before
+  // the program starts (one context: making one costs the page's main thread
+  // much), and calls this if it cannot.
+  self.Module = Object.assign(self.Module || {}, {
+    onNoWebGL: () => note('This browser gives the page no WebGL, which the program draws with: turn WebGL or ' +
+                          'hardware acceleration on, or open the page in another browser.'),
+  });
   const sharedMemory = () => {
     try {
       return typeof SharedArrayBuffer === 'function' && typeof Atomics === 'object' &&

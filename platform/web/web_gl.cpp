@@ -241,10 +241,8 @@ void PresentGl() {
 int CreateGlContext() {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
-    // Opaque and not multisampled, as the desktop's window; depth is never used.
-    attributes.alpha = EM_FALSE;
-    attributes.depth = EM_FALSE;
-    attributes.antialias = EM_FALSE;
+    // The context is the canvas's, made by the page's half (web_page.js)
+    // with the attributes the frame is drawn with; this takes it over.
     attributes.majorVersion = 1;
     // The drawing needs no extension: enabling them all costs the start-up
     // tens of milliseconds of the page's main thread.

@@ -15,6 +15,18 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
   const queue = [];
   const byId = (id) => document.getElementById(id);
   const canvas = byId('canvas');
+  // The canvas's WebGL context, made before the program starts: opaque and
+  // not multisampled, as the desktop's window, with no depth buffer (never
+  // used); the program's GL takes it over (web_gl.cpp). Made once, it is also
+  // the check that the browser gives the page WebGL at all: without it the
+  // program never starts, and the page's loader says why (onNoWebGL).
+  const context = canvas.getContext('webgl', { alpha: false, depth: false, antialias: false });
+  if (context) {
+    Module.preinitializedWebGLContext = context;
+  } else {
+    Module.preRun = [].concat(Module.preRun || [], () => addRunDependency('WebGL'));
+    if (Module.onNoWebGL) Module.onNoWebGL();
+  }
   // {active, title, open, hot, bar: [{text, mnemonic, items: [{text, mnemonic, checked, grayed, separator}]}]}:
   // the bar, the selected title, the title whose drop-down is open and its highlighted item;
   // texts as shown, with the place of the underlined character (-1 for none).
@@ -443,23 +455,34 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     // The pointer at a client position holding `held` (DOM buttons bits), as a mouse moves it.
     pointerTo,
     // 0xAARRGGBB pixels, rows top to bottom.
+    // The icon as an ICO file of one 32-bit image (BGRA rows bottom up, and
+    // the 1-bit mask, all clear, that the format asks for; the alpha decides):
+    // written directly, since a 2D canvas to encode it would cost the page's
+    // start-up far more than the bytes do.
     setIcon(width, height, argb) {
-      const pixels = new ImageData(width, height);
-      for (let i = 0; i < width * height; ++i) {
-        const value = argb[i] >>> 0;
-        pixels.data.set([(value >>> 16) & 255, (value >>> 8) & 255, value & 255, value >>> 24], i * 4);
+      const maskRow = Math.ceil(width / 32) * 4;
+      const imageSize = 40 + width * height * 4 + maskRow * height;
+      const bytes = new DataView(new ArrayBuffer(22 + imageSize));
+      [[0, 0], [2, 1], [4, 1]].forEach(([at, value]) => bytes.setUint16(at, value, true));
+      bytes.setUint8(6, width & 255);    // 0 stands for 256
+      bytes.setUint8(7, height & 255);
+      bytes.setUint16(10, 1, true);      // planes
+      bytes.setUint16(12, 32, true);     // bits a pixel
+      bytes.setUint32(14, imageSize, true);
+      bytes.setUint32(18, 22, true);     // where the image starts
+      bytes.setUint32(22, 40, true);     // BITMAPINFOHEADER: its size, the width, the height of image and mask
+      bytes.setInt32(26, width, true);
+      bytes.setInt32(30, height * 2, true);
+      bytes.setUint16(34, 1, true);
+      bytes.setUint16(36, 32, true);
+      for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+          bytes.setUint32(62 + ((height - 1 - y) * width + x) * 4, argb[y * width + x] >>> 0, true);
+        }
       }
-      const drawing = document.createElement('canvas');
-      drawing.width = width;
-      drawing.height = height;
-      drawing.getContext('2d').putImageData(pixels, 0, 0);
-      // Encoded as the browser finds time, not in the program's start-up.
-      drawing.toBlob((png) => {
-        if (!png) return;
-        const icon = byId('favicon');
-        if (icon.href.startsWith('blob:')) URL.revokeObjectURL(icon.href);
-        icon.href = URL.createObjectURL(png);
-      }, 'image/png');
+      const icon = byId('favicon');
+      if (icon.href.startsWith('blob:')) URL.revokeObjectURL(icon.href);
+      icon.href = URL.createObjectURL(new Blob([bytes.buffer], { type: 'image/x-icon' }));
     },
     // The program presented a frame and waits for the next animation frame.
     // Each frame is a User Timing mark, as developer tools show them; the

@@ -1,7 +1,7 @@
 // Lighthouse on the page as scripts/web-serve serves it, with both of its
 // presets: the desktop's, and its default, a phone on a slow network with a
 // slowed processor. Each gives accessibility 100, best practices 100 and
-// performance at least 95. Lighthouse drives
+// performance at least 95, as the median of five runs. Lighthouse drives
 // Chrome through the DevTools protocol only, so this test runs in Chromium
 // alone. The scores go to ONDREL_LIGHTHOUSE_SCORES (a JSON file, by preset) when set.
 const assert = require('node:assert/strict');
@@ -39,10 +39,15 @@ const scoresByPreset = {};
 // An ES module, found where require finds the others (NODE_PATH).
 const load = async (name) => (await import(pathToFileURL(require.resolve(name)).href)).default;
 
-// `config` undefined is Lighthouse's default: the phone.
-async function audit(preset, config) {
+// Performance scores vary from run to run with the machine's load, on two
+// cores by several points; Lighthouse's own advice is the median of several
+// runs, each here a first visit in a fresh browser.
+const runs = 5;
+const median = (values) => values.slice().sort((x, y) => x - y)[Math.floor(values.length / 2)];
+
+// One first visit: the scores by category and the audits that cost points.
+async function auditOnce(address, config) {
   const lighthouse = await load('lighthouse');
-  const { server, address } = webServe();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrel-lighthouse-'));
   const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
@@ -50,31 +55,45 @@ async function audit(preset, config) {
   const browser = await puppeteer.launch({ executablePath: onPath('chromium'), args, headless: true });
   try {
     const port = Number(new URL(browser.wsEndpoint()).port);
-    const result = await lighthouse(await address, {
+    const result = await lighthouse(address, {
       port, output: 'json', logLevel: 'error', onlyCategories: Object.keys(wanted),
     }, config);
     const scores = Object.fromEntries(Object.keys(wanted).map((id) => [id, Math.round(result.lhr.categories[id].score * 100)]));
-    scoresByPreset[preset] = scores;
-    if (process.env.ONDREL_LIGHTHOUSE_SCORES) {
-      fs.writeFileSync(process.env.ONDREL_LIGHTHOUSE_SCORES, JSON.stringify(scoresByPreset, null, 2) + '\n');
-    }
-    // What cost points: the audits that did not pass, by category.
     const failed = Object.keys(wanted).flatMap((id) => result.lhr.categories[id].auditRefs
       .filter((ref) => ref.weight > 0 && result.lhr.audits[ref.id].score !== null && result.lhr.audits[ref.id].score < 1)
       .map((ref) => `${id}: ${ref.id} ${result.lhr.audits[ref.id].score} ${result.lhr.audits[ref.id].displayValue || ''}`));
-    if (failed.length) console.log(`Lighthouse (${preset}) audits short of full marks:\n${failed.join('\n')}`);
-    for (const [id, least] of Object.entries(wanted)) {
-      assert.ok(scores[id] >= least, `${preset}: ${id} ${scores[id]} (at least ${least}); audits short of full marks:\n${failed.join('\n')}`);
-    }
+    return { scores, failed };
   } finally {
     await browser.close();
-    server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
-test('Lighthouse, desktop: accessibility 100, best practices 100, performance >= 95', { timeout: 180000, skip }, async () =>
+// `config` undefined is Lighthouse's default: the phone.
+async function audit(preset, config) {
+  const { server, address } = webServe();
+  try {
+    const results = [];
+    for (let run = 0; run < runs; ++run) results.push(await auditOnce(await address, config));
+    const scores = Object.fromEntries(Object.keys(wanted).map((id) => [id, median(results.map((result) => result.scores[id]))]));
+    scoresByPreset[preset] = { ...scores, runs: results.map((result) => result.scores) };
+    if (process.env.ONDREL_LIGHTHOUSE_SCORES) {
+      fs.writeFileSync(process.env.ONDREL_LIGHTHOUSE_SCORES, JSON.stringify(scoresByPreset, null, 2) + '\n');
+    }
+    // What cost points, in each run.
+    const failed = results.flatMap((result, run) => result.failed.map((line) => `run ${run + 1}: ${line}`));
+    if (failed.length) console.log(`Lighthouse (${preset}) audits short of full marks:\n${failed.join('\n')}`);
+    for (const [id, least] of Object.entries(wanted)) {
+      assert.ok(scores[id] >= least, `${preset}: ${id} ${scores[id]}, the median of ${results.map((result) => result.scores[id]).join(', ')} ` +
+                                     `(at least ${least}); audits short of full marks:\n${failed.join('\n')}`);
+    }
+  } finally {
+    server.kill();
+  }
+}
+
+test('Lighthouse, desktop: accessibility 100, best practices 100, performance >= 95', { timeout: 600000, skip }, async () =>
   audit('desktop', await load('lighthouse/core/config/desktop-config.js')));
 
-test('Lighthouse, phone: accessibility 100, best practices 100, performance >= 95', { timeout: 180000, skip }, () =>
+test('Lighthouse, phone: accessibility 100, best practices 100, performance >= 95', { timeout: 600000, skip }, () =>
   audit('phone'));

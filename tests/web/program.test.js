@@ -16,11 +16,15 @@ test('the close box ends a run with the start-up and shutdown lines of the deskt
     assert.equal(await program.page.title(), 'Ondrel Project 1 (640x480) - Vantrigg -');
     assert.equal(await program.page.$eval('#title', (node) => node.textContent), await program.page.title());
     await program.page.waitForFunction(() => document.getElementById('favicon').href.startsWith('blob:'));
+    // The program's 32-pixel icon, decoded by the browser: its size, and not a transparent square.
     const icon = await program.page.$eval('#favicon', async (node) => {
       const bitmap = await createImageBitmap(await (await fetch(node.href)).blob());
-      return [bitmap.width, bitmap.height];
+      const drawing = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      drawing.drawImage(bitmap, 0, 0);
+      const alpha = drawing.getImageData(0, 0, bitmap.width, bitmap.height).data.filter((_, i) => i % 4 === 3);
+      return [bitmap.width, bitmap.height, alpha.some((value) => value === 255)];
     });
-    assert.deepEqual(icon, [32, 32]);
+    assert.deepEqual(icon, [32, 32, true]);
     const box = await program.canvasBox();
     assert.deepEqual([box.width, box.height], [640, 480]);
     assert.deepEqual(await closeAndWait(program), desktop(['close']).lines);
