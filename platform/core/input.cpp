@@ -193,7 +193,7 @@ void NotifyCloseRequested(HWND hwnd) {
 
 void NotifyExposed(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 
-void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY) {
+void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY, OpenMenuOnMove openMenu) {
     Window* window = LookUpWindow(hwnd);
     if (window == nullptr) return;
     const int dx = clientScreenX - window->clientRect.left;
@@ -205,9 +205,9 @@ void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY) {
         rect->top += dy;
         rect->bottom += dy;
     }
-    // An open drop-down would stay where the window was, its titles no longer
-    // under the pointer where they show: the menu closes.
-    EndMenu(hwnd);
+    // A drop-down left where the window was would no longer be under its
+    // title: the menu closes.
+    if (openMenu == OpenMenuOnMove::kCloses) EndMenu(hwnd);
     CallProcedure(hwnd, WM_MOVE, 0, PointParam(clientScreenX, clientScreenY));
 }
 

@@ -48,9 +48,13 @@ void NotifyShown(HWND hwnd);
 void NotifyCloseRequested(HWND hwnd);
 // Part of the client area must be redrawn.
 void NotifyExposed(HWND hwnd);
+// What becomes of an open drop-down when its window moves: a native window of
+// its own stays where it was, so the menu closes; one drawn in the window's
+// own content (the page's) moves with it, and the menu stays open.
+enum class OpenMenuOnMove { kCloses, kMovesAlong };
 // The window manager placed the window: its client area's top-left corner on
-// the screen. A menu of the window that was open closes when it moved.
-void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY);
+// the screen.
+void NotifyMoved(HWND hwnd, int clientScreenX, int clientScreenY, OpenMenuOnMove openMenu);
 // Another program destroyed the native window: the window is destroyed as
 // DestroyWindow destroys it (WM_DESTROY, WM_NCDESTROY), and the backend is
 // then asked to destroy what is left of the native one.

@@ -59,7 +59,9 @@ void WebBackend::Deliver(const int* event) {
     }
     case kCloseBox: NotifyCloseRequested(hwnd); return;
     case kExposed: NotifyExposed(hwnd); return;
-    case kMoved: NotifyMoved(hwnd, event[1], event[2]); return;
+    // The canvas moved on the page (a scroll, a new layout): the drop-down,
+    // part of the page, moved with it.
+    case kMoved: NotifyMoved(hwnd, event[1], event[2], OpenMenuOnMove::kMovesAlong); return;
     case kFocusLost: NotifyFocusLost(hwnd); return;
     default: return;
     }

@@ -454,11 +454,11 @@ Module.ondrelPage = typeof document === 'undefined' ? undefined : (() => {
     get menuTracked() { return menu.active; },
     // The pointer at a client position holding `held` (DOM buttons bits), as a mouse moves it.
     pointerTo,
-    // 0xAARRGGBB pixels, rows top to bottom.
-    // The icon as an ICO file of one 32-bit image (BGRA rows bottom up, and
-    // the 1-bit mask, all clear, that the format asks for; the alpha decides):
-    // written directly, since a 2D canvas to encode it would cost the page's
-    // start-up far more than the bytes do.
+    // `argb`: 0xAARRGGBB pixels, rows top to bottom. The icon becomes an ICO
+    // file of one 32-bit image (BGRA rows bottom up, and the 1-bit mask, all
+    // clear, that the format asks for; the alpha decides), written directly,
+    // since a 2D canvas to encode it would cost the page's start-up far more
+    // than the bytes do.
     setIcon(width, height, argb) {
       const maskRow = Math.ceil(width / 32) * 4;
       const imageSize = 40 + width * height * 4 + maskRow * height;

@@ -295,7 +295,7 @@ void X11Backend::ReportClientOrigin(const X11Window& window) {
     int y = 0;
     Window child = 0;
     if (XTranslateCoordinates(connection_.display(), window.client(), connection_.root(), 0, 0, &x, &y, &child))
-        NotifyMoved(window.hwnd(), Unscaled(x, window.scale()), Unscaled(y, window.scale()));
+        NotifyMoved(window.hwnd(), Unscaled(x, window.scale()), Unscaled(y, window.scale()), OpenMenuOnMove::kCloses);
 }
 
 void X11Backend::DispatchClientMessage(X11Window& window, const XEvent& event) {

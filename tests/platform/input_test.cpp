@@ -418,8 +418,8 @@ TEST_F(InputTest, AWindowThatAnotherProgramDestroyedIsDestroyedAsDestroyWindowDo
 
 TEST_F(InputTest, ExposedAndMovedWindows) {
     winlayer::NotifyExposed(hwnd);
-    winlayer::NotifyMoved(hwnd, 100, 200);
-    winlayer::NotifyMoved(hwnd, 100, 200);  // no change: no message
+    winlayer::NotifyMoved(hwnd, 100, 200, winlayer::OpenMenuOnMove::kCloses);
+    winlayer::NotifyMoved(hwnd, 100, 200, winlayer::OpenMenuOnMove::kCloses);  // no change: no message
     log->PumpAll();
     const std::vector<Expected> expected = {
         {WM_MOVE, kSent | kLParam, 0, MAKELPARAM(100, 200)},

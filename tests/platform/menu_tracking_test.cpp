@@ -66,6 +66,23 @@ protected:
     HWND hwnd = nullptr;
 };
 
+// A move closes an open menu whose drop-down stays behind, and keeps one
+// whose drop-down moves with the window.
+TEST_F(MenuTrackingTest, AMoveClosesTheOpenMenuUnlessItsDropDownMovesAlong) {
+    for (const auto& [openMenu, staysOpen] : {std::pair{winlayer::OpenMenuOnMove::kCloses, false},
+                                              std::pair{winlayer::OpenMenuOnMove::kMovesAlong, true}}) {
+        Pointer(MenuPointer::Press, MenuHit::Kind::Title, 1);
+        Pointer(MenuPointer::Release, MenuHit::Kind::Title, 1);
+        ASSERT_NE(View().dropDown, nullptr);
+        RECT window;
+        GetWindowRect(hwnd, &window);
+        winlayer::NotifyMoved(hwnd, window.left + 7, window.top + 40, openMenu);
+        EXPECT_EQ(View().active, staysOpen) << (staysOpen ? "moves along" : "closes");
+        EXPECT_EQ(View().dropDown != nullptr, staysOpen) << (staysOpen ? "moves along" : "closes");
+        winlayer::EndMenu(hwnd);
+    }
+}
+
 constexpr UINT kClickInClient = 0;  // in a key script: a left click in the client area
 
 // Keyboard mode: F10 or a lone Alt selects File; what the keys then do. A key

@@ -230,6 +230,25 @@ test('File > Exit ends the program with the shutdown lines', failsafe, () =>
     assert.deepEqual(program.lines, desktop(['menu:0,40001']).lines);
   }));
 
+// The drop-down is part of the page and scrolls with the window: a scroll of
+// the page (the reader's, or the layout's as the panel beside it grows) keeps
+// the menu open.
+test('a page scrolled under the open menu keeps it open: File > Exit still ends the program', failsafe, () =>
+  withProgram({ viewport: { width: 1200, height: 400 } }, async (program) => {
+    const { page } = program;
+    // The window's title bar in view (focusing the canvas may have scrolled the page to it).
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await program.passes();
+    await program.openMenu('File');
+    await page.evaluate(() => window.scrollBy(0, 60));
+    await page.waitForFunction(() => scrollY === 60);
+    await program.passes();
+    assert.ok(await page.$('#menubar .title.open .dropdown'), 'the drop-down closed as the page scrolled');
+    await program.chooseItem('Exit');
+    await program.ended();
+    assert.deepEqual(program.lines, desktop(['menu:0,40001']).lines);
+  }));
+
 test('the canvas shows the lit pixels of the desktop frame for the same clicks and wheel notches', failsafe, () =>
   withProgram({}, async (program) => {
     await clickEach(program, clicks);
