@@ -15,6 +15,7 @@ if (typeof document !== 'undefined') whenPageReady(() => {
     const scale = Math.min(1, place.clientWidth / natural[0]);
     shown.style.transform = scale < 1 ? `scale(${scale})` : '';
   };
-  new ResizeObserver(fit).observe(place);
-  new ResizeObserver(fit).observe(shown);
+  const observer = new ResizeObserver(fit);
+  observer.observe(place);
+  observer.observe(shown);
 });

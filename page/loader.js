@@ -9,10 +9,12 @@
 // memory. Otherwise the one-thread build (ondrel.js) runs, and the page says
 // so once, beside the program.
 (() => {
+  // The program cannot start: the sentence alone, without the window's empty place.
   const note = (text) => {
     const element = document.getElementById('page-note');
     element.textContent = text;
     element.hidden = false;
+    document.body.classList.add('cannot-start');
   };
   if (typeof WebAssembly !== 'object') {
     return note('This browser runs no WebAssembly, which the program is made of: turn WebAssembly on, ' +

@@ -7,13 +7,14 @@ const { clicks, clickSteps, desktop, clickEach, press, closeAndWait, failsafe, w
 
 const isolation = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
 
-// What the page shows a reader: the note's text, whether the window shows, the output panel.
+// What the page shows a reader: the note's text, whether the window shows, the output panel, the buttons.
 const shownState = (page) => page.evaluate(() => {
   const shown = (node) => node !== null && node.getClientRects().length > 0 && getComputedStyle(node).visibility !== 'hidden';
   return {
     notes: [...document.querySelectorAll('.page-note')].filter(shown).map((node) => node.textContent),
     window: shown(document.getElementById('window')),
     output: document.getElementById('console').textContent,
+    buttons: [...document.querySelectorAll('button')].filter(shown).map((node) => node.textContent),
   };
 });
 
@@ -35,7 +36,7 @@ test('a browser without WebGL or WebAssembly gets one sentence on the page sayin
                                         shown: false });
     try {
       await program.page.waitForSelector('#page-note:not([hidden])');
-      assert.deepEqual(await shownState(program.page), { notes: [note], window: false, output: '' }, what);
+      assert.deepEqual(await shownState(program.page), { notes: [note], window: false, output: '', buttons: [] }, what);
       assert.deepEqual(program.errors, [], what);
     } finally {
       await program.close();
